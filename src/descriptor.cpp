@@ -1,0 +1,61 @@
+// Raw descriptor records and lists.
+#include <tabrix/descriptor.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "util/check.h"
+
+extern "C" tabrix_descriptor_t* tabrix_NewDescriptor(uint8_t i_tag, uint8_t i_length, const uint8_t* p_data) {
+    auto* d = static_cast<tabrix_descriptor_t*>(std::malloc(sizeof(tabrix_descriptor_t)));
+    if (!d) return nullptr;
+    // An empty body still gets a buffer, so that empty descriptors are kept
+    // like any other.
+    d->p_data = static_cast<uint8_t*>(std::malloc(i_length ? i_length : 1));
+    if (!d->p_data) {
+        std::free(d);
+        return nullptr;
+    }
+    d->i_tag = i_tag;
+    d->i_length = i_length;
+    if (p_data && i_length) std::memcpy(d->p_data, p_data, i_length);
+    d->p_next = nullptr;
+    d->p_decoded = nullptr;
+    return d;
+}
+
+extern "C" tabrix_descriptor_t* tabrix_AddDescriptor(tabrix_descriptor_t* p_first_descriptor,
+                                                     tabrix_descriptor_t* p_descriptor) {
+    TABRIX_REQUIRE(p_descriptor);
+    if (!p_first_descriptor) return p_descriptor;
+    tabrix_descriptor_t* last = p_first_descriptor;
+    while (last->p_next) last = last->p_next;
+    last->p_next = p_descriptor;
+    return p_first_descriptor;
+}
+
+extern "C" void tabrix_DeleteDescriptors(tabrix_descriptor_t* p_descriptor) {
+    while (p_descriptor) {
+        tabrix_descriptor_t* next = p_descriptor->p_next;
+        std::free(p_descriptor->p_data);
+        std::free(p_descriptor->p_decoded);
+        std::free(p_descriptor);
+        p_descriptor = next;
+    }
+}
+
+extern "C" void* tabrix_DuplicateDecodedDescriptor(const void* p_decoded, size_t i_size) {
+    if (!p_decoded) return nullptr;
+    void* copy = std::calloc(1, i_size ? i_size : 1);
+    if (!copy) return nullptr;
+    if (i_size) std::memcpy(copy, p_decoded, i_size);
+    return copy;
+}
+
+extern "C" bool tabrix_IsDescriptorDecoded(const tabrix_descriptor_t* p_descriptor) {
+    return p_descriptor->p_decoded != nullptr;
+}
+
+extern "C" bool tabrix_CanDecodeAsDescriptor(const tabrix_descriptor_t* p_descriptor, const uint8_t i_tag) {
+    return p_descriptor && p_descriptor->i_tag == i_tag;
+}

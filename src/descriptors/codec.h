@@ -1,0 +1,94 @@
+// The descriptor codec skeleton, written once.
+//
+// A codec is a struct naming its decoded record, its tag and its byte
+// layout:
+//
+//   using record_t = tabrix_X_dr_t;
+//   static constexpr uint8_t tag = 0x..;
+//   static bool accept(const tabrix_descriptor_t&);   length rule (may look at the payload)
+//   static bool parse(Reader&, record_t&);            fill the record; false refuses the descriptor
+//   static size_t length(record_t&);                  payload length to generate; may lower a
+//                                                     count in the caller's record first; above
+//                                                     255 refuses the generation
+//   static void write(Writer&, const record_t&);      the payload bytes
+//
+// and, where it needs one, a duplicate(const record_t&, tabrix_descriptor_t&)
+// hook that makes the copy attached on request (for records whose pointers
+// must point into the copy itself). The skeleton does the tag check, returns
+// the cached decoded form, allocates the one flat block, and attaches the
+// duplicate. Decoded records start zero-filled.
+#pragma once
+
+#include <tabrix/descriptor.h>
+
+#include <cstdlib>
+
+#include "util/reader.h"
+#include "util/writer.h"
+
+namespace tabrix::codec {
+
+template <class C>
+concept has_duplicate = requires(const typename C::record_t& r, tabrix_descriptor_t& d) { C::duplicate(r, d); };
+template <class C>
+concept has_write = requires(Writer& w, const typename C::record_t& r) { C::write(w, r); };
+
+template <class C>
+typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
+    using record_t = typename C::record_t;
+    if (!tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag)) return nullptr;
+    if (tabrix_IsDescriptorDecoded(p_descriptor)) return static_cast<record_t*>(p_descriptor->p_decoded);
+    if (!C::accept(*p_descriptor)) return nullptr;
+    auto* record = static_cast<record_t*>(std::calloc(1, sizeof(record_t)));
+    if (!record) return nullptr;
+    Reader r(p_descriptor->p_data, p_descriptor->i_length);
+    if (!C::parse(r, *record)) {
+        std::free(record);
+        return nullptr;
+    }
+    p_descriptor->p_decoded = record;
+    return record;
+}
+
+template <class C>
+tabrix_descriptor_t* generate(typename C::record_t* p_decoded, bool b_duplicate) {
+    using record_t = typename C::record_t;
+    const size_t length = C::length(*p_decoded);
+    if (length > 255) return nullptr;
+    tabrix_descriptor_t* d = tabrix_NewDescriptor(C::tag, uint8_t(length), nullptr);
+    if (!d) return nullptr;
+    Writer w(d->p_data, length);
+    C::write(w, *p_decoded);
+    // A layout that wrote less than it announced leaves no byte undefined.
+    if (w.size() < length) w.fill(0xff, length - w.size());
+    if (b_duplicate) {
+        if constexpr (has_duplicate<C>)
+            C::duplicate(*p_decoded, *d);
+        else
+            d->p_decoded = tabrix_DuplicateDecodedDescriptor(p_decoded, sizeof(record_t));
+    }
+    return d;
+}
+
+// Length rules the codecs share.
+template <uint8_t N>
+bool exactly(const tabrix_descriptor_t& d) { return d.i_length == N; }
+template <uint8_t N>
+bool at_least(const tabrix_descriptor_t& d) { return d.i_length >= N; }
+
+}  // namespace tabrix::codec
+
+// The two exported functions of a codec.
+#define TABRIX_CODEC_ENTRY_POINTS(Name, C)                                                          \
+    extern "C" C::record_t* tabrix_Decode##Name##Dr(tabrix_descriptor_t* p_descriptor) {             \
+        return ::tabrix::codec::decode<C>(p_descriptor);                                            \
+    }                                                                                               \
+    extern "C" tabrix_descriptor_t* tabrix_Gen##Name##Dr(C::record_t* p_decoded, bool b_duplicate) { \
+        return ::tabrix::codec::generate<C>(p_decoded, b_duplicate);                                \
+    }
+
+// A codec without generator.
+#define TABRIX_CODEC_DECODER(Name, C)                                                   \
+    extern "C" C::record_t* tabrix_Decode##Name##Dr(tabrix_descriptor_t* p_descriptor) { \
+        return ::tabrix::codec::decode<C>(p_descriptor);                                \
+    }

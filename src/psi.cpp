@@ -1,0 +1,104 @@
+// Section records, the section check and the writing of generated sections.
+#include <tabrix/psi.h>
+
+#include <cstdlib>
+
+#include "util/check.h"
+#include "util/crc32.h"
+
+namespace {
+constexpr const char* kMiscPsi = "misc PSI";
+}
+
+extern "C" tabrix_psi_section_t* tabrix_NewPSISection(int i_max_size) {
+    if (i_max_size < 0) return nullptr;
+    auto* s = static_cast<tabrix_psi_section_t*>(std::calloc(1, sizeof(tabrix_psi_section_t)));
+    if (!s) return nullptr;
+    s->p_data = static_cast<uint8_t*>(std::calloc(1, i_max_size > 0 ? size_t(i_max_size) : 1));
+    if (!s->p_data) {
+        std::free(s);
+        return nullptr;
+    }
+    s->p_payload_end = s->p_data;
+    return s;
+}
+
+extern "C" void tabrix_DeletePSISections(tabrix_psi_section_t* p_section) {
+    while (p_section) {
+        tabrix_psi_section_t* next = p_section->p_next;
+        std::free(p_section->p_data);
+        std::free(p_section);
+        p_section = next;
+    }
+}
+
+extern "C" bool tabrix_CheckPSISection(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section, const uint8_t i_table_id,
+                                       const char* p_decoder_name) {
+    TABRIX_REQUIRE(p_tabrix);
+    TABRIX_REQUIRE(p_section);
+    if (p_section->i_table_id != i_table_id) {
+        tabrix_message(p_tabrix, TABRIX_MSG_DEBUG,
+                       "derozavid debug (%s): ignoring section (table_id == 0x%02x expected 0x%02x)", p_decoder_name,
+                       unsigned(p_section->i_table_id), unsigned(i_table_id));
+        return false;
+    }
+    if (!p_section->b_syntax_indicator && i_table_id != 0x70 && i_table_id != 0x73 && i_table_id != 0xFC) {
+        tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): invalid section (section_syntax_indicator == 0)",
+                       p_decoder_name);
+        return false;
+    }
+    tabrix_message(p_tabrix, TABRIX_MSG_DEBUG,
+                   "derozavid debug (%s): Table version %2d, i_extension %5d, section %3d up to %3d, current %1d",
+                   p_decoder_name, int(p_section->i_version), int(p_section->i_extension), int(p_section->i_number),
+                   int(p_section->i_last_number), int(p_section->b_current_next));
+    return true;
+}
+
+extern "C" bool tabrix_ValidPSISection(tabrix_psi_section_t* p_section) {
+    if (!p_section || !p_section->p_data || !p_section->p_payload_end) return false;
+    if (p_section->p_payload_end < p_section->p_data) return false;
+    const size_t n = size_t(p_section->p_payload_end - p_section->p_data) + 4;
+    return tabrix::crc32::compute(p_section->p_data, n) == 0;
+}
+
+extern "C" void tabrix_CalculateCRC32(tabrix_psi_section_t* p_section) {
+    TABRIX_REQUIRE(p_section);
+    uint8_t* end = p_section->p_payload_end;
+    const size_t n = end > p_section->p_data ? size_t(end - p_section->p_data) : 0;
+    const uint32_t crc = tabrix::crc32::compute(p_section->p_data, n);
+    p_section->i_crc = crc;
+    end[0] = uint8_t(crc >> 24);
+    end[1] = uint8_t(crc >> 16);
+    end[2] = uint8_t(crc >> 8);
+    end[3] = uint8_t(crc);
+}
+
+extern "C" void tabrix_BuildPSISection(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
+    TABRIX_REQUIRE(p_section);
+    uint8_t* d = p_section->p_data;
+    d[0] = p_section->i_table_id;
+    d[1] = uint8_t((p_section->b_syntax_indicator ? 0x80 : 0) | (p_section->b_private_indicator ? 0x40 : 0) | 0x30 |
+                   ((p_section->i_length >> 8) & 0x0f));
+    d[2] = uint8_t(p_section->i_length & 0xff);
+    if (p_section->b_syntax_indicator) {
+        d[3] = uint8_t(p_section->i_extension >> 8);
+        d[4] = uint8_t(p_section->i_extension);
+        d[5] = uint8_t(0xC0 | ((p_section->i_version & 0x1f) << 1) | (p_section->b_current_next ? 1 : 0));
+        d[6] = p_section->i_number;
+        d[7] = p_section->i_last_number;
+    }
+    const uint8_t id = p_section->i_table_id;
+    if (id == 0x70 || id == 0x71 || id == 0x72 || id == 0x7E) return;
+    if (!p_section->b_syntax_indicator && id != 0x73) return;
+    tabrix_CalculateCRC32(p_section);
+    if (!tabrix_ValidPSISection(p_section) && p_tabrix) {
+        static const char* const banner[] = {
+            "derozavid error (%s): ********************************************",
+            "derozavid error (%s): * Generated PSI section has a bad CRC_32.  *",
+            "derozavid error (%s): * THIS IS A BUG, PLEASE REPORT TO THE LIST *",
+            "derozavid error (%s): *  ---  tabrix-devel@lists.tabrix.invalid  ---  *",
+            "derozavid error (%s): ********************************************",
+        };
+        for (const char* line : banner) tabrix_message(p_tabrix, TABRIX_MSG_ERROR, line, kMiscPsi);
+    }
+}

@@ -1,0 +1,341 @@
+// The table pattern, written once: attach (direct or under the
+// demultiplexer), detach, and gathering steps G1 to G9, as a template over a
+// family profile.
+//
+// A profile is a struct that derives from gather::Profile and names:
+//
+//   using table_t, decoder_t;              the table and the decoder record
+//   static constexpr auto callback = &decoder_t::pf_X_callback;
+//   static constexpr auto building = &decoder_t::p_building_X;
+//   static constexpr auto current  = &decoder_t::current_X;
+//   static constexpr const char* name;     component name of the decoder messages
+//   static constexpr const char* callback_assert, sections_assert;   G8 texts
+//   static constexpr uint8_t table_id;     the expected table_id (G2)
+//   static constexpr std::array<Key<table_t>, N> keys;   G5 fields, in order
+//   static table_t* create(const decoder_t&, const tabrix_psi_section_t&);   G7
+//   static bool decode(tabrix_t*, table_t*, tabrix_psi_section_t*);          G8
+//   static void destroy(table_t*);         the family's tabrix_X_delete
+//
+// and overrides, where the family departs, any of the defaults of Profile
+// below (which discontinuity flag, G6, how the decode result counts, the
+// subtable messages) or defines any of its optional hooks (accepted
+// table_ids, G3 filter, the completeness test).
+#pragma once
+
+#include <tabrix/demux.h>
+#include <tabrix/psi.h>
+#include <tabrix/tabrix.h>
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdlib>
+#include <type_traits>
+#include <utility>
+
+#include "util/check.h"
+
+namespace tabrix::gather {
+
+// Which b_discontinuity flag step G4 consults.
+enum class Discontinuity {
+    own,    // the decoder's own head
+    demux,  // the demultiplexer's head (the one packet reassembly raises); both are cleared
+};
+
+// What D2 does with a subdecoder that has no decoder record.
+enum class MissingRecord { assert, silent, unchecked };
+
+// How the result of the decode in G8 is used.
+enum class Delivery {
+    always,            // b_current_valid set before decoding, callback always called
+    when_decoded,      // b_current_valid set only by a true result; callback while it is set
+};
+
+// A key field of step G5: does the section differ from the table being built?
+template <class Table>
+struct Key {
+    bool (*differs)(const Table& building, const tabrix_decoder_t& head, const tabrix_psi_section_t& s);
+    const char* message;
+};
+
+// The key fields most families share.
+template <class Table>
+constexpr Key<Table> key_extension(const char* message) {
+    return {[](const Table& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
+                return t.i_extension != s.i_extension;
+            },
+            message};
+}
+template <class Table>
+constexpr Key<Table> key_version() {
+    return {[](const Table& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
+                return t.i_version != s.i_version;
+            },
+            "derozavid error (%s): 'version_number' differs whereas no discontinuity has occured"};
+}
+template <class Table>
+constexpr Key<Table> key_last_section() {
+    return {[](const Table&, const tabrix_decoder_t& h, const tabrix_psi_section_t& s) {
+                return h.i_last_section_number != s.i_last_number;
+            },
+            "derozavid error (%s): 'last_section_number' differs whereas no discontinuity has occured"};
+}
+inline constexpr const char* kTsIdDiffers =
+    "derozavid error (%s): 'transport_stream_id' differs whereas no TS discontinuity has occured";
+
+// Defaults of a profile; a family shadows what it does differently.
+struct Profile {
+    static constexpr Discontinuity discontinuity = Discontinuity::own;
+    static constexpr Delivery delivery = Delivery::always;
+    static constexpr MissingRecord missing_record = MissingRecord::assert;
+    // G6: sections of the delivered version are ignored.
+    static constexpr bool ignore_delivered = true;
+    // G1: also assert that the handle has a decoder.
+    static constexpr bool assert_decoder = true;
+    // Subtable decoders keyed with extension 0 whatever the caller passes.
+    static constexpr bool key_extension_zero = false;
+    // Messages of A2.2, D2; the name used in D2; names in G7 messages.
+    static constexpr const char* already_message =
+        "derozavid error (%s): Already a decoder for (table_id == 0x%02x,extension == 0x%02x)";
+    static constexpr const char* no_such_message = nullptr;  // subtable families set it
+    static constexpr const char* detach_name = nullptr;      // defaults to name
+    static constexpr const char* create_failed_name = nullptr;  // defaults to name
+    static constexpr const char* overwrite_name = nullptr;      // defaults to name
+
+    // Optional hooks, found by name when the family defines them:
+    //   static uint8_t expected_table_id(const tabrix_psi_section_t&);        G2, default table_id
+    //   static bool accept(tabrix_t*, decoder_t* (may be null), const tabrix_psi_section_t&);
+    //                                                   G3: false drops, after reporting
+    //   static void started(decoder_t&, const tabrix_psi_section_t&);        G7, after creation
+    //   static bool complete(decoder_t&, const tabrix_psi_section_t& just_collected);   G8 test
+};
+
+// Accepts any table_id of a set, passing the main one for the others so
+// that the section check refuses them.
+template <uint8_t Main, uint8_t... Others>
+struct TableIds {
+    static uint8_t pick(const tabrix_psi_section_t& s) {
+        if (s.i_table_id == Main || ((s.i_table_id == Others) || ...)) return s.i_table_id;
+        return Main;
+    }
+};
+template <uint8_t Lo, uint8_t Hi>
+struct TableIdRange {
+    static uint8_t pick(const tabrix_psi_section_t& s) {
+        return s.i_table_id >= Lo && s.i_table_id <= Hi ? s.i_table_id : Lo;
+    }
+};
+
+namespace detail {
+template <class P>
+concept has_expected = requires(const tabrix_psi_section_t& s) { P::expected_table_id(s); };
+template <class P>
+concept has_accept = requires(tabrix_t* h, typename P::decoder_t* d, const tabrix_psi_section_t& s) {
+    { P::accept(h, d, s) } -> std::same_as<bool>;
+};
+template <class P>
+concept has_complete = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) {
+    { P::complete(d, s) } -> std::same_as<bool>;
+};
+template <class P>
+concept has_started = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) { P::started(d, s); };
+}  // namespace detail
+
+template <class P>
+class Engine {
+public:
+    using table_t = typename P::table_t;
+    using decoder_t = typename P::decoder_t;
+    using callback_t = std::remove_reference_t<decltype(std::declval<decoder_t&>().*P::callback)>;
+
+    static tabrix_decoder_t* head(decoder_t* d) { return &d->head; }
+
+    // ---------------------------------------------------------- form A1
+    // Attaches the decoder directly to the handle; the record is returned so
+    // that the family can store its own arguments, or null.
+    static decoder_t* attach(tabrix_t* p_tabrix, callback_t cb, void* cb_data, tabrix_callback_gather_t gather) {
+        TABRIX_REQUIRE(p_tabrix);
+        TABRIX_ASSERT(p_tabrix->p_decoder == nullptr, "p_tabrix->p_decoder == NULL");
+        auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(gather, 1024, true, sizeof(decoder_t)));
+        if (!d) return nullptr;
+        d->*P::callback = cb;
+        d->p_cb_data = cb_data;
+        d->*P::building = nullptr;
+        p_tabrix->p_decoder = head(d);
+        return d;
+    }
+
+    // ---------------------------------------------------------- form D1
+    static void detach(tabrix_t* p_tabrix) {
+        TABRIX_REQUIRE(p_tabrix);
+        TABRIX_REQUIRE(p_tabrix->p_decoder);
+        auto* d = reinterpret_cast<decoder_t*>(p_tabrix->p_decoder);
+        if (d->*P::building) P::destroy(d->*P::building);
+        d->*P::building = nullptr;
+        tabrix_decoder_delete(p_tabrix->p_decoder);
+        p_tabrix->p_decoder = nullptr;
+    }
+
+    // ---------------------------------------------------------- form A2
+    static decoder_t* attach_sub(tabrix_t* p_tabrix, uint8_t table_id, uint16_t extension, callback_t cb,
+                                 void* cb_data, tabrix_demux_gather_cb_t gather, tabrix_demux_detach_cb_t detach) {
+        TABRIX_REQUIRE(p_tabrix);
+        TABRIX_REQUIRE(p_tabrix->p_decoder);
+        if (P::key_extension_zero) extension = 0;
+        auto* demux = reinterpret_cast<tabrix_demux_t*>(p_tabrix->p_decoder);
+        if (tabrix_demuxGetSubDec(demux, table_id, extension)) {
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id),
+                           unsigned(extension));
+            return nullptr;
+        }
+        auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(nullptr, 0, true, sizeof(decoder_t)));
+        if (!d) return nullptr;
+        tabrix_demux_subdec_t* sub = tabrix_NewDemuxSubDecoder(table_id, extension, detach, gather, head(d));
+        if (!sub) {
+            tabrix_decoder_delete(head(d));
+            return nullptr;
+        }
+        tabrix_AttachDemuxSubDecoder(demux, sub);
+        d->*P::callback = cb;
+        d->p_cb_data = cb_data;
+        d->*P::building = nullptr;
+        return d;
+    }
+
+    // ---------------------------------------------------------- form D2
+    static void detach_sub(tabrix_t* p_tabrix, uint8_t table_id, uint16_t extension) {
+        TABRIX_REQUIRE(p_tabrix);
+        TABRIX_REQUIRE(p_tabrix->p_decoder);
+        if (P::key_extension_zero) extension = 0;
+        auto* demux = reinterpret_cast<tabrix_demux_t*>(p_tabrix->p_decoder);
+        tabrix_demux_subdec_t* sub = tabrix_demuxGetSubDec(demux, table_id, extension);
+        if (!sub) {
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::no_such_message, P::detach_name ? P::detach_name : P::name,
+                           unsigned(table_id), unsigned(extension));
+            return;
+        }
+        if (P::missing_record == MissingRecord::assert) TABRIX_ASSERT(sub->p_decoder, "p_subdec->p_decoder");
+        if (P::missing_record == MissingRecord::silent && !sub->p_decoder) return;
+        auto* d = reinterpret_cast<decoder_t*>(sub->p_decoder);
+        if (d && d->*P::building) {
+            P::destroy(d->*P::building);
+            d->*P::building = nullptr;
+        }
+        tabrix_DetachDemuxSubDecoder(demux, sub);
+        tabrix_DeleteDemuxSubDecoder(sub);
+    }
+
+    // ---------------------------------------------------------- G1 to G8
+    // d is the family's decoder record: the handle's decoder in form A1, the
+    // record the demultiplexer passes in form A2 (may be null there).
+    static void gather(tabrix_t* p_tabrix, decoder_t* d, tabrix_psi_section_t* s) {
+        // G1
+        TABRIX_REQUIRE(p_tabrix);
+        if (P::assert_decoder) TABRIX_REQUIRE(p_tabrix->p_decoder);
+
+        // G2
+        uint8_t expected;
+        if constexpr (detail::has_expected<P>)
+            expected = P::expected_table_id(*s);
+        else
+            expected = P::table_id;
+        if (!tabrix_CheckPSISection(p_tabrix, s, expected, P::name)) return drop(s);
+
+        // G3
+        if constexpr (detail::has_accept<P>) {
+            if (!P::accept(p_tabrix, d, *s)) return drop(s);
+        }
+        if (!d) return drop(s);
+
+        // G4, G5
+        bool* flag = P::discontinuity == Discontinuity::own ? &d->head.b_discontinuity
+                                                              : &p_tabrix->p_decoder->b_discontinuity;
+        if (*flag) {
+            reset(d, true);
+            *flag = false;
+            d->head.b_discontinuity = false;
+        } else if (d->*P::building) {
+            for (const Key<table_t>& key : P::keys) {
+                if (key.differs(*(d->*P::building), d->head, *s)) {
+                    tabrix_message(p_tabrix, TABRIX_MSG_ERROR, key.message, P::name);
+                    reset(d, true);
+                    break;
+                }
+            }
+        } else if (P::ignore_delivered && d->head.b_current_valid && s->i_version == (d->*P::current).i_version &&
+                   s->b_current_next == (d->*P::current).b_current_next) {
+            // G6
+            tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): ignoring already decoded section %d",
+                           P::name, int(s->i_number));
+            return drop(s);
+        }
+
+        // G7
+        if (!(d->*P::building)) {
+            d->*P::building = P::create(*d, *s);
+            if (!(d->*P::building)) {
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): failed decoding section %d",
+                               P::create_failed_name ? P::create_failed_name : P::name, int(s->i_number));
+                return drop(s);
+            }
+            d->head.i_last_section_number = s->i_last_number;
+            if constexpr (detail::has_started<P>) P::started(*d, *s);
+        }
+        if (tabrix_decoder_psi_section_add(&d->head, s))
+            tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): overwrite section number %d",
+                           P::overwrite_name ? P::overwrite_name : P::name, int(s->i_number));
+
+        // G8
+        bool complete;
+        if constexpr (detail::has_complete<P>)
+            complete = P::complete(*d, *s);
+        else
+            complete = tabrix_decoder_psi_sections_completed(&d->head);
+        if (!complete) return;
+
+        TABRIX_ASSERT(d->*P::callback, P::callback_assert);
+        table_t* table = d->*P::building;
+        copy_header(d->*P::current, *table);
+        if (P::delivery == Delivery::always) {
+            d->head.b_current_valid = true;
+            P::decode(p_tabrix, table, d->head.p_sections);
+            (d->*P::callback)(d->p_cb_data, table);
+            reset(d, false);
+        } else {
+            if (P::decode(p_tabrix, table, d->head.p_sections)) d->head.b_current_valid = true;
+            if (d->head.b_current_valid) {
+                (d->*P::callback)(d->p_cb_data, table);
+                reset(d, false);
+            } else {
+                reset(d, true);
+            }
+        }
+        TABRIX_ASSERT(d->head.p_sections == nullptr, P::sections_assert);
+    }
+
+    // ---------------------------------------------------------- G9
+    static void reset(decoder_t* d, bool force) {
+        TABRIX_ASSERT(d, "p_decoder");
+        tabrix_decoder_reset(&d->head, force);
+        if (force && d->*P::building) P::destroy(d->*P::building);
+        d->*P::building = nullptr;
+    }
+
+private:
+    static void drop(tabrix_psi_section_t* s) { tabrix_DeletePSISections(s); }
+
+    // current_X keeps the header of the last table delivered; its list
+    // pointers are not meaningful and are cleared.
+    template <class Current>
+    static void copy_header(Current& current, const table_t& table) {
+        static_assert(std::is_same_v<Current, table_t>, "current_X is a copy of the table header");
+        current = table;
+        clear_lists(current);
+    }
+    static void clear_lists(table_t& t) {
+        if constexpr (requires { P::clear_lists(t); }) P::clear_lists(t);
+    }
+};
+
+}  // namespace tabrix::gather

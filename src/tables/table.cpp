@@ -1,0 +1,50 @@
+#include "tables/table.h"
+
+namespace tabrix::table {
+
+size_t SectionChain::trailer() const {
+    const uint8_t id = header_.table_id;
+    if (id == 0x70 || id == 0x71 || id == 0x72 || id == 0x7E) return 0;
+    return header_.syntax_indicator || id == 0x73 ? 4 : 0;
+}
+
+bool SectionChain::next() {
+    if (count_ == 256) {
+        tabrix_message(tabrix_, TABRIX_MSG_ERROR, "derozavid error (%s): the table needs more than 256 sections",
+                       name_);
+        return false;
+    }
+    tabrix_psi_section_t* s = tabrix_NewPSISection(header_.max_size);
+    if (!s) {
+        tabrix_message(tabrix_, TABRIX_MSG_ERROR, "derozavid error (%s): failed to allocate new PSI section", name_);
+        return false;
+    }
+    s->i_table_id = header_.table_id;
+    s->b_syntax_indicator = header_.syntax_indicator;
+    s->b_private_indicator = header_.private_indicator;
+    s->i_extension = header_.extension;
+    s->i_version = header_.version;
+    s->b_current_next = header_.current_next;
+    s->i_number = uint8_t(count_);
+    const size_t header_size = header_.syntax_indicator ? 8 : 3;
+    s->i_length = uint16_t(header_size - 3 + trailer());
+    s->p_payload_start = s->p_data + header_size;
+    s->p_payload_end = s->p_payload_start;
+    if (current_)
+        current_->p_next = s;
+    else
+        first_ = s;
+    current_ = s;
+    ++count_;
+    return true;
+}
+
+tabrix_psi_section_t* SectionChain::finish() {
+    for (tabrix_psi_section_t* s = first_; s; s = s->p_next) s->i_last_number = uint8_t(count_ - 1);
+    for (tabrix_psi_section_t* s = first_; s; s = s->p_next) tabrix_BuildPSISection(tabrix_, s);
+    tabrix_psi_section_t* list = first_;
+    first_ = current_ = nullptr;
+    return list;
+}
+
+}  // namespace tabrix::table

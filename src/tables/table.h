@@ -1,0 +1,156 @@
+// Pieces every table family uses: item lists, descriptor loops, the payload
+// of a received section and the chain of sections a generator builds.
+#pragma once
+
+#include <tabrix/descriptor.h>
+#include <tabrix/psi.h>
+
+#include <cstdlib>
+
+#include "util/reader.h"
+#include "util/writer.h"
+
+namespace tabrix::table {
+
+// A zero-filled item, or null.
+template <class T>
+T* new_item() {
+    return static_cast<T*>(std::calloc(1, sizeof(T)));
+}
+
+// Appends an item at the end of a list linked through p_next.
+template <class T>
+void append(T*& first, T* item) {
+    item->p_next = nullptr;
+    T** link = &first;
+    while (*link) link = &(*link)->p_next;
+    *link = item;
+}
+
+// Releases every item of a list, each after release(item) has freed what
+// it owns, and leaves the list empty.
+template <class T, class F>
+void free_list(T*& first, F&& release) {
+    T* item = first;
+    while (item) {
+        T* next = item->p_next;
+        release(item);
+        std::free(item);
+        item = next;
+    }
+    first = nullptr;
+}
+template <class T>
+void free_list(T*& first) {
+    free_list(first, [](T*) {});
+}
+// The usual case: items that own a descriptor list.
+template <class T>
+void free_items_with_descriptors(T*& first) {
+    free_list(first, [](T* item) { tabrix_DeleteDescriptors(item->p_first_descriptor); });
+}
+
+// Creates a descriptor from len bytes of data and appends it to a list;
+// null (nothing appended) on out of memory.
+inline tabrix_descriptor_t* add_descriptor(tabrix_descriptor_t*& first, uint8_t tag, uint8_t len,
+                                           const uint8_t* data) {
+    tabrix_descriptor_t* d = tabrix_NewDescriptor(tag, len, data);
+    if (!d) return nullptr;
+    first = tabrix_AddDescriptor(first, d);
+    return d;
+}
+
+// The payload of a received section: from p_payload_start to p_payload_end,
+// empty when the end lies before the start.
+inline Reader payload(const tabrix_psi_section_t* s) { return Reader(s->p_payload_start, s->p_payload_end); }
+
+// Walks a descriptor loop: while at least two bytes remain, a tag and a
+// length; add(tag, length, body) is called only for a descriptor whose
+// 2 + length bytes lie within the loop; either way the walk moves on by
+// 2 + length. Returns how far the walk moved, which passes the end of the
+// loop when its last descriptor overruns it.
+template <class F>
+size_t for_each_descriptor(Reader loop, F&& add) {
+    size_t walked = 0;
+    while (loop.remaining() >= 2) {
+        const uint8_t tag = loop.u8();
+        const uint8_t len = loop.u8();
+        walked += 2u + len;
+        if (!loop.has(len)) break;
+        add(tag, len, loop.bytes(len));
+    }
+    return walked;
+}
+// The same, appending every descriptor to a list.
+inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first) {
+    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(first, tag, len, body); });
+}
+
+// Bytes a descriptor list takes on the wire.
+inline size_t descriptors_size(const tabrix_descriptor_t* d) {
+    size_t n = 0;
+    for (; d; d = d->p_next) n += 2u + d->i_length;
+    return n;
+}
+// Writes one descriptor (tag, length, body).
+inline void write_descriptor(Writer& w, const tabrix_descriptor_t* d) {
+    w.u8(d->i_tag).u8(d->i_length).bytes(d->p_data, d->i_length);
+}
+
+// The sections of a table being generated (conventions E1 to E4): each has
+// the same header and the next section number; payload is written through
+// a bounded writer that ends where the CRC_32 goes.
+class SectionChain {
+public:
+    struct Header {
+        uint8_t table_id = 0;
+        uint16_t extension = 0;
+        uint8_t version = 0;
+        bool current_next = true;
+        bool syntax_indicator = true;
+        bool private_indicator = false;
+        int max_size = 1024;
+    };
+
+    SectionChain(tabrix_t* p_tabrix, const char* generator_name, const Header& header)
+        : tabrix_(p_tabrix), name_(generator_name), header_(header) {}
+    ~SectionChain() { tabrix_DeletePSISections(first_); }
+    SectionChain(const SectionChain&) = delete;
+    SectionChain& operator=(const SectionChain&) = delete;
+
+    // Starts the first section, or the next one (number one higher). False,
+    // after reporting, when it cannot be allocated or would be section 256.
+    bool next();
+
+    tabrix_psi_section_t* current() const { return current_; }
+    int count() const { return count_; }
+    // Bytes of the current section from its table_id up to where the next
+    // byte goes.
+    size_t used() const { return size_t(current_->p_payload_end - current_->p_data); }
+    // Bytes the current section can still take before its CRC_32.
+    size_t room() const { return size_t(header_.max_size) - trailer() - used(); }
+
+    // A writer over what the current section can still take; commit() adds
+    // what it wrote to the section.
+    Writer writer() const { return Writer(current_->p_payload_end, room()); }
+    void commit(const Writer& w) {
+        current_->p_payload_end += w.size();
+        current_->i_length = uint16_t(current_->i_length + w.size());
+    }
+
+    // Numbers the sections, writes their headers and CRC_32 and hands the
+    // list over to the caller.
+    tabrix_psi_section_t* finish();
+
+private:
+    size_t trailer() const;
+
+    tabrix_t* tabrix_;
+    const char* name_;
+    Header header_;
+    tabrix_psi_section_t* first_ = nullptr;
+    tabrix_psi_section_t* current_ = nullptr;
+    int count_ = 0;
+};
+
+}  // namespace tabrix::table
