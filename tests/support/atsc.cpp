@@ -56,7 +56,7 @@ void on_new(tabrix_t*, uint8_t table_id, uint16_t extension, void* data) {
 template <class Ptr, class T>
 void deliver(void* data, std::vector<Ptr>& list, T* table) {
     list.emplace_back(table);
-    self(data)->delivered.push_back({table->i_table_id, table->i_extension});
+    self(data)->delivered.push_back({table->i_table_id, table->i_extension, table});
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ public:
     struct Delivery {
         uint8_t table_id;
         uint16_t extension;
+        const void* table;   // the table, owned by its family's list
     };
     std::vector<Delivery> delivered;
 
