@@ -103,7 +103,7 @@ struct VctProfile : atsc::Profile {
         "derozavid error (%s): No such VCT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xc8;
     // Terrestrial and cable sections both pass; others fail against 0xc8.
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<0xc8, 0xc9>::pick(s); }
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, 0xc9>::pick(s); }
 
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(gather::kTsIdDiffers),
