@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #if defined(__GLIBC__)
-#include <assert.h>
+// The C library's assertion handler; declared here since <assert.h> hides it
+// when NDEBUG is defined, and the checks stay on in every build.
+extern "C" [[noreturn]] void __assert_fail(const char* assertion, const char* file, unsigned int line,
+                                           const char* function) noexcept;
 #endif
 
 namespace tabrix {

@@ -50,6 +50,7 @@ public:
     operator tabrix_t*() const { return h_; }
 
     std::vector<Message> messages;
+    void* user = nullptr;  // for a test's own gather functions (p_sys holds the Handle)
     bool saw(const std::string& fragment) const;
     size_t count(const std::string& fragment) const;
     void clear() { messages.clear(); }
