@@ -15,11 +15,11 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void gather_sections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+void tabrix_atsc_GatherEITSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
 
-tabrix_atsc_eit_event_t* add_event(tabrix_atsc_eit_t* eit, uint16_t event_id, uint32_t start_time,
-                                   uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
-                                   const uint8_t* title) {
+tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(tabrix_atsc_eit_t* eit, uint16_t event_id, uint32_t start_time,
+                                                 uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
+                                                 const uint8_t* title) {
     auto* e = table::new_item<tabrix_atsc_eit_event_t>();
     if (!e) return nullptr;
     e->i_event_id = event_id;
@@ -49,11 +49,12 @@ tabrix_descriptor_t** read_event(tabrix_atsc_eit_t* eit, Reader& r) {
     const uint8_t title_length = r.u8();
     const uint8_t* title = r.bytes(title_length);
     if (!title) return nullptr;
-    tabrix_atsc_eit_event_t* e = add_event(eit, event_id, start_time, etm_location, length_seconds, title_length, title);
+    tabrix_atsc_eit_event_t* e =
+        tabrix_atsc_EITAddEvent(eit, event_id, start_time, etm_location, length_seconds, title_length, title);
     return e ? &e->p_first_descriptor : nullptr;
 }
 
-void decode_sections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
+void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(1);  // protocol_version, taken from the first section
@@ -92,7 +93,7 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
                                   s.b_current_next);
     }
     static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        decode_sections(t, s);
+        tabrix_atsc_DecodeEITSections(t, s);
         return true;
     }
     static void destroy(table_t* t) { tabrix_atsc_DeleteEIT(t); }
@@ -104,7 +105,7 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
 
 using Engine = gather::Engine<EitProfile>;
 
-void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+void tabrix_atsc_GatherEITSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
     Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_eit_decoder_t*>(p_decoder), p_section);
 }
 
@@ -112,7 +113,7 @@ void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi
 
 extern "C" bool tabrix_atsc_AttachEIT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
                                       tabrix_atsc_eit_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &gather_sections,
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherEITSections,
                               &tabrix_atsc_DetachEIT) != nullptr;
 }
 

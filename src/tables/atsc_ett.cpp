@@ -15,7 +15,7 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void gather_sections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+void tabrix_atsc_GatherETTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
 
 uint32_t etm_id(const tabrix_psi_section_t& s) {
     Reader r = table::payload(&s);
@@ -23,7 +23,7 @@ uint32_t etm_id(const tabrix_psi_section_t& s) {
     return r.u32();
 }
 
-void decode_sections(tabrix_atsc_ett_t* ett, const tabrix_psi_section_t* first) {
+void tabrix_atsc_DecodeETTSections(tabrix_atsc_ett_t* ett, const tabrix_psi_section_t* first) {
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
         if (ett->p_etm) return;
         Reader r = table::payload(s);
@@ -69,7 +69,7 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
                                   s.b_current_next);
     }
     static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        decode_sections(t, s);
+        tabrix_atsc_DecodeETTSections(t, s);
         return true;
     }
     static void destroy(table_t* t) { tabrix_atsc_DeleteETT(t); }
@@ -83,7 +83,7 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
 
 using Engine = gather::Engine<EttProfile>;
 
-void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+void tabrix_atsc_GatherETTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
     Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_ett_decoder_t*>(p_decoder), p_section);
 }
 
@@ -91,7 +91,7 @@ void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi
 
 extern "C" bool tabrix_atsc_AttachETT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
                                       tabrix_atsc_ett_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &gather_sections,
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherETTSections,
                               &tabrix_atsc_DetachETT) != nullptr;
 }
 
@@ -115,8 +115,7 @@ extern "C" void tabrix_atsc_InitETT(tabrix_atsc_ett_t* p_ett, uint8_t i_table_id
 }
 
 extern "C" tabrix_atsc_ett_t* tabrix_atsc_NewETT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
-                                                 uint8_t i_protocol_version, uint32_t i_etm_id,
-                                                 bool b_current_next) {
+                                                 uint8_t i_protocol_version, uint32_t i_etm_id, bool b_current_next) {
     auto* p = table::new_item<tabrix_atsc_ett_t>();
     if (p) tabrix_atsc_InitETT(p, i_table_id, i_extension, i_version, i_protocol_version, i_etm_id, b_current_next);
     return p;

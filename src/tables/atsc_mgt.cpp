@@ -14,10 +14,10 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void gather_sections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+void tabrix_atsc_GatherMGTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
 
-tabrix_atsc_mgt_table_t* add_table(tabrix_atsc_mgt_t* mgt, uint16_t table_type, uint16_t table_type_pid,
-                                   uint8_t table_type_version, uint32_t number_bytes) {
+tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(tabrix_atsc_mgt_t* mgt, uint16_t table_type, uint16_t table_type_pid,
+                                                 uint8_t table_type_version, uint32_t number_bytes) {
     auto* e = table::new_item<tabrix_atsc_mgt_table_t>();
     if (!e) return nullptr;
     e->i_table_type = table_type;
@@ -36,11 +36,11 @@ tabrix_descriptor_t** read_entry(tabrix_atsc_mgt_t* mgt, Reader& r) {
     r.bits(3);
     const auto version = uint8_t(r.bits(5));
     const uint32_t number_bytes = r.u32();
-    tabrix_atsc_mgt_table_t* e = add_table(mgt, table_type, pid, version, number_bytes);
+    tabrix_atsc_mgt_table_t* e = tabrix_atsc_MGTAddTable(mgt, table_type, pid, version, number_bytes);
     return e ? &e->p_first_descriptor : nullptr;
 }
 
-void decode_sections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_section_t* first) {
+void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_section_t* first) {
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(1);  // protocol_version, taken from the first section
@@ -79,7 +79,7 @@ struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
                                   s.b_current_next);
     }
     static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        decode_sections(t, s);
+        tabrix_atsc_DecodeMGTSections(t, s);
         return true;
     }
     static void destroy(table_t* t) { tabrix_atsc_DeleteMGT(t); }
@@ -91,7 +91,7 @@ struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
 
 using Engine = gather::Engine<MgtProfile>;
 
-void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+void tabrix_atsc_GatherMGTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
     Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_mgt_decoder_t*>(p_decoder), p_section);
 }
 
@@ -99,7 +99,7 @@ void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi
 
 extern "C" bool tabrix_atsc_AttachMGT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
                                       tabrix_atsc_mgt_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &gather_sections,
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherMGTSections,
                               &tabrix_atsc_DetachMGT) != nullptr;
 }
 

@@ -12,18 +12,17 @@ namespace {
 
 using namespace tabrix;
 
-void gather_sections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+void tabrix_atsc_GatherSTTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
 
-void decode_sections(tabrix_atsc_stt_t* stt, const tabrix_psi_section_t* first) {
+void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_section_t* first) {
     Reader r = table::payload(first);
     if (!r.has(8)) return;
     r.skip(1);
     stt->i_system_time = r.u32();
     stt->i_gps_utc_offset = r.u8();
     stt->i_daylight_savings = r.u16();
-    table::for_each_descriptor(r, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-        tabrix_atsc_STTAddDescriptor(stt, tag, len, body);
-    });
+    table::for_each_descriptor(
+        r, [&](uint8_t tag, uint8_t len, const uint8_t* body) { tabrix_atsc_STTAddDescriptor(stt, tag, len, body); });
 }
 
 struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
@@ -53,7 +52,7 @@ struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
         return tabrix_atsc_NewSTT(s.i_table_id, s.i_extension, s.i_version, s.b_current_next);
     }
     static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        decode_sections(t, s);
+        tabrix_atsc_DecodeSTTSections(t, s);
         return true;
     }
     static void destroy(table_t* t) { tabrix_atsc_DeleteSTT(t); }
@@ -62,7 +61,7 @@ struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
 
 using Engine = gather::Engine<SttProfile>;
 
-void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+void tabrix_atsc_GatherSTTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
     Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_stt_decoder_t*>(p_decoder), p_section);
 }
 
@@ -70,7 +69,7 @@ void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi
 
 extern "C" bool tabrix_atsc_AttachSTT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
                                       tabrix_atsc_stt_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &gather_sections,
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherSTTSections,
                               &tabrix_atsc_DetachSTT) != nullptr;
 }
 
@@ -106,7 +105,7 @@ extern "C" void tabrix_atsc_DeleteSTT(tabrix_atsc_stt_t* p_stt) {
     std::free(p_stt);
 }
 
-extern "C" tabrix_descriptor_t* tabrix_atsc_STTAddDescriptor(tabrix_atsc_stt_t* p_stt, uint8_t i_tag,
-                                                             uint8_t i_length, const uint8_t* p_data) {
+extern "C" tabrix_descriptor_t* tabrix_atsc_STTAddDescriptor(tabrix_atsc_stt_t* p_stt, uint8_t i_tag, uint8_t i_length,
+                                                             const uint8_t* p_data) {
     return table::add_descriptor(p_stt->p_first_descriptor, i_tag, i_length, p_data);
 }

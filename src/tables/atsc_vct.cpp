@@ -21,13 +21,14 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void gather_sections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+void tabrix_atsc_GatherVCTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
 
-tabrix_atsc_vct_channel_t* add_channel(tabrix_atsc_vct_t* vct, const uint8_t* short_name, uint16_t major,
-                                       uint16_t minor, uint8_t modulation, uint32_t carrier_freq,
-                                       uint16_t channel_tsid, uint16_t program_number, uint8_t etm_location,
-                                       bool access_controlled, bool hidden, bool path_select, bool out_of_band,
-                                       bool hide_guide, uint8_t service_type, uint16_t source_id) {
+tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(tabrix_atsc_vct_t* vct, const uint8_t* short_name, uint16_t major,
+                                                     uint16_t minor, uint8_t modulation, uint32_t carrier_freq,
+                                                     uint16_t channel_tsid, uint16_t program_number,
+                                                     uint8_t etm_location, bool access_controlled, bool hidden,
+                                                     bool path_select, bool out_of_band, bool hide_guide,
+                                                     uint8_t service_type, uint16_t source_id) {
     auto* c = table::new_item<tabrix_atsc_vct_channel_t>();
     if (!c) return nullptr;
     std::memcpy(c->i_short_name, short_name, sizeof c->i_short_name);
@@ -69,14 +70,13 @@ tabrix_descriptor_t** read_channel(tabrix_atsc_vct_t* vct, Reader& r) {
     r.bits(3);
     const auto service_type = uint8_t(r.bits(6));
     const uint16_t source_id = r.u16();
-    tabrix_atsc_vct_channel_t* c =
-        add_channel(vct, short_name, major, minor, modulation, carrier_freq, channel_tsid, program_number,
-                    etm_location, access_controlled, hidden, path_select, out_of_band, hide_guide, service_type,
-                    source_id);
+    tabrix_atsc_vct_channel_t* c = tabrix_atsc_VCTAddChannel(
+        vct, short_name, major, minor, modulation, carrier_freq, channel_tsid, program_number, etm_location,
+        access_controlled, hidden, path_select, out_of_band, hide_guide, service_type, source_id);
     return c ? &c->p_first_descriptor : nullptr;
 }
 
-void decode_sections(tabrix_atsc_vct_t* vct, const tabrix_psi_section_t* first) {
+void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_section_t* first) {
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(1);  // protocol_version, taken from the first section
@@ -103,7 +103,9 @@ struct VctProfile : atsc::Profile {
         "derozavid error (%s): No such VCT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xc8;
     // Terrestrial and cable sections both pass; others fail against 0xc8.
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, 0xc9>::pick(s); }
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) {
+        return gather::TableIds<table_id, 0xc9>::pick(s);
+    }
 
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(gather::kTsIdDiffers),
@@ -116,7 +118,7 @@ struct VctProfile : atsc::Profile {
                                   s.i_version, s.b_current_next);
     }
     static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        decode_sections(t, s);
+        tabrix_atsc_DecodeVCTSections(t, s);
         return true;
     }
     static void destroy(table_t* t) { tabrix_atsc_DeleteVCT(t); }
@@ -128,7 +130,7 @@ struct VctProfile : atsc::Profile {
 
 using Engine = gather::Engine<VctProfile>;
 
-void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+void tabrix_atsc_GatherVCTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
     Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_vct_decoder_t*>(p_decoder), p_section);
 }
 
@@ -136,7 +138,7 @@ void gather_sections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi
 
 extern "C" bool tabrix_atsc_AttachVCT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
                                       tabrix_atsc_vct_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &gather_sections,
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherVCTSections,
                               &tabrix_atsc_DetachVCT) != nullptr;
 }
 
@@ -158,9 +160,8 @@ extern "C" void tabrix_atsc_InitVCT(tabrix_atsc_vct_t* p_vct, uint8_t i_table_id
     p_vct->p_first_channel = nullptr;
 }
 
-extern "C" tabrix_atsc_vct_t* tabrix_atsc_NewVCT(uint8_t i_table_id, uint16_t i_extension,
-                                                 uint8_t i_protocol_version, bool b_cable_vct, uint8_t i_version,
-                                                 bool b_current_next) {
+extern "C" tabrix_atsc_vct_t* tabrix_atsc_NewVCT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_protocol_version,
+                                                 bool b_cable_vct, uint8_t i_version, bool b_current_next) {
     auto* p = table::new_item<tabrix_atsc_vct_t>();
     if (p) tabrix_atsc_InitVCT(p, i_table_id, i_extension, i_protocol_version, b_cable_vct, i_version, b_current_next);
     return p;

@@ -75,31 +75,47 @@ void AtscDemux::push(tabrix_psi_section_t* sections) {
 
 bool AtscDemux::attach(uint8_t table_id, uint16_t extension) {
     switch (table_id) {
-    case 0xc7:
-        return tabrix_atsc_AttachMGT(h, table_id, extension, [](void* d, tabrix_atsc_mgt_t* t) { deliver(d, self(d)->mgt, t); }, this);
-    case 0xc8:
-    case 0xc9:
-        return tabrix_atsc_AttachVCT(h, table_id, extension, [](void* d, tabrix_atsc_vct_t* t) { deliver(d, self(d)->vct, t); }, this);
-    case 0xcb:
-        return tabrix_atsc_AttachEIT(h, table_id, extension, [](void* d, tabrix_atsc_eit_t* t) { deliver(d, self(d)->eit, t); }, this);
-    case 0xcc:
-        return tabrix_atsc_AttachETT(h, table_id, extension, [](void* d, tabrix_atsc_ett_t* t) { deliver(d, self(d)->ett, t); }, this);
-    case 0xcd:
-        return tabrix_atsc_AttachSTT(h, table_id, extension, [](void* d, tabrix_atsc_stt_t* t) { deliver(d, self(d)->stt, t); }, this);
-    default:
-        return false;
+        case 0xc7:
+            return tabrix_atsc_AttachMGT(
+                h, table_id, extension, [](void* d, tabrix_atsc_mgt_t* t) { deliver(d, self(d)->mgt, t); }, this);
+        case 0xc8:
+        case 0xc9:
+            return tabrix_atsc_AttachVCT(
+                h, table_id, extension, [](void* d, tabrix_atsc_vct_t* t) { deliver(d, self(d)->vct, t); }, this);
+        case 0xcb:
+            return tabrix_atsc_AttachEIT(
+                h, table_id, extension, [](void* d, tabrix_atsc_eit_t* t) { deliver(d, self(d)->eit, t); }, this);
+        case 0xcc:
+            return tabrix_atsc_AttachETT(
+                h, table_id, extension, [](void* d, tabrix_atsc_ett_t* t) { deliver(d, self(d)->ett, t); }, this);
+        case 0xcd:
+            return tabrix_atsc_AttachSTT(
+                h, table_id, extension, [](void* d, tabrix_atsc_stt_t* t) { deliver(d, self(d)->stt, t); }, this);
+        default:
+            return false;
     }
 }
 
 void AtscDemux::detach(uint8_t table_id, uint16_t extension) {
     switch (table_id) {
-    case 0xc7: tabrix_atsc_DetachMGT(h, table_id, extension); break;
-    case 0xc8:
-    case 0xc9: tabrix_atsc_DetachVCT(h, table_id, extension); break;
-    case 0xcb: tabrix_atsc_DetachEIT(h, table_id, extension); break;
-    case 0xcc: tabrix_atsc_DetachETT(h, table_id, extension); break;
-    case 0xcd: tabrix_atsc_DetachSTT(h, table_id, extension); break;
-    default: break;
+        case 0xc7:
+            tabrix_atsc_DetachMGT(h, table_id, extension);
+            break;
+        case 0xc8:
+        case 0xc9:
+            tabrix_atsc_DetachVCT(h, table_id, extension);
+            break;
+        case 0xcb:
+            tabrix_atsc_DetachEIT(h, table_id, extension);
+            break;
+        case 0xcc:
+            tabrix_atsc_DetachETT(h, table_id, extension);
+            break;
+        case 0xcd:
+            tabrix_atsc_DetachSTT(h, table_id, extension);
+            break;
+        default:
+            break;
     }
 }
 

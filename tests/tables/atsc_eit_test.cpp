@@ -15,7 +15,7 @@ struct Event {
     uint32_t length = 1800;
     Bytes title = {1, 'e', 'n', 'g', 1, 0, 0, 3, 'N', 'e', 'w'};
     Bytes descriptors;
-    int descriptors_length = -1;   // the field as sent; -1: the size of `descriptors`
+    int descriptors_length = -1;  // the field as sent; -1: the size of `descriptors`
 };
 
 Bytes event(const Event& e) {
@@ -45,7 +45,7 @@ Bytes title_of(const tabrix_atsc_eit_event_t* e) { return Bytes(e->i_title, e->i
 
 TEST(AtscEit, EventsWithTitles) {
     Event a;
-    a.event_id = 0x3fff;   // with the two reserved bits above it: 0xffff on the wire
+    a.event_id = 0x3fff;  // with the two reserved bits above it: 0xffff on the wire
     a.start = 0x89abcdef;
     a.etm = 2;
     a.length = 0xfffff;
@@ -115,13 +115,13 @@ TEST(AtscEit, BodiesThatDoNotFit) {
     Event bad_descriptor;
     bad_descriptor.descriptors = Body().descriptor(0x86, {}).u8(0x87).u8(9).u8(0);
     const Bytes record = event(plain);
-    const Bytes title_cut(record.begin(), record.begin() + 12);         // title runs past the end
-    const Bytes length_cut(record.begin(), record.end() - 4);           // descriptors_length cut in half
+    const Bytes title_cut(record.begin(), record.begin() + 12);  // title runs past the end
+    const Bytes length_cut(record.begin(), record.end() - 4);    // descriptors_length cut in half
 
     struct Case {
         const char* what;
         Bytes body;
-        std::vector<size_t> descriptors;   // descriptor count per event
+        std::vector<size_t> descriptors;  // descriptor count per event
     } cases[] = {
         {"no event", eit_body({}), {}},
         {"count above the events present", eit_body({plain, plain}, 5), {1, 1}},

@@ -12,11 +12,11 @@ namespace {
 struct Family {
     const char* name;
     uint8_t table_id;
-    uint16_t extension;   // the pair the decoder is keyed by
-    Bytes (*body)(uint8_t marker);   // a valid body; marker goes into protocol_version
+    uint16_t extension;             // the pair the decoder is keyed by
+    Bytes (*body)(uint8_t marker);  // a valid body; marker goes into protocol_version
     const char* gather_name;
-    const char* already;             // message for a second attach of (table_id, extension)
-    const char* no_such;             // message for a detach of (table_id, 0x0005)
+    const char* already;  // message for a second attach of (table_id, extension)
+    const char* no_such;  // message for a detach of (table_id, 0x0005)
     bool reports_missing_record;
 };
 
@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Atsc, AtscFamily, testing::ValuesIn(kFamilies),
 TEST(AtscVctGather, ForeignTableIdFailsTheCheck) {
     AtscDemux d;
     d.auto_attach.clear();
-    ASSERT_TRUE(tabrix_atsc_AttachVCT(d.h, 0xca, 1, [](void*, tabrix_atsc_vct_t* t) { tabrix_atsc_DeleteVCT(t); }, nullptr));
+    ASSERT_TRUE(tabrix_atsc_AttachVCT(
+        d.h, 0xca, 1, [](void*, tabrix_atsc_vct_t* t) { tabrix_atsc_DeleteVCT(t); }, nullptr));
     d.push(atsc_section(0xca, 1, 0, vct_body(0)));
     EXPECT_TRUE(d.h.saw("derozavid debug (ATSC VCT decoder): ignoring section (table_id == 0xca expected 0xc8)"));
 }
@@ -174,8 +175,9 @@ TEST(AtscEttGather, ProtocolVersionChangeRestarts) {
     AtscDemux d;
     d.push(atsc_section(0xcc, 7, 0, ett_body(0), 0, 1));
     d.push(atsc_section(0xcc, 7, 0, ett_body(1), 1, 1));
-    EXPECT_TRUE(d.h.saw("derozavid error (ATSC ETT decoder): 'protocol version' differs whereas no TS discontinuity "
-                        "has occured"));
+    EXPECT_TRUE(
+        d.h.saw("derozavid error (ATSC ETT decoder): 'protocol version' differs whereas no TS discontinuity "
+                "has occured"));
     d.push(atsc_section(0xcc, 7, 0, ett_body(1), 0, 1));
     ASSERT_EQ(d.ett.size(), 1u);
     EXPECT_EQ(d.ett[0]->i_protocol_version, 1);

@@ -12,7 +12,7 @@ struct Entry {
     unsigned type = 0x0100, pid = 0x1d00, version = 10;
     uint32_t bytes = 1423;
     Bytes descriptors;
-    int descriptors_length = -1;   // the field as sent; -1: the size of `descriptors`
+    int descriptors_length = -1;  // the field as sent; -1: the size of `descriptors`
 };
 
 Bytes entry(const Entry& e) {
@@ -84,7 +84,7 @@ TEST(AtscMgt, TwoSectionsInSectionOrder) {
 TEST(AtscMgt, BodiesThatDoNotFit) {
     Entry plain;
     plain.descriptors = Body().descriptor(0xa0, {0});
-    Entry overlong;   // its loop runs past the section; its bytes then hold the table's loop
+    Entry overlong;  // its loop runs past the section; its bytes then hold the table's loop
     overlong.descriptors = Body().u16(0xf003).descriptor(0xa5, {9});
     overlong.descriptors_length = 0xfff;
     Entry bad_descriptor;
@@ -94,7 +94,7 @@ TEST(AtscMgt, BodiesThatDoNotFit) {
     struct Case {
         const char* what;
         Bytes body;
-        std::vector<size_t> descriptors;   // descriptor count per entry
+        std::vector<size_t> descriptors;  // descriptor count per entry
         std::vector<int> table_descriptors;
     } cases[] = {
         {"no entry: descriptors_length at bytes 3-4", mgt_body({}, Body().descriptor(0xa3, {})), {}, {0xa3}},
@@ -103,7 +103,10 @@ TEST(AtscMgt, BodiesThatDoNotFit) {
         {"descriptor past its loop", mgt_body({bad_descriptor, plain}, {}), {1, 1}, {}},
         // Seven bytes are left where an 11-byte entry would start: the entry
         // would reach into the CRC_32 and is not read.
-        {"entry cut by the section end", Body().u8(0).u16(2).bytes(record).bytes(Bytes(record.begin(), record.begin() + 7)), {1}, {}},
+        {"entry cut by the section end",
+         Body().u8(0).u16(2).bytes(record).bytes(Bytes(record.begin(), record.begin() + 7)),
+         {1},
+         {}},
         {"table loop past the section", Body().u8(0).u16(0).u16(0xf004).descriptor(0xa3, {}), {}, {}},
         {"one byte left for the table loop", Body().u8(0).u16(0).u8(0xf0), {}, {}},
         {"empty payload", {}, {}, {}},

@@ -111,13 +111,19 @@ void compare(const json& f, const tabrix_atsc_ett_t& t) {
 
 void compare(const json& f, const AtscDemux::Delivery& got) {
     switch (got.table_id) {
-    case 0xc7: return compare(f, *static_cast<const tabrix_atsc_mgt_t*>(got.table));
-    case 0xc8:
-    case 0xc9: return compare(f, *static_cast<const tabrix_atsc_vct_t*>(got.table));
-    case 0xcb: return compare(f, *static_cast<const tabrix_atsc_eit_t*>(got.table));
-    case 0xcc: return compare(f, *static_cast<const tabrix_atsc_ett_t*>(got.table));
-    case 0xcd: return compare(f, *static_cast<const tabrix_atsc_stt_t*>(got.table));
-    default: FAIL() << "unexpected table_id " << int(got.table_id);
+        case 0xc7:
+            return compare(f, *static_cast<const tabrix_atsc_mgt_t*>(got.table));
+        case 0xc8:
+        case 0xc9:
+            return compare(f, *static_cast<const tabrix_atsc_vct_t*>(got.table));
+        case 0xcb:
+            return compare(f, *static_cast<const tabrix_atsc_eit_t*>(got.table));
+        case 0xcc:
+            return compare(f, *static_cast<const tabrix_atsc_ett_t*>(got.table));
+        case 0xcd:
+            return compare(f, *static_cast<const tabrix_atsc_stt_t*>(got.table));
+        default:
+            FAIL() << "unexpected table_id " << int(got.table_id);
     }
 }
 
@@ -129,12 +135,17 @@ void header(const void* table, int& version, bool& current_next) {
 }
 void header_of(const AtscDemux::Delivery& got, int& version, bool& current_next) {
     switch (got.table_id) {
-    case 0xc7: return header<tabrix_atsc_mgt_t>(got.table, version, current_next);
-    case 0xc8:
-    case 0xc9: return header<tabrix_atsc_vct_t>(got.table, version, current_next);
-    case 0xcb: return header<tabrix_atsc_eit_t>(got.table, version, current_next);
-    case 0xcc: return header<tabrix_atsc_ett_t>(got.table, version, current_next);
-    default: return header<tabrix_atsc_stt_t>(got.table, version, current_next);
+        case 0xc7:
+            return header<tabrix_atsc_mgt_t>(got.table, version, current_next);
+        case 0xc8:
+        case 0xc9:
+            return header<tabrix_atsc_vct_t>(got.table, version, current_next);
+        case 0xcb:
+            return header<tabrix_atsc_eit_t>(got.table, version, current_next);
+        case 0xcc:
+            return header<tabrix_atsc_ett_t>(got.table, version, current_next);
+        default:
+            return header<tabrix_atsc_stt_t>(got.table, version, current_next);
     }
 }
 
@@ -195,6 +206,61 @@ TEST(AtscStreams, CapturesDecodeToTheirFacts) {
         }
     }
     EXPECT_GE(streams, 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// Items of a delivered table: channels, entries, events, or text bytes.
+size_t items(const AtscDemux::Delivery& got) {
+    size_t n = 0;
+    switch (got.table_id) {
+        case 0xc7:
+            for (auto* e = static_cast<const tabrix_atsc_mgt_t*>(got.table)->p_first_table; e; e = e->p_next) ++n;
+            return n;
+        case 0xc8:
+        case 0xc9:
+            for (auto* c = static_cast<const tabrix_atsc_vct_t*>(got.table)->p_first_channel; c; c = c->p_next) ++n;
+            return n;
+        case 0xcb:
+            for (auto* e = static_cast<const tabrix_atsc_eit_t*>(got.table)->p_first_event; e; e = e->p_next) ++n;
+            return n;
+        case 0xcc:
+            return static_cast<const tabrix_atsc_ett_t*>(got.table)->i_etm_length;
+        default:
+            return tags(static_cast<const tabrix_atsc_stt_t*>(got.table)->p_first_descriptor).size();
+    }
+}
+
+// Every real ATSC section, its body cut short at each length and given a
+// fresh CRC_32: counts and lengths then point past the end, and each cut is
+// still read within the section and delivered, with no more items than the
+// whole body gives.
+TEST(AtscStreams, RealSectionsCutShort) {
+    size_t sections = 0;
+    for (const std::string& name : stream_names()) {
+        if (!stream_exists(name + ".sections.bin")) continue;
+        for (const Bytes& sec : split_sections(read_file(stream_path(name + ".sections.bin")))) {
+            if (!kDecoded.count(sec[0]) || sec.size() < 12) continue;
+            ++sections;
+            const uint16_t extension = uint16_t(sec[3] << 8 | sec[4]);
+            const uint8_t version = (sec[5] >> 1) & 0x1f;
+            const Bytes body(sec.begin() + 8, sec.end() - 4);
+            size_t whole = 0;
+            for (size_t n = body.size() + 1; n-- > 0;) {
+                SCOPED_TRACE(name + " table_id " + std::to_string(sec[0]) + " cut at " + std::to_string(n));
+                AtscDemux d(TABRIX_MSG_NONE);
+                d.push(atsc_section(sec[0], extension, version, Bytes(body.begin(), body.begin() + n)));
+                ASSERT_EQ(d.delivered.size(), 1u);
+                if (n == body.size())
+                    whole = items(d.delivered[0]);
+                else
+                    EXPECT_LE(items(d.delivered[0]), whole);
+            }
+        }
+    }
+    EXPECT_GT(sections, 20u);
 }
 
 }  // namespace

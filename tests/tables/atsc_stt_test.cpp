@@ -8,7 +8,9 @@ using namespace tabrix::test;
 
 namespace {
 
-Body stt_body(uint32_t time, uint8_t offset, uint16_t ds) { return std::move(Body().u8(0).u32(time).u8(offset).u16(ds)); }
+Body stt_body(uint32_t time, uint8_t offset, uint16_t ds) {
+    return std::move(Body().u8(0).u32(time).u8(offset).u16(ds));
+}
 
 TEST(AtscStt, TimeFieldsAndDescriptors) {
     AtscDemux d;

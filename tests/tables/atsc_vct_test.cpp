@@ -16,7 +16,7 @@ struct Channel {
     bool access = false, hidden = false, path = false, oob = false, hide_guide = false;
     unsigned service_type = 2, source_id = 1;
     Bytes descriptors;
-    int descriptors_length = -1;   // the field as sent; -1: the size of `descriptors`
+    int descriptors_length = -1;  // the field as sent; -1: the size of `descriptors`
 };
 
 // One channel record, reserved bits set.
@@ -139,10 +139,10 @@ TEST(AtscVct, SectionsAccumulateInOrder) {
 TEST(AtscVct, BodiesThatDoNotFit) {
     Channel plain;
     plain.descriptors = Body().descriptor(0xa1, {0});
-    Channel overlong;   // its loop runs past the section; its bytes then hold the additional loop
+    Channel overlong;  // its loop runs past the section; its bytes then hold the additional loop
     overlong.descriptors = Body().u16(0xfc04).descriptor(0xa0, {7, 7});
     overlong.descriptors_length = 0x3ff;
-    Channel bad_descriptor;   // a descriptor that runs past its loop
+    Channel bad_descriptor;  // a descriptor that runs past its loop
     bad_descriptor.descriptors = Body().descriptor(0x81, {}).u8(0x82).u8(9).u8(0);
 
     const Bytes record = channel(plain);
@@ -151,7 +151,7 @@ TEST(AtscVct, BodiesThatDoNotFit) {
     struct Case {
         const char* what;
         Bytes body;
-        std::vector<size_t> channels_descriptors;   // descriptor count per channel
+        std::vector<size_t> channels_descriptors;  // descriptor count per channel
         std::vector<int> additional;
     } cases[] = {
         {"no channel: additional descriptors at bytes 2-3", vct_body({}, Body().descriptor(0xa3, {1})), {}, {0xa3}},
