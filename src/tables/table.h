@@ -137,6 +137,14 @@ public:
         current_->p_payload_end += w.size();
         current_->i_length = uint16_t(current_->i_length + w.size());
     }
+    // Takes n bytes of the current section to be filled in once their value
+    // is known (a loop length); null, taking nothing, when they do not fit.
+    uint8_t* reserve(size_t n) {
+        Writer w = writer();
+        uint8_t* at = w.reserve(n);
+        commit(w);
+        return at;
+    }
 
     // Numbers the sections, writes their headers and CRC_32 and hands the
     // list over to the caller.
