@@ -101,6 +101,37 @@ nlohmann::json facts_of(const tabrix_bat_t& t) {
             {"transport_streams", streams_of(t.p_first_ts)}};
 }
 
+namespace {
+void append_wire(Bytes& out, const tabrix_descriptor_t* d) {
+    for (; d; d = d->p_next) {
+        out.push_back(d->i_tag);
+        out.push_back(d->i_length);
+        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
+    }
+}
+template <class Table>
+Bytes two_loop_wire(const Table& t) {
+    Bytes out;
+    append_wire(out, t.p_first_descriptor);
+    for (auto* ts = t.p_first_ts; ts; ts = ts->p_next) append_wire(out, ts->p_first_descriptor);
+    return out;
+}
+}  // namespace
+
+Bytes descriptor_wire(const tabrix_sdt_t& t) {
+    Bytes out;
+    for (const tabrix_sdt_service_t* s = t.p_first_service; s; s = s->p_next) append_wire(out, s->p_first_descriptor);
+    return out;
+}
+Bytes descriptor_wire(const tabrix_nit_t& t) { return two_loop_wire(t); }
+Bytes descriptor_wire(const tabrix_bat_t& t) { return two_loop_wire(t); }
+
+Bytes descriptor_bytes(uint8_t tag, size_t n, uint8_t seed) {
+    Bytes body(n);
+    for (size_t i = 0; i < n; ++i) body[i] = uint8_t(seed + i);
+    return descriptor_bytes(tag, body);
+}
+
 Bytes descriptor_bytes(uint8_t tag, const Bytes& body) {
     Bytes out{tag, uint8_t(body.size())};
     out.insert(out.end(), body.begin(), body.end());

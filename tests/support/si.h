@@ -56,7 +56,20 @@ nlohmann::json facts_of(const tabrix_sdt_t& t);
 nlohmann::json facts_of(const tabrix_nit_t& t);
 nlohmann::json facts_of(const tabrix_bat_t& t);
 
+// The wire bytes of every descriptor of a table, items in order, each
+// item's list after the table-level one: what a round trip must keep.
+Bytes descriptor_wire(const tabrix_sdt_t& t);
+Bytes descriptor_wire(const tabrix_nit_t& t);
+Bytes descriptor_wire(const tabrix_bat_t& t);
+
 // One raw descriptor's wire bytes (tag, length, body).
 Bytes descriptor_bytes(uint8_t tag, const Bytes& body);
+// A descriptor of the given tag whose body is n bytes counting up from seed.
+Bytes descriptor_bytes(uint8_t tag, size_t n, uint8_t seed);
+// Adds the descriptors of a wire list (tag, length, body...) through add.
+template <class Add>
+void add_descriptors(const Bytes& wire, Add&& add) {
+    for (size_t i = 0; i + 2 <= wire.size(); i += 2u + wire[i + 1]) add(wire[i], wire[i + 1], wire.data() + i + 2);
+}
 
 }  // namespace tabrix::test
