@@ -32,7 +32,7 @@ struct NitProfile : gather::Profile {
     static constexpr bool assert_decoder = false;
 
     static constexpr uint8_t table_id = 0x40;
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<0x40, 0x41>::pick(s); }
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, 0x41>::pick(s); }
 
     // Sections of another network are dropped before anything else.
     static bool accept(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t& s) {

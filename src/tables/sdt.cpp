@@ -31,7 +31,7 @@ struct SdtProfile : gather::Profile {
     // Actual and other sections alike; the demultiplexer's key keeps the
     // other subtables away.
     static constexpr uint8_t table_id = 0x42;
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<0x42, 0x46>::pick(s); }
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, 0x46>::pick(s); }
 
     static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
     static constexpr std::array<Key<table_t>, 3> keys{{
