@@ -175,14 +175,8 @@ extern "C" tabrix_psi_section_t* tabrix_sdt_sections_generate(tabrix_t* p_tabrix
     if (!start()) return nullptr;
 
     for (const tabrix_sdt_service_t* service = p_sdt->p_first_service; service; service = service->p_next) {
-        // Size of the entry, counted while it still fits where it would go.
-        size_t size = 5;
-        for (const tabrix_descriptor_t* d = service->p_first_descriptor; d && chain.used() + size <= kBodyEnd;
-             d = d->p_next)
-            size += 2u + d->i_length;
-        // An entry that does not fit goes into a new section when the current
-        // one holds a service and an empty one would take it.
-        if (chain.used() + size > kBodyEnd && chain.used() != kFirstService && size <= kBodyEnd - kFirstService) {
+        const size_t size = table::fitting_size(chain.used(), 5, service->p_first_descriptor, kBodyEnd);
+        if (table::needs_new_section(chain.used(), size, kFirstService, kBodyEnd)) {
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG,
                            "derozavid debug (%s): create a new section to carry more Service descriptors",
                            kGenerator);
@@ -193,20 +187,12 @@ extern "C" tabrix_psi_section_t* tabrix_sdt_sections_generate(tabrix_t* p_tabrix
         w.u16(service->i_service_id).ones(6).flag(service->b_eit_schedule).flag(service->b_eit_present);
         chain.commit(w);
         uint8_t* loop_length = chain.reserve(2);
-        size_t written = 0;
-        for (const tabrix_descriptor_t* d = service->p_first_descriptor; d; d = d->p_next) {
-            if (chain.used() + 2u + d->i_length > kBodyEnd) {
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): unable to carry all the descriptors",
-                               kGenerator);
-                break;
-            }
-            Writer dw = chain.writer();
-            table::write_descriptor(dw, d);
-            chain.commit(dw);
-            written += 2u + d->i_length;
-        }
+        const table::Written written = table::write_descriptors(chain, service->p_first_descriptor, kBodyEnd);
+        if (!written.all)
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): unable to carry all the descriptors",
+                           kGenerator);
         if (loop_length)
-            Writer(loop_length, 2).bits(3, service->i_running_status).flag(service->b_free_ca).bits(12, written);
+            Writer(loop_length, 2).bits(3, service->i_running_status).flag(service->b_free_ca).bits(12, written.bytes);
     }
     return chain.finish();
 }

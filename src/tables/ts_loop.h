@@ -113,14 +113,8 @@ tabrix_psi_section_t* generate(tabrix_t* p_tabrix, const Table& t, SectionChain&
     size_t loop_from = chain.used();
 
     for (const Ts* ts = t.p_first_ts; ts; ts = ts->p_next) {
-        // Size of the entry, counted while it still fits where it would go.
-        size_t size = 6;
-        for (const tabrix_descriptor_t* d = ts->p_first_descriptor; d && chain.used() + size <= kBodyEnd;
-             d = d->p_next)
-            size += 2u + d->i_length;
-        // An entry that does not fit goes into a new section when the current
-        // one holds something and an empty one would take it.
-        if (chain.used() + size > kBodyEnd && chain.used() != kFirstEntry && size <= kBodyEnd - kFirstEntry) {
+        const size_t size = fitting_size(chain.used(), 6, ts->p_first_descriptor, kBodyEnd);
+        if (needs_new_section(chain.used(), size, kFirstEntry, kBodyEnd)) {
             put_length(loop_length, chain.used() - loop_from);
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG,
                            "derozavid debug (%s): create a new section to carry more TS descriptors", generator);
@@ -134,19 +128,11 @@ tabrix_psi_section_t* generate(tabrix_t* p_tabrix, const Table& t, SectionChain&
         w.u16(ts->i_ts_id).u16(ts->i_orig_network_id);
         chain.commit(w);
         uint8_t* descriptors_length = chain.reserve(2);
-        size_t written = 0;
-        for (const tabrix_descriptor_t* d = ts->p_first_descriptor; d; d = d->p_next) {
-            if (chain.used() + 2u + d->i_length > kBodyEnd) {
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
-                               "derozavid error (%s): unable to carry all the TS descriptors", generator);
-                break;
-            }
-            Writer dw = chain.writer();
-            write_descriptor(dw, d);
-            chain.commit(dw);
-            written += 2u + d->i_length;
-        }
-        put_length(descriptors_length, written);
+        const Written written = write_descriptors(chain, ts->p_first_descriptor, kBodyEnd);
+        if (!written.all)
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): unable to carry all the TS descriptors",
+                           generator);
+        put_length(descriptors_length, written.bytes);
     }
     put_length(loop_length, chain.used() - loop_from);
     return chain.finish();
