@@ -234,16 +234,16 @@ TEST(SdtGather, KeyFieldsRestartCollection) {
         }, &d));
         tabrix_decoder_t* rec = tabrix_demuxGetSubDec(d.demux(), 0x42, 1)->p_decoder;
         tabrix_sdt_sections_gather(d, rec, sdt_section(sdt_body(1, {service_entry(10, {})}), 0, 1));
-        SectionSpec spec = c.second;
-        spec.private_indicator = true;
-        tabrix_sdt_sections_gather(d, rec, build_section(spec, sdt_body(2, {service_entry(11, {})})));
+        SectionSpec header = c.second;
+        header.private_indicator = true;
+        tabrix_sdt_sections_gather(d, rec, build_section(header, sdt_body(2, {service_entry(11, {})})));
         EXPECT_TRUE(d.h.saw(c.message));
         EXPECT_TRUE(d.sdts.empty());
         // Section 0 of the new table completes it (but for the table of three
         // sections): the old section 0 is gone.
-        spec.number = 0;
-        tabrix_sdt_sections_gather(d, rec, build_section(spec, sdt_body(2, {service_entry(12, {})})));
-        if (spec.last_number == 2) {
+        header.number = 0;
+        tabrix_sdt_sections_gather(d, rec, build_section(header, sdt_body(2, {service_entry(12, {})})));
+        if (header.last_number == 2) {
             EXPECT_TRUE(d.sdts.empty());
             continue;
         }
