@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tabrix::test {
 
 namespace {
@@ -133,8 +135,10 @@ Bytes descriptor_bytes(uint8_t tag, size_t n, uint8_t seed) {
 }
 
 Bytes descriptor_bytes(uint8_t tag, const Bytes& body) {
-    Bytes out{tag, uint8_t(body.size())};
-    out.insert(out.end(), body.begin(), body.end());
+    Bytes out(2 + body.size());
+    out[0] = tag;
+    out[1] = uint8_t(body.size());
+    std::copy(body.begin(), body.end(), out.begin() + 2);
     return out;
 }
 
