@@ -42,6 +42,10 @@ struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
         "derozavid error (%s): No such STT decoder (table_id == 0x%02x,extension == 0x%02x)";
     static constexpr bool key_extension_zero = true;
     static constexpr uint8_t table_id = 0xcd;
+    // The STT is a clock: every one carries a new system_time under the same
+    // version, and every one that passes its checks is delivered, as the
+    // TDT/TOT are.
+    static constexpr bool ignore_delivered = false;
 
     static constexpr std::array<gather::Key<table_t>, 2> keys{{
         gather::key_version<table_t>(),

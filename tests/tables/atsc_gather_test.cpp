@@ -57,6 +57,7 @@ std::string ignoring(const Family& f) {
 // version_number.
 TEST_P(AtscFamily, DeliversEachVersionOnceAndAgainAfterADiscontinuity) {
     const Family& f = GetParam();
+    if (f.table_id == 0xcd) GTEST_SKIP() << "every STT is delivered: AtscStt.EverySttIsDelivered";
     AtscDemux d;
     d.push(atsc_section(f.table_id, f.extension, 3, f.body(0)));
     ASSERT_EQ(d.delivered.size(), 1u);

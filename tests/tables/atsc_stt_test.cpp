@@ -47,18 +47,19 @@ TEST(AtscStt, DescriptorLoopEdges) {
     }
 }
 
-// A later STT of the same version is not delivered: only a new version or
-// a discontinuity lets it through.
-TEST(AtscStt, RepeatedVersionIsIgnored) {
+// The STT is a clock: each one of the same version, with its new time, is
+// delivered, also after a discontinuity.
+TEST(AtscStt, EverySttIsDelivered) {
     AtscDemux d;
     d.push(atsc_section(0xcd, 0, 0, stt_body(100, 18, 0)));
     d.push(atsc_section(0xcd, 0, 0, stt_body(101, 18, 0)));
-    EXPECT_TRUE(d.h.saw("derozavid debug (ATSC STT decoder): ignoring already decoded section 0"));
+    EXPECT_FALSE(d.h.saw("ignoring already decoded section"));
     d.skip_packet();
     d.push(atsc_section(0xcd, 0, 0, stt_body(102, 18, 0)));
-    ASSERT_EQ(d.stt.size(), 2u);
+    ASSERT_EQ(d.stt.size(), 3u);
     EXPECT_EQ(d.stt[0]->i_system_time, 100u);
-    EXPECT_EQ(d.stt[1]->i_system_time, 102u);
+    EXPECT_EQ(d.stt[1]->i_system_time, 101u);
+    EXPECT_EQ(d.stt[2]->i_system_time, 102u);
 }
 
 // With two sections the table waits for both, and only section 0 is read.
