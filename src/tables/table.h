@@ -97,6 +97,10 @@ inline void write_descriptor(Writer& w, const tabrix_descriptor_t* d) {
     w.u8(d->i_tag).u8(d->i_length).bytes(d->p_data, d->i_length);
 }
 
+// A new section of max_size bytes for a generator; null, after reporting
+// under the generator's name, when it cannot be allocated.
+tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size);
+
 // The sections of a table being generated (conventions E1 to E4): each has
 // the same header and the next section number; payload is written through
 // a bounded writer that ends where the CRC_32 goes.
