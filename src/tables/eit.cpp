@@ -82,7 +82,7 @@ struct EitProfile : gather::Profile {
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
 
     static uint8_t expected_table_id(const tabrix_psi_section_t& s) {
-        return gather::TableIdRange<0x4e, 0x6f>::pick(s);
+        return gather::TableIdRange<table_id, 0x6f>::pick(s);
     }
 
     static constexpr std::array<Key<table_t>, 3> keys{{

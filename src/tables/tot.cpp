@@ -42,7 +42,7 @@ struct TotProfile : gather::Profile {
     // Every TDT and TOT is delivered, a repeated one too.
     static constexpr bool ignore_delivered = false;
 
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<kTdt, kTot>::pick(s); }
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, kTot>::pick(s); }
 
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(gather::kTsIdDiffers),

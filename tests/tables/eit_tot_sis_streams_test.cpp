@@ -171,3 +171,69 @@ TEST(EitTotSisStreams, EveryListedTableDecodesToItsFacts) {
     // dvb-eit-czech-raw: schedules whose section numbers have gaps.
     EXPECT_TRUE(gapped_schedule);
 }
+
+namespace {
+
+Bytes descriptor_bytes(const tabrix_descriptor_t* d) {
+    Bytes out;
+    for (; d; d = d->p_next) {
+        out.push_back(d->i_tag);
+        out.push_back(d->i_length);
+        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
+    }
+    return out;
+}
+
+// Everything an event carries on the wire, as bytes.
+Bytes event_bytes(const tabrix_eit_t& t) {
+    Bytes out;
+    for (const tabrix_eit_event_t* e = t.p_first_event; e; e = e->p_next) {
+        out.insert(out.end(), {uint8_t(e->i_event_id >> 8), uint8_t(e->i_event_id)});
+        for (int k = 4; k >= 0; --k) out.push_back(uint8_t(e->i_start_time >> (8 * k)));
+        for (int k = 2; k >= 0; --k) out.push_back(uint8_t(e->i_duration >> (8 * k)));
+        out.push_back(uint8_t(e->i_running_status << 1 | e->b_free_ca));
+        const Bytes d = descriptor_bytes(e->p_first_descriptor);
+        out.insert(out.end(), d.begin(), d.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(EitTotSisStreams, RealTablesRegenerateToTheSameContent) {
+    for (const std::string& name : stream_names()) {
+        std::set<int> pids;
+        for (const json& t : load_facts(name)["tables"])
+            if (ours(t) && !t["pid"].is_null() && t["table"] != "splice_information_table") pids.insert(t["pid"].get<int>());
+        if (pids.empty()) continue;
+        const Bytes ts = read_file(stream_path(name + ".ts"));
+        for (int pid : pids) {
+            SCOPED_TRACE(name + " PID " + std::to_string(pid));
+            DemuxRig rig(true, TABRIX_MSG_ERROR);
+            push_pid(rig.h, ts, uint16_t(pid));
+            DemuxRig again(true, TABRIX_MSG_ERROR);
+            for (const Eit& e : rig.eits) {
+                Sections s(tabrix_eit_sections_generate(again.h, e.get(), e->i_table_id));
+                again.push(s.get());
+            }
+            for (const Tot& t : rig.tots) {
+                Sections s(tabrix_tot_sections_generate(again.h, t.get()));
+                again.push(s.get());
+            }
+            EXPECT_TRUE(again.h.messages.empty()) << again.h.messages[0].text;
+            ASSERT_EQ(again.eits.size(), rig.eits.size());
+            for (size_t i = 0; i < rig.eits.size(); ++i) {
+                EXPECT_EQ(again.eits[i]->i_extension, rig.eits[i]->i_extension);
+                EXPECT_EQ(again.eits[i]->i_version, rig.eits[i]->i_version);
+                EXPECT_EQ(event_bytes(*again.eits[i]), event_bytes(*rig.eits[i]));
+            }
+            ASSERT_EQ(again.tots.size(), rig.tots.size());
+            for (size_t i = 0; i < rig.tots.size(); ++i) {
+                EXPECT_EQ(again.tots[i]->i_table_id, rig.tots[i]->i_table_id);
+                EXPECT_EQ(again.tots[i]->i_utc_time, rig.tots[i]->i_utc_time);
+                EXPECT_EQ(descriptor_bytes(again.tots[i]->p_first_descriptor),
+                          descriptor_bytes(rig.tots[i]->p_first_descriptor));
+            }
+        }
+    }
+}
