@@ -126,6 +126,7 @@ struct EitProfile : gather::Profile {
         return true;
     }
     static void destroy(table_t* t) { tabrix_eit_delete(t); }
+    static void clear_lists(table_t& t) { t.p_first_event = nullptr; }
 };
 
 using Engine = gather::Engine<EitProfile>;

@@ -23,7 +23,7 @@ using tabrix::gather::Key;
 constexpr uint8_t kTableId = 0xfc;
 constexpr int kSectionSize = 1024;
 constexpr size_t kFixedBody = 11;   // protocol_version .. splice_command_type
-constexpr uint16_t kUnspecifiedLength = 0xfff;
+constexpr uint16_t kLengthNotGiven = 0xfff;
 
 struct SisProfile : gather::Profile {
     using table_t = tabrix_sis_t;
@@ -90,7 +90,7 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
     if (!known_command(t->i_splice_command_type))
         tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found", SisProfile::name);
 
-    // The command is not kept; an unspecified length (0xfff) never leaves
+    // The command is not kept; a length of 0xfff (not given) never leaves
     // room for the loop.
     if (!r.has(size_t(t->i_splice_command_length) + 2)) return;
     r.skip(t->i_splice_command_length);
@@ -160,7 +160,7 @@ extern "C" void tabrix_sis_sections_decode(tabrix_t* p_tabrix, tabrix_sis_t* p_s
 }
 
 extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix, tabrix_sis_t* p_sis) {
-    TABRIX_ASSERT(p_sis->i_splice_command_length != kUnspecifiedLength, "p_sis->i_splice_command_length != 0xfff");
+    TABRIX_ASSERT(p_sis->i_splice_command_length != kLengthNotGiven, "p_sis->i_splice_command_length != 0xfff");
     tabrix_psi_section_t* s = table::new_section(p_tabrix, kGenerator, kSectionSize);
     if (!s) return nullptr;
     s->i_table_id = kTableId;

@@ -203,7 +203,8 @@ Bytes event_bytes(const tabrix_eit_t& t) {
 TEST(EitTotSisStreams, RealTablesRegenerateToTheSameContent) {
     for (const std::string& name : stream_names()) {
         std::set<int> pids;
-        for (const json& t : load_facts(name)["tables"])
+        const json facts = load_facts(name);
+        for (const json& t : facts["tables"])
             if (ours(t) && !t["pid"].is_null() && t["table"] != "splice_information_table") pids.insert(t["pid"].get<int>());
         if (pids.empty()) continue;
         const Bytes ts = read_file(stream_path(name + ".ts"));

@@ -201,7 +201,7 @@ TEST(Sis, LengthsBeyondTheSection) {
     Bytes after_long = long_descriptor;
     after_long.insert(after_long.end(), {0x01, 0x02, 0xaa, 0xbb});
     const Case cases[] = {
-        // An unspecified command length leaves no room for the loop.
+        // A command length of 0xfff (not given) leaves no room for the loop.
         {"command length 0xfff", cue(0xfff, Bytes(10, 0), -1, {0x01, 0x00}), 0, {}},
         {"command past the section", cue(100, Bytes(10, 0), -1, {0x01, 0x00}), 0, {}},
         // The payload of a cue message runs to its last byte: here one byte of

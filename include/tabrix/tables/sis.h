@@ -28,7 +28,7 @@ typedef struct tabrix_sis_s {
     uint8_t i_encryption_algorithm;         /* 6 bits */
     uint64_t i_pts_adjustment;              /* 33 bits */
     uint8_t i_cw_index;
-    uint16_t i_splice_command_length;       /* 12 bits; 0xfff: unspecified */
+    uint16_t i_splice_command_length;       /* 12 bits; 0xfff: length not given */
     uint8_t i_splice_command_type;          /* 0x00 null, 0x04 schedule, 0x05 insert, 0x06 time_signal,
                                                0x07 bandwidth_reservation, 0xff private */
     uint16_t i_descriptors_length;          /* descriptor_loop_length */
