@@ -28,6 +28,7 @@ using tabrix::gather::Key;
 constexpr size_t kEventHeader = 12;
 constexpr size_t kFixedBody = 6;      // transport_stream_id .. last_table_id
 constexpr int kSectionSize = 4094;    // the whole section, CRC_32 included
+constexpr size_t kBodyEnd = 4090;     // where the CRC_32 of a full section begins
 
 // The sections collected so far, by number, with the
 // segment_last_section_number of the first one collected in each segment
@@ -268,24 +269,18 @@ extern "C" tabrix_psi_section_t* tabrix_eit_sections_generate(tabrix_t* p_tabrix
     for (const tabrix_eit_event_t* ev = p_eit->p_first_event; ev; ev = ev->p_next) {
         // An event that does not fit in what is left goes to a new section,
         // even out of one that holds no event yet.
-        if (chain.room() < kEventHeader + table::descriptors_size(ev->p_first_descriptor) && !start_section())
-            return nullptr;
+        const size_t size = table::fitting_size(chain.used(), kEventHeader, ev->p_first_descriptor, kBodyEnd);
+        if (chain.used() + size > kBodyEnd && !start_section()) return nullptr;
         Writer w = chain.writer();
         w.u16(ev->i_event_id).u40(ev->i_start_time).u24(ev->i_duration);
-        uint8_t* status = w.reserve(2);
-        const size_t loop_start = w.size();
-        for (const tabrix_descriptor_t* d = ev->p_first_descriptor; d; d = d->p_next) {
-            if (w.room() < 2u + d->i_length) {
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
-                               "derozavid error (%s): too many descriptors in event, unable to carry all the "
-                               "descriptors",
-                               kGenerator);
-                break;
-            }
-            table::write_descriptor(w, d);
-        }
-        Writer(status, 2).bits(3, ev->i_running_status).flag(ev->b_free_ca).bits(12, w.size() - loop_start);
         chain.commit(w);
+        uint8_t* status = chain.reserve(2);
+        const table::Written written = table::write_descriptors(chain, ev->p_first_descriptor, kBodyEnd);
+        if (!written.all)
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
+                           "derozavid error (%s): too many descriptors in event, unable to carry all the descriptors",
+                           kGenerator);
+        if (status) Writer(status, 2).bits(3, ev->i_running_status).flag(ev->b_free_ca).bits(12, written.bytes);
     }
 
     // The whole table is one segment.

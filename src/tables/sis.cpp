@@ -186,12 +186,8 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
         tabrix_DeletePSISections(s);
         return nullptr;
     }
-    size_t i_desc_length = 0;
-    for (const tabrix_descriptor_t* d = p_sis->p_first_descriptor; d; d = d->p_next) {
-        if (w.room() < 2u + d->i_length) break;
-        table::write_descriptor(w, d);
-        i_desc_length += 2u + d->i_length;
-    }
+    // Descriptors are copied while they fit; all of them must.
+    const size_t i_desc_length = table::write_descriptors(w, p_sis->p_first_descriptor).bytes;
     TABRIX_ASSERT(i_desc_length == p_sis->i_descriptors_length, "i_desc_length == p_sis->i_descriptors_length");
 
     s->p_payload_end = s->p_payload_start + w.size();

@@ -200,5 +200,19 @@ inline Written write_descriptors(SectionChain& chain, const tabrix_descriptor_t*
     }
     return out;
 }
+// The same through a writer: copies descriptors while each fits in what the
+// writer can still take.
+inline Written write_descriptors(Writer& w, const tabrix_descriptor_t* d) {
+    Written out{0, true};
+    for (; d; d = d->p_next) {
+        if (w.room() < 2u + d->i_length) {
+            out.all = false;
+            break;
+        }
+        write_descriptor(w, d);
+        out.bytes += 2u + d->i_length;
+    }
+    return out;
+}
 
 }  // namespace tabrix::table

@@ -164,17 +164,11 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
     w.u40(p_tot->i_utc_time);
     if (tot) {
         uint8_t* loop_length = w.reserve(2);
-        const size_t loop_start = w.size();
-        for (const tabrix_descriptor_t* d = p_tot->p_first_descriptor; d; d = d->p_next) {
-            if (w.room() < 2u + d->i_length) {
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
-                               "derozavid error (%s): TOT does not fit into one section as it ought to be !!!",
-                               kGenerator);
-                break;
-            }
-            table::write_descriptor(w, d);
-        }
-        Writer(loop_length, 2).ones(4).bits(12, w.size() - loop_start);
+        const table::Written written = table::write_descriptors(w, p_tot->p_first_descriptor);
+        if (!written.all)
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
+                           "derozavid error (%s): TOT does not fit into one section as it ought to be !!!", kGenerator);
+        if (loop_length) Writer(loop_length, 2).ones(4).bits(12, written.bytes);
     }
     s->p_payload_end = s->p_payload_start + w.size();
     s->i_length = uint16_t(w.size() + crc);
