@@ -112,6 +112,9 @@ struct Profile {
     //                                                   G3: false drops, after reporting
     //   static void started(decoder_t&, const tabrix_psi_section_t&);        G7, after creation
     //   static bool complete(decoder_t&, const tabrix_psi_section_t& just_collected);   G8 test
+    //   static bool complete(decoder_t&, const tabrix_psi_section_t& just_collected, bool replaced);
+    //                                                   the same, told whether the section replaced a
+    //                                                   collected one of its number (it came round again)
 };
 
 // Accepts any table_id of a set, passing the main one for the others so
@@ -140,6 +143,10 @@ concept has_accept = requires(tabrix_t* h, typename P::decoder_t* d, const tabri
 template <class P>
 concept has_complete = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) {
     { P::complete(d, s) } -> std::same_as<bool>;
+};
+template <class P>
+concept has_complete_replaced = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s, bool replaced) {
+    { P::complete(d, s, replaced) } -> std::same_as<bool>;
 };
 template <class P>
 concept has_started = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) { P::started(d, s); };
@@ -288,13 +295,16 @@ public:
             d->head.i_last_section_number = s->i_last_number;
             if constexpr (detail::has_started<P>) P::started(*d, *s);
         }
-        if (tabrix_decoder_psi_section_add(&d->head, s))
+        const bool replaced = tabrix_decoder_psi_section_add(&d->head, s);
+        if (replaced)
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): overwrite section number %d",
                            P::overwrite_name ? P::overwrite_name : P::name, int(s->i_number));
 
         // G8
         bool complete;
-        if constexpr (detail::has_complete<P>)
+        if constexpr (detail::has_complete_replaced<P>)
+            complete = P::complete(*d, *s, replaced);
+        else if constexpr (detail::has_complete<P>)
             complete = P::complete(*d, *s);
         else
             complete = tabrix_decoder_psi_sections_completed(&d->head);

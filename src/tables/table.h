@@ -97,6 +97,10 @@ inline void write_descriptor(Writer& w, const tabrix_descriptor_t* d) {
     w.u8(d->i_tag).u8(d->i_length).bytes(d->p_data, d->i_length);
 }
 
+// A new section of max_size bytes for a generator; null, after reporting
+// under the generator's name, when it cannot be allocated.
+tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size);
+
 // The sections of a table being generated (conventions E1 to E4): each has
 // the same header and the next section number; payload is written through
 // a bounded writer that ends where the CRC_32 goes.
@@ -192,6 +196,20 @@ inline Written write_descriptors(SectionChain& chain, const tabrix_descriptor_t*
         Writer w = chain.writer();
         write_descriptor(w, d);
         chain.commit(w);
+        out.bytes += 2u + d->i_length;
+    }
+    return out;
+}
+// The same through a writer: copies descriptors while each fits in what the
+// writer can still take.
+inline Written write_descriptors(Writer& w, const tabrix_descriptor_t* d) {
+    Written out{0, true};
+    for (; d; d = d->p_next) {
+        if (w.room() < 2u + d->i_length) {
+            out.all = false;
+            break;
+        }
+        write_descriptor(w, d);
         out.bytes += 2u + d->i_length;
     }
     return out;
