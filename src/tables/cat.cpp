@@ -92,6 +92,7 @@ extern "C" void tabrix_cat_sections_decode(tabrix_cat_t* p_cat, tabrix_psi_secti
 }
 
 extern "C" tabrix_psi_section_t* tabrix_cat_sections_generate(tabrix_t* p_tabrix, tabrix_cat_t* p_cat) {
+    TABRIX_REQUIRE(p_tabrix);
     TABRIX_REQUIRE(p_cat);
     table::SectionChain chain(p_tabrix, kGenerator,
                               {.table_id = 0x01, .extension = 0, .version = p_cat->i_version,

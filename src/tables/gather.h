@@ -10,7 +10,7 @@
 //   static constexpr auto current  = &decoder_t::current_X;
 //   static constexpr const char* name;     component name of the decoder messages
 //   static constexpr const char* callback_assert, sections_assert;   G8 texts
-//   static constexpr uint8_t table_id;     the expected table_id (G2)
+//   static constexpr uint8_t table_id;     the expected table_id (G2; not needed with check())
 //   static constexpr std::array<Key<table_t>, N> keys;   G5 fields, in order
 //   static table_t* create(const decoder_t&, const tabrix_psi_section_t&);   G7
 //   static bool decode(tabrix_t*, table_t*, tabrix_psi_section_t*);          G8

@@ -105,6 +105,8 @@ extern "C" bool tabrix_pat_sections_decode(tabrix_pat_t* p_pat, tabrix_psi_secti
 }
 
 extern "C" tabrix_psi_section_t* tabrix_pat_sections_generate(tabrix_t* p_tabrix, tabrix_pat_t* p_pat, int i_max_pps) {
+    TABRIX_REQUIRE(p_tabrix);
+    TABRIX_REQUIRE(p_pat);
     if (i_max_pps < 1 || i_max_pps > 253) i_max_pps = 253;
     table::SectionChain chain(p_tabrix, kEncoder,
                               {.table_id = 0x00, .extension = p_pat->i_ts_id, .version = p_pat->i_version,

@@ -189,12 +189,13 @@ extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_secti
             const size_t walked = table::for_each_descriptor(area, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
                 if (es) tabrix_pmt_es_descriptor_add(es, tag, len, body);
             });
-            r.skip(walked < r.remaining() ? walked : r.remaining());
+            r.skip(walked);  // past the end of the payload: no further stream
         }
     }
 }
 
 extern "C" tabrix_psi_section_t* tabrix_pmt_sections_generate(tabrix_t* p_tabrix, tabrix_pmt_t* p_pmt) {
+    TABRIX_REQUIRE(p_tabrix);
     TABRIX_REQUIRE(p_pmt);
     PmtSections out(p_tabrix, *p_pmt);
     table::SectionChain& chain = out.chain();

@@ -26,7 +26,6 @@ struct RstProfile : gather::Profile {
     static constexpr const char* name = kDecoder;
     static constexpr const char* callback_assert = "p_rst_decoder->pf_rst_callback";
     static constexpr const char* sections_assert = "p_rst_decoder->p_sections == NULL";
-    static constexpr uint8_t table_id = kTableId;
     // No version: nothing to compare, nothing already delivered; each
     // section is delivered by itself.
     static constexpr std::array<Key<table_t>, 0> keys{};
@@ -125,6 +124,7 @@ extern "C" void tabrix_rst_sections_decode(tabrix_rst_t* p_rst, tabrix_psi_secti
 }
 
 extern "C" tabrix_psi_section_t* tabrix_rst_sections_generate(tabrix_t* p_tabrix, tabrix_rst_t* p_rst) {
+    TABRIX_REQUIRE(p_tabrix);
     TABRIX_REQUIRE(p_rst);
     // One short section; the entries that do not fit in it are left out.
     table::SectionChain chain(p_tabrix, kEncoder, {.table_id = kTableId, .syntax_indicator = false});
