@@ -214,8 +214,9 @@ extern "C" tabrix_psi_section_t* tabrix_pmt_sections_generate(tabrix_t* p_tabrix
     }
     out.set_program_info_length();
 
-    // Streams: a stream that does not fit where it would go, but would fit
-    // in a section of its own, starts a new section.
+    // Streams: one that passes the end of the current section starts a new
+    // section, unless the current one holds nothing else yet or what was
+    // counted of the stream would not fit an empty section either.
     for (const tabrix_pmt_es_t* es = p_pmt->p_first_es; es; es = es->p_next) {
         size_t size = 5;
         for (const tabrix_descriptor_t* d = es->p_first_descriptor; d && chain.used() + size <= kEnd; d = d->p_next)

@@ -111,10 +111,13 @@ TEST(RstGenerate, OneShortSectionOfAtMost113Entries) {
 TEST(RstGenerate, EntryLayout) {
     tabrix_rst_t* rst = tabrix_rst_new();
     tabrix_rst_event_add(rst, 0x1238, 0x5493, 0x5634, 0xA673, 4);
+    // Out of range: only its 3 bits go out, the reserved bits stay ones.
+    tabrix_rst_event_add(rst, 1, 2, 3, 4, 9);
     Handle h;
     Sections s(tabrix_rst_sections_generate(h, rst));
     tabrix_rst_delete(rst);
-    EXPECT_EQ(section_bytes(s.get()), (Bytes{0x71, 0x30, 0x09, 0x12, 0x38, 0x54, 0x93, 0x56, 0x34, 0xA6, 0x73, 0xFC}));
+    EXPECT_EQ(section_bytes(s.get()), (Bytes{0x71, 0x30, 0x12, 0x12, 0x38, 0x54, 0x93, 0x56, 0x34, 0xA6, 0x73, 0xFC,
+                                             0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0xF9}));
 }
 
 }  // namespace
