@@ -51,8 +51,7 @@ extern "C" bool tabrix_cat_attach(tabrix_t* p_tabrix, tabrix_cat_callback pf_cat
 extern "C" void tabrix_cat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
 
 extern "C" void tabrix_cat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    TABRIX_REQUIRE(p_tabrix);
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_cat_decoder_t*>(p_tabrix->p_decoder), p_section);
+    Engine::gather(p_tabrix, p_section);
 }
 
 extern "C" void tabrix_cat_init(tabrix_cat_t* p_cat, uint8_t i_version, bool b_current_next) {
@@ -81,9 +80,7 @@ extern "C" void tabrix_cat_delete(tabrix_cat_t* p_cat) {
 
 extern "C" tabrix_descriptor_t* tabrix_cat_descriptor_add(tabrix_cat_t* p_cat, uint8_t i_tag, uint8_t i_length,
                                                           const uint8_t* p_data) {
-    tabrix_descriptor_t* d = table::add_descriptor(p_cat->p_first_descriptor, i_tag, i_length, p_data);
-    if (d) TABRIX_ASSERT(p_cat->p_first_descriptor, "p_cat->p_first_descriptor");
-    return d;
+    return table::add_table_descriptor(p_cat->p_first_descriptor, i_tag, i_length, p_data, "p_cat->p_first_descriptor");
 }
 
 extern "C" void tabrix_cat_sections_decode(tabrix_cat_t* p_cat, tabrix_psi_section_t* p_section) {

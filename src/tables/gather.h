@@ -233,6 +233,12 @@ public:
     }
 
     // ---------------------------------------------------------- G1 to G8
+    // Form A1: the section goes to the handle's own decoder.
+    static void gather(tabrix_t* p_tabrix, tabrix_psi_section_t* s) {
+        TABRIX_REQUIRE(p_tabrix);
+        gather(p_tabrix, reinterpret_cast<decoder_t*>(p_tabrix->p_decoder), s);
+    }
+
     // d is the family's decoder record: the handle's decoder in form A1, the
     // record the demultiplexer passes in form A2 (may be null there).
     static void gather(tabrix_t* p_tabrix, decoder_t* d, tabrix_psi_section_t* s) {

@@ -53,8 +53,7 @@ extern "C" bool tabrix_pat_attach(tabrix_t* p_tabrix, tabrix_pat_callback pf_pat
 extern "C" void tabrix_pat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
 
 extern "C" void tabrix_pat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    TABRIX_REQUIRE(p_tabrix);
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_pat_decoder_t*>(p_tabrix->p_decoder), p_section);
+    Engine::gather(p_tabrix, p_section);
 }
 
 extern "C" void tabrix_pat_init(tabrix_pat_t* p_pat, uint16_t i_ts_id, uint8_t i_version, bool b_current_next) {

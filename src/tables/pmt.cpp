@@ -111,8 +111,7 @@ extern "C" bool tabrix_pmt_attach(tabrix_t* p_tabrix, uint16_t i_program_number,
 extern "C" void tabrix_pmt_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
 
 extern "C" void tabrix_pmt_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    TABRIX_REQUIRE(p_tabrix);
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_pmt_decoder_t*>(p_tabrix->p_decoder), p_section);
+    Engine::gather(p_tabrix, p_section);
 }
 
 extern "C" void tabrix_pmt_init(tabrix_pmt_t* p_pmt, uint16_t i_program_number, uint8_t i_version,
@@ -147,9 +146,7 @@ extern "C" void tabrix_pmt_delete(tabrix_pmt_t* p_pmt) {
 
 extern "C" tabrix_descriptor_t* tabrix_pmt_descriptor_add(tabrix_pmt_t* p_pmt, uint8_t i_tag, uint8_t i_length,
                                                           const uint8_t* p_data) {
-    tabrix_descriptor_t* d = table::add_descriptor(p_pmt->p_first_descriptor, i_tag, i_length, p_data);
-    if (d) TABRIX_ASSERT(p_pmt->p_first_descriptor, "p_pmt->p_first_descriptor");
-    return d;
+    return table::add_table_descriptor(p_pmt->p_first_descriptor, i_tag, i_length, p_data, "p_pmt->p_first_descriptor");
 }
 
 extern "C" tabrix_pmt_es_t* tabrix_pmt_es_add(tabrix_pmt_t* p_pmt, uint8_t i_type, uint16_t i_pid) {

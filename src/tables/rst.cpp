@@ -70,8 +70,7 @@ extern "C" bool tabrix_rst_attach(tabrix_t* p_tabrix, tabrix_rst_callback pf_rst
 extern "C" void tabrix_rst_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
 
 extern "C" void tabrix_rst_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    TABRIX_REQUIRE(p_tabrix);
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_rst_decoder_t*>(p_tabrix->p_decoder), p_section);
+    Engine::gather(p_tabrix, p_section);
 }
 
 extern "C" void tabrix_rst_init(tabrix_rst_t* p_rst) {

@@ -3,6 +3,8 @@
 // sections into a handle with one continuity counter.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <vector>
 
@@ -124,6 +126,26 @@ public:
 private:
     tabrix_t* h_;
     tabrix_packetizer_t pz_;
+};
+
+// A handle with a decoder of family T attached, what it delivers, and a feed
+// into it on one PID. attach(handle, callback, data) attaches the decoder.
+template <class T>
+struct Decoder {
+    Handle h;
+    Attached attached;
+    Received<T> got;
+    Feed feed;
+    template <class Attach>
+    Decoder(uint16_t pid, Attach attach, void (*detach)(tabrix_t*), int level = TABRIX_MSG_DEBUG)
+        : h(level), attached(h, detach), feed(h, pid) {
+        EXPECT_TRUE(attach(h.get(), &Received<T>::take, &got));
+    }
+    // Sends one section, or a list, and releases it.
+    void send(tabrix_psi_section_t* s) {
+        Sections owned(s);
+        feed.send(s);
+    }
 };
 
 // The section at a position of a list.

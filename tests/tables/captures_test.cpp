@@ -63,14 +63,11 @@ json expected_of(const json& table) {
 // returns what was delivered, in the facts' shape.
 template <class T, class Attach>
 std::vector<json> decode_pid(const Bytes& ts, uint16_t pid, Attach attach, void (*detach)(tabrix_t*), std::string& log) {
-    Handle h(TABRIX_MSG_ERROR);
-    Received<T> got;
-    EXPECT_TRUE(attach(h, &Received<T>::take, &got));
-    push_pid(h, ts, pid);
-    detach(h);
-    for (const Message& m : h.messages) log += m.text + "\n";
+    Decoder<T> d(pid, attach, detach, TABRIX_MSG_ERROR);
+    push_pid(d.h, ts, pid);
+    for (const Message& m : d.h.messages) log += m.text + "\n";
     std::vector<json> out;
-    for (const auto& t : got.tables) out.push_back(facts_of(*t));
+    for (const auto& t : d.got.tables) out.push_back(facts_of(*t));
     return out;
 }
 

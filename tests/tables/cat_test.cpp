@@ -8,16 +8,8 @@ using namespace tabrix::test;
 
 namespace {
 
-struct CatDecoder {
-    Handle h;
-    Attached attached{h, tabrix_cat_detach};
-    Received<tabrix_cat_t> got;
-    Feed feed{h, 1};
-    CatDecoder() { EXPECT_TRUE(tabrix_cat_attach(h, &Received<tabrix_cat_t>::take, &got)); }
-    void send(tabrix_psi_section_t* s) {
-        Sections owned(s);
-        feed.send(s);
-    }
+struct CatDecoder : Decoder<tabrix_cat_t> {
+    CatDecoder() : Decoder(1, tabrix_cat_attach, tabrix_cat_detach) {}
 };
 
 TEST(Cat, DeliversItsDescriptorsOnceInOrder) {

@@ -44,15 +44,14 @@ TEST(Decode, PmtWithPayloadEndingBeforeItsStartIsDeliveredEmpty) {
     // As packet reassembly hands over a long section whose section_length
     // cannot even hold its CRC_32: the PCR_PID is not read from outside the
     // payload either.
-    Handle h;
-    Attached attached(h, tabrix_pmt_detach);
-    Received<tabrix_pmt_t> got;
-    ASSERT_TRUE(tabrix_pmt_attach(h, 0x0102, &Received<tabrix_pmt_t>::take, &got));
+    Decoder<tabrix_pmt_t> d(
+        0x100, [](tabrix_t* h, tabrix_pmt_callback cb, void* data) { return tabrix_pmt_attach(h, 0x0102, cb, data); },
+        tabrix_pmt_detach);
     tabrix_psi_section_t* s = build_section({.table_id = 0x02, .extension = 0x0102}, Bytes(12, 0x01));
     s->p_payload_end = s->p_data + 4;
-    tabrix_pmt_sections_gather(h, s);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(view(got[0]), (PmtView{0x0102, 0, true, 0, {}, {}}));
+    tabrix_pmt_sections_gather(d.h, s);
+    ASSERT_EQ(d.got.size(), 1u);
+    EXPECT_EQ(view(d.got[0]), (PmtView{0x0102, 0, true, 0, {}, {}}));
 }
 
 // A table of n sections for each generator, and what makes one more.

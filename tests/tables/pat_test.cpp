@@ -26,17 +26,9 @@ tabrix_psi_section_t* pat_section(uint16_t ts_id, uint8_t version, uint8_t numbe
 }
 
 // A PAT decoder on PID 0 with what it delivers.
-struct PatDecoder {
-    Handle h;
-    Attached attached{h, tabrix_pat_detach};
-    Received<tabrix_pat_t> got;
-    Feed feed{h, 0};
-    PatDecoder() { EXPECT_TRUE(tabrix_pat_attach(h, &Received<tabrix_pat_t>::take, &got)); }
+struct PatDecoder : Decoder<tabrix_pat_t> {
+    PatDecoder() : Decoder(0, tabrix_pat_attach, tabrix_pat_detach) {}
     tabrix_pat_decoder_t* decoder() const { return reinterpret_cast<tabrix_pat_decoder_t*>(h.get()->p_decoder); }
-    void send(tabrix_psi_section_t* s) {
-        Sections owned(s);
-        feed.send(s);
-    }
 };
 
 TEST(Pat, DeliversEachVersionOnceWithItsProgramsInOrder) {

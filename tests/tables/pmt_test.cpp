@@ -31,19 +31,13 @@ tabrix_psi_section_t* pmt_section(uint16_t program, uint8_t version, const Bytes
                          payload);
 }
 
-struct PmtDecoder {
-    Handle h;
-    Attached attached{h, tabrix_pmt_detach};
-    Received<tabrix_pmt_t> got;
-    Feed feed{h, 0x100};
-    explicit PmtDecoder(uint16_t program) {
-        EXPECT_TRUE(tabrix_pmt_attach(h, program, &Received<tabrix_pmt_t>::take, &got));
-    }
+struct PmtDecoder : Decoder<tabrix_pmt_t> {
+    explicit PmtDecoder(uint16_t program)
+        : Decoder(
+              0x100,
+              [program](tabrix_t* h, tabrix_pmt_callback cb, void* data) { return tabrix_pmt_attach(h, program, cb, data); },
+              tabrix_pmt_detach) {}
     tabrix_pmt_decoder_t* decoder() const { return reinterpret_cast<tabrix_pmt_decoder_t*>(h.get()->p_decoder); }
-    void send(tabrix_psi_section_t* s) {
-        Sections owned(s);
-        feed.send(s);
-    }
 };
 
 // What a generated list decodes to, through packets and the decoder.

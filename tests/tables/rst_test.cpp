@@ -8,16 +8,8 @@ using namespace tabrix::test;
 
 namespace {
 
-struct RstDecoder {
-    Handle h;
-    Attached attached{h, tabrix_rst_detach};
-    Received<tabrix_rst_t> got;
-    Feed feed{h, 0x13};
-    RstDecoder() { EXPECT_TRUE(tabrix_rst_attach(h, &Received<tabrix_rst_t>::take, &got)); }
-    void send(tabrix_psi_section_t* s) {
-        Sections owned(s);
-        feed.send(s);
-    }
+struct RstDecoder : Decoder<tabrix_rst_t> {
+    RstDecoder() : Decoder(0x13, tabrix_rst_attach, tabrix_rst_detach) {}
 };
 
 Bytes entry(uint16_t ts, uint16_t onid, uint16_t sid, uint16_t eid, uint8_t status_byte) {
