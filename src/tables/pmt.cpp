@@ -64,40 +64,6 @@ using Engine = gather::Engine<PmtProfile>;
 constexpr size_t kFixed = 12;
 constexpr size_t kEnd = 1020;
 
-// The sections of a PMT being generated, each begun with its fixed fields.
-class PmtSections {
-public:
-    PmtSections(tabrix_t* p_tabrix, const tabrix_pmt_t& pmt)
-        : chain_(p_tabrix, kGenerator,
-                 {.table_id = 0x02, .extension = pmt.i_program_number, .version = pmt.i_version,
-                  .current_next = pmt.b_current_next}),
-          pcr_pid_(pmt.i_pcr_pid) {}
-
-    table::SectionChain& chain() { return chain_; }
-
-    // Starts a section: PCR_PID, and a program_info_length of 0 until
-    // set_program_info_length() says otherwise.
-    bool start() {
-        if (!chain_.next()) return false;
-        Writer w = chain_.writer();
-        w.ones(3).bits(13, pcr_pid_);
-        program_info_length_ = w.reserve(2);
-        Writer(program_info_length_, 2).ones(4).bits(12, 0);
-        chain_.commit(w);
-        return true;
-    }
-    // The current section's share of program descriptors: all it holds
-    // after its fixed fields.
-    void set_program_info_length() {
-        Writer(program_info_length_, 2).ones(4).bits(12, chain_.used() - kFixed);
-    }
-
-private:
-    table::SectionChain chain_;
-    uint16_t pcr_pid_;
-    uint8_t* program_info_length_ = nullptr;
-};
-
 }  // namespace
 
 extern "C" bool tabrix_pmt_attach(tabrix_t* p_tabrix, uint16_t i_program_number, tabrix_pmt_callback pf_pmt_callback,
@@ -194,49 +160,60 @@ extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_secti
 extern "C" tabrix_psi_section_t* tabrix_pmt_sections_generate(tabrix_t* p_tabrix, tabrix_pmt_t* p_pmt) {
     TABRIX_REQUIRE(p_tabrix);
     TABRIX_REQUIRE(p_pmt);
-    PmtSections out(p_tabrix, *p_pmt);
-    table::SectionChain& chain = out.chain();
-    if (!out.start()) return nullptr;
+    table::SectionChain chain(p_tabrix, kGenerator,
+                              {.table_id = 0x02, .extension = p_pmt->i_program_number, .version = p_pmt->i_version,
+                               .current_next = p_pmt->b_current_next});
+    uint8_t* program_info_length = nullptr;  // of the current section
+    // The current section's share of program descriptors: all it holds
+    // after its fixed fields.
+    auto set_program_info_length = [&] {
+        if (program_info_length) Writer(program_info_length, 2).ones(4).bits(12, chain.used() - kFixed);
+    };
+    // A section begins with PCR_PID and a program_info_length of 0 until
+    // set otherwise.
+    auto start = [&] {
+        if (!chain.next()) return false;
+        Writer w = chain.writer();
+        w.ones(3).bits(13, p_pmt->i_pcr_pid);
+        chain.commit(w);
+        program_info_length = chain.reserve(2);
+        set_program_info_length();
+        return true;
+    };
+    if (!start()) return nullptr;
 
     // Program descriptors: as many sections as they need, each with the
     // program_info_length of its own share.
     for (const tabrix_descriptor_t* d = p_pmt->p_first_descriptor; d; d = d->p_next) {
         if (2u + d->i_length > chain.room()) {
-            out.set_program_info_length();
-            if (!out.start()) return nullptr;
+            set_program_info_length();
+            if (!start()) return nullptr;
         }
         Writer w = chain.writer();
         table::write_descriptor(w, d);
         chain.commit(w);
     }
-    out.set_program_info_length();
+    set_program_info_length();
 
     // Streams: one that passes the end of the current section starts a new
     // section, unless the current one holds nothing else yet or what was
     // counted of the stream would not fit an empty section either.
     for (const tabrix_pmt_es_t* es = p_pmt->p_first_es; es; es = es->p_next) {
-        size_t size = 5;
-        for (const tabrix_descriptor_t* d = es->p_first_descriptor; d && chain.used() + size <= kEnd; d = d->p_next)
-            size += 2u + d->i_length;
-        if (chain.used() + size > kEnd && chain.used() > kFixed && size <= kEnd - kFixed) {
+        const size_t size = table::fitting_size(chain.used(), 5, es->p_first_descriptor, kEnd);
+        if (table::needs_new_section(chain.used(), size, kFixed, kEnd)) {
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): create a new section to carry more ES descriptors",
                            kGenerator);
-            if (!out.start()) return nullptr;
+            if (!start()) return nullptr;
         }
         Writer w = chain.writer();
         w.u8(es->i_type).ones(3).bits(13, es->i_pid);
-        uint8_t* es_info_length = w.reserve(2);
-        const size_t first = w.size();
-        for (const tabrix_descriptor_t* d = es->p_first_descriptor; d; d = d->p_next) {
-            if (2u + d->i_length > w.room()) {
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): unable to carry all the ES descriptors",
-                               kGenerator);
-                break;
-            }
-            table::write_descriptor(w, d);
-        }
-        Writer(es_info_length, 2).ones(4).bits(12, w.size() - first);
         chain.commit(w);
+        uint8_t* es_info_length = chain.reserve(2);
+        const table::Written written = table::write_descriptors(chain, es->p_first_descriptor, kEnd);
+        if (!written.all)
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): unable to carry all the ES descriptors",
+                           kGenerator);
+        if (es_info_length) Writer(es_info_length, 2).ones(4).bits(12, written.bytes);
     }
     return chain.finish();
 }
