@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "util/check.h"
 #include "util/reader.h"
 #include "util/writer.h"
 
@@ -57,6 +58,15 @@ inline tabrix_descriptor_t* add_descriptor(tabrix_descriptor_t*& first, uint8_t 
     tabrix_descriptor_t* d = tabrix_NewDescriptor(tag, len, data);
     if (!d) return nullptr;
     first = tabrix_AddDescriptor(first, d);
+    return d;
+}
+
+// A table-level descriptor adder: the same, then the assertion (naming the
+// table's list) that the list holds it.
+inline tabrix_descriptor_t* add_table_descriptor(tabrix_descriptor_t*& first, uint8_t tag, uint8_t len,
+                                                 const uint8_t* data, const char* assertion) {
+    tabrix_descriptor_t* d = add_descriptor(first, tag, len, data);
+    if (d) TABRIX_ASSERT(first, assertion);
     return d;
 }
 
