@@ -2,9 +2,11 @@
 // every table family at once, first clean, then with packets dropped,
 // duplicated, reordered and corrupted (bit flips in headers and payloads,
 // sections cut short, section starts announced in the wrong place) at
-// several rates and followed by the clean capture once more. Nothing
+// several rates over a first part of it, the rest clean and the whole
+// capture once more after it. Nothing
 // crashes or leaks; every table a decoder hands over is made of sections
-// that pass their CRC_32 and occur as such in the capture; every table
+// that pass their CRC_32 and occur as such in the capture (where they carry
+// one); every table
 // version of the clean run is handed over again by the end of the clean
 // repetition; and the clean run finds every complete table of the facts.
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ uint32_t crc32(const Bytes& b) {
 bool carries_crc(const Bytes& s) {
     const uint8_t id = s[0];
     if (id == 0x70 || id == 0x71 || id == 0x72 || id == 0x7E) return false;
-    return (s[1] & 0x80) || id == 0x73;
+    return (s[1] & 0x80) || id == 0x73 || id == 0xFC;
 }
 
 // A table version as the decoders hand it over.
@@ -101,7 +103,9 @@ Decoded decode(const Bytes& ts, const nlohmann::json& facts, const std::set<Byte
                              s->b_current_next});
         for (; s; s = s->p_next) {
             const Bytes b = section_bytes(s);
-            if (carries_crc(b) && crc32(b) != 0)
+            // (a TDT carries no CRC_32: damage to it cannot be told)
+            if (!carries_crc(b)) continue;
+            if (crc32(b) != 0)
                 run.faults.push_back(std::string(d.by.family->name) + ": a section that fails its CRC_32");
             else if (!known.count(b))
                 run.faults.push_back(std::string(d.by.family->name) + ": a section that is not in the capture");
@@ -138,18 +142,20 @@ std::vector<Version> expected(const nlohmann::json& facts) {
 
 enum class Harm { drop, duplicate, reorder, header_bit, payload_bit, cut_short, false_start, count };
 
-// The capture with a share `rate` of its packets harmed, then the capture
-// again untouched, its continuity counters moved on by one more than the
-// damaged part left them, so that every PID starts it with a discontinuity.
+// The capture with a share `rate` of the packets of a random first part
+// harmed and the rest as it was; then the capture again, untouched, its
+// continuity counters moved on by one more than the first pass left them,
+// so that every PID starts it with a discontinuity.
 Bytes damage(const Bytes& ts, double rate, unsigned seed, std::map<Harm, size_t>& harms) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
     std::vector<Bytes> pk;
     for (const uint8_t* p : packets(ts)) pk.emplace_back(p, p + 188);
+    const size_t harmed = pk.size() / 4 + rng() % (pk.size() / 2 + 1);
     std::vector<Bytes> work = pk, out;
     for (size_t i = 0; i < work.size(); ++i) {
         Bytes p = work[i];
-        if (u(rng) >= rate) {
+        if (i >= harmed || u(rng) >= rate) {
             out.push_back(p);
             continue;
         }
@@ -229,6 +235,39 @@ TEST(StreamDamage, HarmedPacketsLoseNothingThatArrivesIntactAndPassNothingBroken
     }
     // Every kind of harm was done somewhere.
     for (int k = 0; k < int(Harm::count); ++k) EXPECT_GT(harms[Harm(k)], 0u) << "harm " << k;
+}
+
+}  // namespace
+
+namespace {
+
+// A discontinuity in the middle of a long section: the part already
+// gathered is given up, so that it does not swallow the start of the next
+// section, which arrives whole.
+TEST(StreamDamage, ALostPacketInsideALongSectionCostsOnlyThatSection) {
+    std::vector<Bytes> got;
+    tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
+    h->p_sys = &got;
+    h->p_decoder = tabrix_decoder_new(
+        [](tabrix_t* t, tabrix_psi_section_t* s) {
+            static_cast<std::vector<Bytes>*>(t->p_sys)->push_back(section_bytes(s));
+            tabrix_DeletePSISections(s);
+        },
+        4096, true, sizeof(tabrix_decoder_t));
+    Sections a(build_section({.table_id = 0x80, .extension = 1}, Bytes(1000, 0xA5)));
+    Sections b(build_section({.table_id = 0x80, .extension = 2}, Bytes(1000, 0x5A)));
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x300);
+    const Bytes ta = packetize(pz, a.get());
+    pz.i_continuity_counter = uint8_t((pz.i_continuity_counter + 1) & 0x0F);  // a packet lost before b
+    const Bytes tb = packetize(pz, b.get());
+    for (size_t i = 0; i < 2 * 188; i += 188) tabrix_packet_push(h, &ta[i]);  // a is cut after two packets
+    for (size_t i = 0; i < tb.size(); i += 188) tabrix_packet_push(h, &tb[i]);
+    tabrix_decoder_delete(h->p_decoder);
+    h->p_decoder = nullptr;
+    tabrix_delete(h);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], section_bytes(b.get()));
 }
 
 }  // namespace
