@@ -18,8 +18,8 @@ struct ByteString {
 
     static bool accept(const tabrix_descriptor_t&) { return true; }
     static bool parse(Reader& r, record_t& x) {
-        x.*Length = uint8_t(r.remaining());
-        return r.copy(x.*Bytes, x.*Length);
+        codec::read_rest(r, x.*Length, x.*Bytes);
+        return true;
     }
     static size_t length(record_t& x) { return x.*Length; }
     static void write(Writer& w, const record_t& x) { w.bytes(x.*Bytes, x.*Length); }

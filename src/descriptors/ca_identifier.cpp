@@ -18,10 +18,7 @@ struct CaIdentifier {
         for (unsigned i = 0; i < x.i_number; ++i) x.system[i].i_ca_system_id = r.u16();
         return true;
     }
-    static size_t length(record_t& x) {
-        if (x.i_number > capacity) x.i_number = capacity;
-        return 2u * x.i_number;
-    }
+    static size_t length(record_t& x) { return 2u * codec::lower(x.i_number, capacity); }
     static void write(Writer& w, const record_t& x) {
         for (unsigned i = 0; i < x.i_number; ++i) w.u16(x.system[i].i_ca_system_id);
     }

@@ -14,13 +14,14 @@
 //
 // and, where it needs one, a duplicate(const record_t&, tabrix_descriptor_t&)
 // hook that makes the copy attached on request (for records whose pointers
-// must point into the copy itself). A record that keeps variable bytes in its
-// own block, right after its fields, names how many with a
-// tail(const tabrix_descriptor_t&) hook (called after accept()); parse() finds
-// them at tail_of(record). A codec that also decodes a second tag (written back
-// under its own tag) names it as also_tag. The skeleton does the tag check,
-// returns the cached decoded form, allocates the one flat block, and attaches
-// the duplicate. Decoded records start zero-filled.
+// must point into the copy itself), and a tail(const tabrix_descriptor_t&)
+// hook giving a number of bytes to allocate right after the record, in the
+// same block, for records that point at a copy of variable payload bytes
+// (tail_of(record) is where those bytes go). A codec that also decodes a
+// second tag (and generates under its own) names it as also_tag. The
+// skeleton does the tag check, returns the cached decoded form, allocates the
+// one flat block, and attaches the duplicate. Decoded records start
+// zero-filled.
 #pragma once
 
 #include <tabrix/descriptor.h>
@@ -37,17 +38,19 @@ namespace tabrix::codec {
 template <class C>
 concept has_duplicate = requires(const typename C::record_t& r, tabrix_descriptor_t& d) { C::duplicate(r, d); };
 template <class C>
+concept has_write = requires(Writer& w, const typename C::record_t& r) { C::write(w, r); };
+template <class C>
 concept has_tail = requires(const tabrix_descriptor_t& d) { { C::tail(d) } -> std::convertible_to<size_t>; };
 template <class C>
 concept has_also_tag = requires { { C::also_tag } -> std::convertible_to<uint8_t>; };
-template <class C>
-concept has_write = requires(Writer& w, const typename C::record_t& r) { C::write(w, r); };
 
-// The bytes a record keeps right after its fields, in its own block.
+// The bytes allocated right after a record by a codec with a tail hook.
 template <class R>
-uint8_t* tail_of(R& record) { return reinterpret_cast<uint8_t*>(&record) + sizeof(R); }
+uint8_t* tail_of(R& record) {
+    return reinterpret_cast<uint8_t*>(&record) + sizeof(R);
+}
 
-// For a duplicate() hook: a new block holding a copy of the record followed by
+// For a duplicate hook: a new block holding a copy of the record followed by
 // n bytes of its own (at tail_of(copy)), copied from bytes; null on out of
 // memory. The hook then points the record's pointer at the copy's tail.
 template <class R>
@@ -97,7 +100,7 @@ typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
     return record;
 }
 
-// For a duplicate() hook of a record with pointers: the copy is the caller's
+// For a duplicate hook of a record with pointers: the copy is the caller's
 // record with everything the new payload carries read back from it, so that
 // its pointers point into its own block as a decoded record's do and it reads
 // as the bytes that were written. No copy on out of memory.
@@ -134,6 +137,20 @@ template <uint8_t N>
 bool exactly(const tabrix_descriptor_t& d) { return d.i_length == N; }
 template <uint8_t N>
 bool at_least(const tabrix_descriptor_t& d) { return d.i_length >= N; }
+
+// Bytes that run to the end of the payload, kept in a fixed array beside
+// their count: at most N are copied.
+template <size_t N>
+void read_rest(Reader& r, uint8_t& count, uint8_t (&bytes)[N]) {
+    count = uint8_t(r.remaining() < N ? r.remaining() : N);
+    r.copy(bytes, count);
+}
+// A count above its array's capacity is lowered in the caller's record
+// before generation; returns the count to write.
+inline uint8_t lower(uint8_t& count, uint8_t capacity) {
+    if (count > capacity) count = capacity;
+    return count;
+}
 
 }  // namespace tabrix::codec
 

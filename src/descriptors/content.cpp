@@ -23,10 +23,7 @@ struct Content {
         }
         return true;
     }
-    static size_t length(record_t& x) {
-        if (x.i_contents_number > capacity) x.i_contents_number = capacity;
-        return 2u * x.i_contents_number;
-    }
+    static size_t length(record_t& x) { return 2u * codec::lower(x.i_contents_number, capacity); }
     static void write(Writer& w, const record_t& x) {
         for (unsigned i = 0; i < x.i_contents_number; ++i) w.u8(x.content[i].i_type).u8(x.content[i].i_user_byte);
     }

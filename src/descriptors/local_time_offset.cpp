@@ -28,10 +28,7 @@ struct LocalTimeOffset {
         }
         return true;
     }
-    static size_t length(record_t& x) {
-        if (x.i_local_time_offsets_number > capacity) x.i_local_time_offsets_number = capacity;
-        return 13u * x.i_local_time_offsets_number;
-    }
+    static size_t length(record_t& x) { return 13u * codec::lower(x.i_local_time_offsets_number, capacity); }
     static void write(Writer& w, const record_t& x) {
         for (unsigned i = 0; i < x.i_local_time_offsets_number; ++i) {
             const tabrix_local_time_offset_t& e = x.local_time_offset[i];

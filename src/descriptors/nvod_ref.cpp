@@ -27,7 +27,7 @@ struct NvodReference {
     }
     static unsigned written(const record_t& x) { return x.i_references_number < fits ? x.i_references_number : fits; }
     static size_t length(record_t& x) {
-        if (x.i_references_number > capacity) x.i_references_number = capacity;
+        codec::lower(x.i_references_number, capacity);
         return 6u * written(x);
     }
     static void write(Writer& w, const record_t& x) {

@@ -25,7 +25,7 @@ struct ParentalRating {
     }
     static unsigned written(const record_t& x) { return x.i_ratings_number < fits ? x.i_ratings_number : fits; }
     static size_t length(record_t& x) {
-        if (x.i_ratings_number > capacity) x.i_ratings_number = capacity;
+        codec::lower(x.i_ratings_number, capacity);
         return 4u * written(x);
     }
     static void write(Writer& w, const record_t& x) {

@@ -31,9 +31,8 @@ struct Service {
         return true;
     }
     static size_t length(record_t& x) {
-        x.i_service_provider_name_length = capped(x.i_service_provider_name_length);
-        x.i_service_name_length = capped(x.i_service_name_length);
-        return 3u + x.i_service_provider_name_length + x.i_service_name_length;
+        return 3u + codec::lower(x.i_service_provider_name_length, capacity) +
+               codec::lower(x.i_service_name_length, capacity);
     }
     static void write(Writer& w, const record_t& x) {
         w.u8(x.i_service_type);

@@ -26,10 +26,7 @@ struct Subtitling {
         }
         return true;
     }
-    static size_t length(record_t& x) {
-        if (x.i_subtitles_number > capacity) x.i_subtitles_number = capacity;
-        return 8u * x.i_subtitles_number;
-    }
+    static size_t length(record_t& x) { return 8u * codec::lower(x.i_subtitles_number, capacity); }
     static void write(Writer& w, const record_t& x) {
         for (unsigned i = 0; i < x.i_subtitles_number; ++i) {
             const tabrix_subtitle_t& s = x.subtitle[i];

@@ -27,10 +27,7 @@ struct Teletext {
         }
         return true;
     }
-    static size_t length(record_t& x) {
-        if (x.i_pages_number > capacity) x.i_pages_number = capacity;
-        return 5u * x.i_pages_number;
-    }
+    static size_t length(record_t& x) { return 5u * codec::lower(x.i_pages_number, capacity); }
     static void write(Writer& w, const record_t& x) {
         for (unsigned i = 0; i < x.i_pages_number; ++i) {
             const tabrix_teletext_page_t& p = x.page[i];

@@ -39,7 +39,7 @@ struct VbiData {
         return r.ok();
     }
     static size_t length(record_t& x) {
-        if (x.i_services_number > capacity) x.i_services_number = capacity;
+        codec::lower(x.i_services_number, capacity);
         size_t n = 0;
         for (unsigned i = 0; i < x.i_services_number; ++i) n += 2u + x.service[i].i_lines;
         return n;
