@@ -76,6 +76,9 @@ struct Family {
     void (*destroy)(void* table);
     // The sections of a table; null for the families without generator.
     tabrix_psi_section_t* (*generate)(tabrix_t*, void* table);
+    // Whether a table meets what the generator requires of it (null: any
+    // table does). A decoded table need not.
+    bool (*generable)(const void* table) = nullptr;
 
     bool direct() const { return takes == nullptr; }
 };
@@ -162,7 +165,16 @@ inline const Family kFamilies[] = {
          return tabrix_sis_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_sis_t));
      },
      &tabrix_sis_detach, TABRIX_FAMILY_DELETE(tabrix_sis_t, tabrix_sis_delete),
-     [](tabrix_t* h, void* t) { return tabrix_sis_sections_generate(h, detail::as<tabrix_sis_t>(t)); }},
+     [](tabrix_t* h, void* t) { return tabrix_sis_sections_generate(h, detail::as<tabrix_sis_t>(t)); },
+     // A command length given, and descriptors that add up to the loop
+     // length and fit in the one section.
+     [](const void* t) {
+         auto* sis = static_cast<const tabrix_sis_t*>(t);
+         size_t n = 0;
+         for (const tabrix_descriptor_t* d = sis->p_first_descriptor; d; d = d->p_next) n += 2u + d->i_length;
+         return sis->i_splice_command_length != 0xfff && n == sis->i_descriptors_length &&
+                3 + 11 + sis->i_splice_command_length + 2 + n + 4 <= 1024;
+     }},
 #endif
 #if __has_include(<tabrix/tables/atsc_mgt.h>)
     {"MGT", 0, [](uint8_t id) { return id == 0xc7; },
@@ -222,6 +234,22 @@ inline const Family* family_on(uint16_t pid) {
         if (f.direct() && f.pid == pid) return &f;
     return nullptr;
 }
+
+// The PID a section travels on in the captures packed from section dumps
+// (PMTs: on the PID of their program, see pmt_pid).
+inline uint16_t dump_pid(uint8_t table_id) {
+    if (table_id <= 0x01) return table_id;
+    if (table_id == 0x40 || table_id == 0x41) return 0x10;
+    if (table_id == 0x42 || table_id == 0x46 || table_id == 0x4a) return 0x11;
+    if (table_id >= 0x4e && table_id <= 0x6f) return 0x12;
+    if (table_id == 0x71) return 0x13;
+    if (table_id == 0x70 || table_id == 0x73) return 0x14;
+    if (table_id == 0xfc) return 0x1fc;
+    if (table_id >= 0xc7 && table_id <= 0xcd) return 0x1ffb;
+    return 0x1ff0;
+}
+// A PID for the PMT of a program, clear of the PIDs above.
+inline uint16_t pmt_pid(uint16_t program) { return uint16_t(0x1000 + program % 0xff0); }
 
 // A transport stream decoded by every family.
 class Families {
