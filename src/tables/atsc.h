@@ -81,3 +81,14 @@ inline void read_trailing_descriptors(Reader& r, unsigned length_bits, tabrix_de
 }
 
 }  // namespace tabrix::atsc
+
+// The entry points of an ATSC family: tabrix_atsc_AttachNAME and
+// tabrix_atsc_DetachNAME, and its gather function
+// tabrix_atsc_GatherNAMESections, which stays inside the library.
+#define TABRIX_ATSC_ENTRY_POINTS(NAME, E)                                                       \
+    namespace {                                                                                 \
+    TABRIX_SUBTABLE_GATHER(tabrix_atsc_Gather##NAME##Sections, E)                               \
+    }                                                                                           \
+    extern "C" TABRIX_SUBTABLE_DETACH(tabrix_atsc_Detach##NAME, E)                              \
+    extern "C" TABRIX_SUBTABLE_ATTACH(tabrix_atsc_Attach##NAME, tabrix_atsc_Detach##NAME,       \
+                                      tabrix_atsc_Gather##NAME##Sections, E)

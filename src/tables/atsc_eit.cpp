@@ -15,8 +15,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherEITSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(tabrix_atsc_eit_t* eit, uint16_t event_id, uint32_t start_time,
                                                  uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
                                                  const uint8_t* title) {
@@ -92,11 +90,8 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
         return tabrix_atsc_NewEIT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), s.i_extension,
                                   s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeEITSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteEIT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeEITSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteEIT;
     static void clear_lists(table_t& t) {
         t.p_first_event = nullptr;
         t.p_first_descriptor = nullptr;
@@ -105,21 +100,9 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
 
 using Engine = gather::Engine<EitProfile>;
 
-void tabrix_atsc_GatherEITSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_eit_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachEIT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_eit_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherEITSections,
-                              &tabrix_atsc_DetachEIT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachEIT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(EIT, Engine)
 
 extern "C" void tabrix_atsc_InitEIT(tabrix_atsc_eit_t* p_eit, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_version, uint8_t i_protocol_version, uint16_t i_source_id,

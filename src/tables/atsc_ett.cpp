@@ -15,8 +15,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherETTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 uint32_t etm_id(const tabrix_psi_section_t& s) {
     Reader r = table::payload(&s);
     r.skip(1);
@@ -68,11 +66,8 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
         return tabrix_atsc_NewETT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), etm_id(s),
                                   s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeETTSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteETT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeETTSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteETT;
     // The copy of the last table delivered never points at its text.
     static void clear_lists(table_t& t) {
         t.i_etm_length = 0;
@@ -83,21 +78,9 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
 
 using Engine = gather::Engine<EttProfile>;
 
-void tabrix_atsc_GatherETTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_ett_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachETT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_ett_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherETTSections,
-                              &tabrix_atsc_DetachETT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachETT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(ETT, Engine)
 
 extern "C" void tabrix_atsc_InitETT(tabrix_atsc_ett_t* p_ett, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_version, uint8_t i_protocol_version, uint32_t i_etm_id,

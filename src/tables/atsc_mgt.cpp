@@ -14,8 +14,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherMGTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(tabrix_atsc_mgt_t* mgt, uint16_t table_type, uint16_t table_type_pid,
                                                  uint8_t table_type_version, uint32_t number_bytes) {
     auto* e = table::new_item<tabrix_atsc_mgt_table_t>();
@@ -78,11 +76,8 @@ struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
         return tabrix_atsc_NewMGT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s),
                                   s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeMGTSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteMGT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeMGTSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteMGT;
     static void clear_lists(table_t& t) {
         t.p_first_table = nullptr;
         t.p_first_descriptor = nullptr;
@@ -91,21 +86,9 @@ struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
 
 using Engine = gather::Engine<MgtProfile>;
 
-void tabrix_atsc_GatherMGTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_mgt_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachMGT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_mgt_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherMGTSections,
-                              &tabrix_atsc_DetachMGT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachMGT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(MGT, Engine)
 
 extern "C" void tabrix_atsc_InitMGT(tabrix_atsc_mgt_t* p_mgt, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_version, uint8_t i_protocol_version, bool b_current_next) {

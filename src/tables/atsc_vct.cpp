@@ -21,8 +21,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherVCTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(tabrix_atsc_vct_t* vct, const uint8_t* short_name, uint16_t major,
                                                      uint16_t minor, uint8_t modulation, uint32_t carrier_freq,
                                                      uint16_t channel_tsid, uint16_t program_number,
@@ -117,11 +115,8 @@ struct VctProfile : atsc::Profile {
         return tabrix_atsc_NewVCT(s.i_table_id, s.i_extension, atsc::protocol_version(s), s.i_table_id == 0xc9,
                                   s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeVCTSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteVCT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeVCTSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteVCT;
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_channel = nullptr;
@@ -130,21 +125,9 @@ struct VctProfile : atsc::Profile {
 
 using Engine = gather::Engine<VctProfile>;
 
-void tabrix_atsc_GatherVCTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_vct_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachVCT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_vct_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherVCTSections,
-                              &tabrix_atsc_DetachVCT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachVCT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(VCT, Engine)
 
 extern "C" void tabrix_atsc_InitVCT(tabrix_atsc_vct_t* p_vct, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_protocol_version, bool b_cable_vct, uint8_t i_version,

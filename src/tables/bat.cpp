@@ -41,11 +41,8 @@ struct BatProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_bat_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_bat_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_bat_delete(t); }
+    static constexpr auto decode = &tabrix_bat_sections_decode;
+    static constexpr auto destroy = &tabrix_bat_delete;
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_ts = nullptr;
@@ -59,20 +56,7 @@ constexpr const char* kEncoder = "BAT encoder";
 
 }  // namespace
 
-extern "C" bool tabrix_bat_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_bat_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_bat_sections_gather,
-                              &tabrix_bat_detach) != nullptr;
-}
-
-extern "C" void tabrix_bat_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_bat_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_bat_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(bat, Engine)
 
 extern "C" void tabrix_bat_init(tabrix_bat_t* p_bat, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next) {

@@ -31,11 +31,8 @@ struct CatProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_cat_new(s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_cat_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_cat_delete(t); }
+    static constexpr auto decode = &tabrix_cat_sections_decode;
+    static constexpr auto destroy = &tabrix_cat_delete;
 };
 
 using Engine = gather::Engine<CatProfile>;
@@ -44,15 +41,7 @@ constexpr const char* kGenerator = "CAT generator";
 
 }  // namespace
 
-extern "C" bool tabrix_cat_attach(tabrix_t* p_tabrix, tabrix_cat_callback pf_cat_callback, void* p_cb_data) {
-    return Engine::attach(p_tabrix, pf_cat_callback, p_cb_data, &tabrix_cat_sections_gather) != nullptr;
-}
-
-extern "C" void tabrix_cat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_cat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+TABRIX_TABLE_ENTRY_POINTS(cat, Engine)
 
 extern "C" void tabrix_cat_init(tabrix_cat_t* p_cat, uint8_t i_version, bool b_current_next) {
     TABRIX_REQUIRE(p_cat);

@@ -122,11 +122,8 @@ struct EitProfile : gather::Profile {
             return true;
         return got.segments_complete(last);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_eit_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_eit_delete(t); }
+    static constexpr auto decode = &tabrix_eit_sections_decode;
+    static constexpr auto destroy = &tabrix_eit_delete;
     static void clear_lists(table_t& t) { t.p_first_event = nullptr; }
 };
 
@@ -165,14 +162,8 @@ extern "C" bool tabrix_eit_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16
     return true;
 }
 
-extern "C" void tabrix_eit_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_eit_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_eit_decoder_t*>(p_decoder), p_section);
-}
+extern "C" TABRIX_SUBTABLE_DETACH(tabrix_eit_detach, Engine)
+extern "C" TABRIX_SUBTABLE_GATHER(tabrix_eit_sections_gather, Engine)
 
 extern "C" void tabrix_eit_init(tabrix_eit_t* p_eit, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint16_t i_ts_id, uint16_t i_network_id,

@@ -54,11 +54,8 @@ struct NitProfile : gather::Profile {
     static table_t* create(const decoder_t& d, const tabrix_psi_section_t& s) {
         return tabrix_nit_new(s.i_table_id, s.i_extension, d.i_network_id, s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_nit_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_nit_delete(t); }
+    static constexpr auto decode = &tabrix_nit_sections_decode;
+    static constexpr auto destroy = &tabrix_nit_delete;
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_ts = nullptr;
@@ -79,14 +76,8 @@ extern "C" bool tabrix_nit_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16
     return true;
 }
 
-extern "C" void tabrix_nit_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_nit_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_nit_decoder_t*>(p_decoder), p_section);
-}
+extern "C" TABRIX_SUBTABLE_DETACH(tabrix_nit_detach, Engine)
+extern "C" TABRIX_SUBTABLE_GATHER(tabrix_nit_sections_gather, Engine)
 
 extern "C" void tabrix_nit_init(tabrix_nit_t* p_nit, uint8_t i_table_id, uint16_t i_extension, uint16_t i_network_id,
                                 uint8_t i_version, bool b_current_next) {

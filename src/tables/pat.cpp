@@ -37,8 +37,8 @@ struct PatProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_pat_new(s.i_extension, s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) { return tabrix_pat_sections_decode(t, s); }
-    static void destroy(table_t* t) { tabrix_pat_delete(t); }
+    static constexpr auto decode = &tabrix_pat_sections_decode;
+    static constexpr auto destroy = &tabrix_pat_delete;
 };
 
 using Engine = gather::Engine<PatProfile>;
@@ -46,15 +46,7 @@ constexpr const char* kEncoder = "PAT encoder";
 
 }  // namespace
 
-extern "C" bool tabrix_pat_attach(tabrix_t* p_tabrix, tabrix_pat_callback pf_pat_callback, void* p_cb_data) {
-    return Engine::attach(p_tabrix, pf_pat_callback, p_cb_data, &tabrix_pat_sections_gather) != nullptr;
-}
-
-extern "C" void tabrix_pat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_pat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+TABRIX_TABLE_ENTRY_POINTS(pat, Engine)
 
 extern "C" void tabrix_pat_init(tabrix_pat_t* p_pat, uint16_t i_ts_id, uint8_t i_version, bool b_current_next) {
     TABRIX_REQUIRE(p_pat);

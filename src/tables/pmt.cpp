@@ -50,11 +50,8 @@ struct PmtProfile : gather::Profile {
         const uint16_t pcr_pid = uint16_t(r.bits(13));
         return tabrix_pmt_new(d.i_program_number, s.i_version, s.b_current_next, pcr_pid);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_pmt_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_pmt_delete(t); }
+    static constexpr auto decode = &tabrix_pmt_sections_decode;
+    static constexpr auto destroy = &tabrix_pmt_delete;
 };
 
 using Engine = gather::Engine<PmtProfile>;
@@ -74,11 +71,8 @@ extern "C" bool tabrix_pmt_attach(tabrix_t* p_tabrix, uint16_t i_program_number,
     return true;
 }
 
-extern "C" void tabrix_pmt_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_pmt_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+extern "C" TABRIX_TABLE_DETACH(tabrix_pmt_detach, Engine)
+extern "C" TABRIX_TABLE_GATHER(tabrix_pmt_sections_gather, Engine)
 
 extern "C" void tabrix_pmt_init(tabrix_pmt_t* p_pmt, uint16_t i_program_number, uint8_t i_version,
                                 bool b_current_next, uint16_t i_pcr_pid) {

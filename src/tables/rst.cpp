@@ -52,26 +52,15 @@ struct RstProfile : gather::Profile {
     }
 
     static table_t* create(const decoder_t&, const tabrix_psi_section_t&) { return tabrix_rst_new(); }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_rst_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_rst_delete(t); }
+    static constexpr auto decode = &tabrix_rst_sections_decode;
+    static constexpr auto destroy = &tabrix_rst_delete;
 };
 
 using Engine = gather::Engine<RstProfile>;
 
 }  // namespace
 
-extern "C" bool tabrix_rst_attach(tabrix_t* p_tabrix, tabrix_rst_callback pf_rst_callback, void* p_cb_data) {
-    return Engine::attach(p_tabrix, pf_rst_callback, p_cb_data, &tabrix_rst_sections_gather) != nullptr;
-}
-
-extern "C" void tabrix_rst_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_rst_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+TABRIX_TABLE_ENTRY_POINTS(rst, Engine)
 
 extern "C" void tabrix_rst_init(tabrix_rst_t* p_rst) {
     TABRIX_REQUIRE(p_rst);

@@ -46,11 +46,8 @@ struct SdtProfile : gather::Profile {
         Reader body = table::payload(&s);
         return tabrix_sdt_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, body.u16());
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_sdt_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_sdt_delete(t); }
+    static constexpr auto decode = &tabrix_sdt_sections_decode;
+    static constexpr auto destroy = &tabrix_sdt_delete;
     static void clear_lists(table_t& t) { t.p_first_service = nullptr; }
 };
 
@@ -92,20 +89,7 @@ void decode_section(tabrix_sdt_t* p_sdt, const tabrix_psi_section_t* s) {
 
 }  // namespace
 
-extern "C" bool tabrix_sdt_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_sdt_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_sdt_sections_gather,
-                              &tabrix_sdt_detach) != nullptr;
-}
-
-extern "C" void tabrix_sdt_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_sdt_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_sdt_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(sdt, Engine)
 
 extern "C" void tabrix_sdt_init(tabrix_sdt_t* p_sdt, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint16_t i_network_id) {

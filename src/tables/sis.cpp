@@ -59,11 +59,8 @@ struct SisProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_sis_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, 0);
     }
-    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_sis_sections_decode(h, t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_sis_delete(t); }
+    static constexpr auto decode = &tabrix_sis_sections_decode;
+    static constexpr auto destroy = &tabrix_sis_delete;
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
@@ -105,20 +102,7 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
 
 }  // namespace
 
-extern "C" bool tabrix_sis_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_sis_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_sis_sections_gather,
-                              &tabrix_sis_detach) != nullptr;
-}
-
-extern "C" void tabrix_sis_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_sis_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_sis_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(sis, Engine)
 
 extern "C" void tabrix_sis_init(tabrix_sis_t* p_sis, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint8_t i_protocol_version) {

@@ -56,11 +56,8 @@ struct TotProfile : gather::Profile {
         const uint64_t utc = r.has(kUtcSize) ? r.u40() : 0;
         return tabrix_tot_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, utc);
     }
-    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_tot_sections_decode(h, t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_tot_delete(t); }
+    static constexpr auto decode = &tabrix_tot_sections_decode;
+    static constexpr auto destroy = &tabrix_tot_delete;
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
@@ -77,20 +74,7 @@ bool tdt_size_ok(tabrix_t* h, const tabrix_psi_section_t& s, const char* name) {
 
 }  // namespace
 
-extern "C" bool tabrix_tot_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_tot_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_tot_sections_gather,
-                              &tabrix_tot_detach) != nullptr;
-}
-
-extern "C" void tabrix_tot_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_tot_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_tot_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(tot, Engine)
 
 extern "C" void tabrix_tot_init(tabrix_tot_t* p_tot, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint64_t i_utc_time) {
