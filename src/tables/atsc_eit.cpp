@@ -121,19 +121,15 @@ extern "C" void tabrix_atsc_InitEIT(tabrix_atsc_eit_t* p_eit, uint8_t i_table_id
 extern "C" tabrix_atsc_eit_t* tabrix_atsc_NewEIT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  uint8_t i_protocol_version, uint16_t i_source_id,
                                                  bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_eit_t>();
-    if (p) tabrix_atsc_InitEIT(p, i_table_id, i_extension, i_version, i_protocol_version, i_source_id, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitEIT, i_table_id, i_extension, i_version, i_protocol_version, i_source_id,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyEIT(tabrix_atsc_eit_t* p_eit) {
     table::free_items_with_descriptors(p_eit->p_first_event);
-    tabrix_DeleteDescriptors(p_eit->p_first_descriptor);
-    p_eit->p_first_descriptor = nullptr;
+    table::free_descriptors(p_eit->p_first_descriptor);
 }
 
 extern "C" void tabrix_atsc_DeleteEIT(tabrix_atsc_eit_t* p_eit) {
-    if (!p_eit) return;
-    tabrix_atsc_EmptyEIT(p_eit);
-    std::free(p_eit);
+    table::delete_table(p_eit, &tabrix_atsc_EmptyEIT);
 }

@@ -99,22 +99,18 @@ extern "C" void tabrix_atsc_InitETT(tabrix_atsc_ett_t* p_ett, uint8_t i_table_id
 
 extern "C" tabrix_atsc_ett_t* tabrix_atsc_NewETT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  uint8_t i_protocol_version, uint32_t i_etm_id, bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_ett_t>();
-    if (p) tabrix_atsc_InitETT(p, i_table_id, i_extension, i_version, i_protocol_version, i_etm_id, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitETT, i_table_id, i_extension, i_version, i_protocol_version, i_etm_id,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyETT(tabrix_atsc_ett_t* p_ett) {
     TABRIX_REQUIRE(p_ett);
-    tabrix_DeleteDescriptors(p_ett->p_first_descriptor);
-    p_ett->p_first_descriptor = nullptr;
+    table::free_descriptors(p_ett->p_first_descriptor);
     std::free(p_ett->p_etm);
     p_ett->p_etm = nullptr;
     p_ett->i_etm_length = 0;
 }
 
 extern "C" void tabrix_atsc_DeleteETT(tabrix_atsc_ett_t* p_ett) {
-    if (!p_ett) return;
-    tabrix_atsc_EmptyETT(p_ett);
-    std::free(p_ett);
+    table::delete_table(p_ett, &tabrix_atsc_EmptyETT);
 }

@@ -104,19 +104,15 @@ extern "C" void tabrix_atsc_InitMGT(tabrix_atsc_mgt_t* p_mgt, uint8_t i_table_id
 
 extern "C" tabrix_atsc_mgt_t* tabrix_atsc_NewMGT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  uint8_t i_protocol_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_mgt_t>();
-    if (p) tabrix_atsc_InitMGT(p, i_table_id, i_extension, i_version, i_protocol_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitMGT, i_table_id, i_extension, i_version, i_protocol_version,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyMGT(tabrix_atsc_mgt_t* p_mgt) {
     table::free_items_with_descriptors(p_mgt->p_first_table);
-    tabrix_DeleteDescriptors(p_mgt->p_first_descriptor);
-    p_mgt->p_first_descriptor = nullptr;
+    table::free_descriptors(p_mgt->p_first_descriptor);
 }
 
 extern "C" void tabrix_atsc_DeleteMGT(tabrix_atsc_mgt_t* p_mgt) {
-    if (!p_mgt) return;
-    tabrix_atsc_EmptyMGT(p_mgt);
-    std::free(p_mgt);
+    table::delete_table(p_mgt, &tabrix_atsc_EmptyMGT);
 }

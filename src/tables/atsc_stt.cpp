@@ -76,20 +76,15 @@ extern "C" void tabrix_atsc_InitSTT(tabrix_atsc_stt_t* p_stt, uint8_t i_table_id
 
 extern "C" tabrix_atsc_stt_t* tabrix_atsc_NewSTT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_stt_t>();
-    if (p) tabrix_atsc_InitSTT(p, i_table_id, i_extension, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitSTT, i_table_id, i_extension, i_version, b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptySTT(tabrix_atsc_stt_t* p_stt) {
-    tabrix_DeleteDescriptors(p_stt->p_first_descriptor);
-    p_stt->p_first_descriptor = nullptr;
+    table::free_descriptors(p_stt->p_first_descriptor);
 }
 
 extern "C" void tabrix_atsc_DeleteSTT(tabrix_atsc_stt_t* p_stt) {
-    if (!p_stt) return;
-    tabrix_atsc_EmptySTT(p_stt);
-    std::free(p_stt);
+    table::delete_table(p_stt, &tabrix_atsc_EmptySTT);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_atsc_STTAddDescriptor(tabrix_atsc_stt_t* p_stt, uint8_t i_tag, uint8_t i_length,

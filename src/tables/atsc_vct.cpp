@@ -145,19 +145,15 @@ extern "C" void tabrix_atsc_InitVCT(tabrix_atsc_vct_t* p_vct, uint8_t i_table_id
 
 extern "C" tabrix_atsc_vct_t* tabrix_atsc_NewVCT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_protocol_version,
                                                  bool b_cable_vct, uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_vct_t>();
-    if (p) tabrix_atsc_InitVCT(p, i_table_id, i_extension, i_protocol_version, b_cable_vct, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitVCT, i_table_id, i_extension, i_protocol_version, b_cable_vct, i_version,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyVCT(tabrix_atsc_vct_t* p_vct) {
-    tabrix_DeleteDescriptors(p_vct->p_first_descriptor);
-    p_vct->p_first_descriptor = nullptr;
+    table::free_descriptors(p_vct->p_first_descriptor);
     table::free_items_with_descriptors(p_vct->p_first_channel);
 }
 
 extern "C" void tabrix_atsc_DeleteVCT(tabrix_atsc_vct_t* p_vct) {
-    if (!p_vct) return;
-    tabrix_atsc_EmptyVCT(p_vct);
-    std::free(p_vct);
+    table::delete_table(p_vct, &tabrix_atsc_EmptyVCT);
 }

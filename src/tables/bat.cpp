@@ -71,22 +71,17 @@ extern "C" void tabrix_bat_init(tabrix_bat_t* p_bat, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_bat_t* tabrix_bat_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next) {
-    auto* p = table::new_item<tabrix_bat_t>();
-    if (p) tabrix_bat_init(p, i_table_id, i_extension, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_bat_init, i_table_id, i_extension, i_version, b_current_next);
 }
 
 extern "C" void tabrix_bat_empty(tabrix_bat_t* p_bat) {
     TABRIX_REQUIRE(p_bat);
-    tabrix_DeleteDescriptors(p_bat->p_first_descriptor);
-    p_bat->p_first_descriptor = nullptr;
+    table::free_descriptors(p_bat->p_first_descriptor);
     table::free_items_with_descriptors(p_bat->p_first_ts);
 }
 
 extern "C" void tabrix_bat_delete(tabrix_bat_t* p_bat) {
-    if (!p_bat) return;
-    tabrix_bat_empty(p_bat);
-    std::free(p_bat);
+    table::delete_table(p_bat, &tabrix_bat_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_bat_bouquet_descriptor_add(tabrix_bat_t* p_bat, uint8_t i_tag,

@@ -51,20 +51,15 @@ extern "C" void tabrix_cat_init(tabrix_cat_t* p_cat, uint8_t i_version, bool b_c
 }
 
 extern "C" tabrix_cat_t* tabrix_cat_new(uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_cat_t>();
-    if (p) tabrix_cat_init(p, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_cat_init, i_version, b_current_next);
 }
 
 extern "C" void tabrix_cat_empty(tabrix_cat_t* p_cat) {
-    tabrix_DeleteDescriptors(p_cat->p_first_descriptor);
-    p_cat->p_first_descriptor = nullptr;
+    table::free_descriptors(p_cat->p_first_descriptor);
 }
 
 extern "C" void tabrix_cat_delete(tabrix_cat_t* p_cat) {
-    if (!p_cat) return;
-    tabrix_cat_empty(p_cat);
-    std::free(p_cat);
+    table::delete_table(p_cat, &tabrix_cat_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_cat_descriptor_add(tabrix_cat_t* p_cat, uint8_t i_tag, uint8_t i_length,

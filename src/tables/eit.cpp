@@ -182,11 +182,8 @@ extern "C" void tabrix_eit_init(tabrix_eit_t* p_eit, uint8_t i_table_id, uint16_
 extern "C" tabrix_eit_t* tabrix_eit_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint16_t i_ts_id, uint16_t i_network_id,
                                         uint8_t i_segment_last_section_number, uint8_t i_last_table_id) {
-    auto* p = table::new_item<tabrix_eit_t>();
-    if (p)
-        tabrix_eit_init(p, i_table_id, i_extension, i_version, b_current_next, i_ts_id, i_network_id,
-                        i_segment_last_section_number, i_last_table_id);
-    return p;
+    return table::new_table(&tabrix_eit_init, i_table_id, i_extension, i_version, b_current_next, i_ts_id,
+                            i_network_id, i_segment_last_section_number, i_last_table_id);
 }
 
 extern "C" void tabrix_eit_empty(tabrix_eit_t* p_eit) {
@@ -195,9 +192,7 @@ extern "C" void tabrix_eit_empty(tabrix_eit_t* p_eit) {
 }
 
 extern "C" void tabrix_eit_delete(tabrix_eit_t* p_eit) {
-    if (!p_eit) return;
-    tabrix_eit_empty(p_eit);
-    std::free(p_eit);
+    table::delete_table(p_eit, &tabrix_eit_empty);
 }
 
 extern "C" tabrix_eit_event_t* tabrix_eit_event_add(tabrix_eit_t* p_eit, uint16_t i_event_id, uint64_t i_start_time,

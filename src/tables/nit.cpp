@@ -93,22 +93,17 @@ extern "C" void tabrix_nit_init(tabrix_nit_t* p_nit, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_nit_t* tabrix_nit_new(uint8_t i_table_id, uint16_t i_extension, uint16_t i_network_id,
                                         uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_nit_t>();
-    if (p) tabrix_nit_init(p, i_table_id, i_extension, i_network_id, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_nit_init, i_table_id, i_extension, i_network_id, i_version, b_current_next);
 }
 
 extern "C" void tabrix_nit_empty(tabrix_nit_t* p_nit) {
     TABRIX_REQUIRE(p_nit);
-    tabrix_DeleteDescriptors(p_nit->p_first_descriptor);
-    p_nit->p_first_descriptor = nullptr;
+    table::free_descriptors(p_nit->p_first_descriptor);
     table::free_items_with_descriptors(p_nit->p_first_ts);
 }
 
 extern "C" void tabrix_nit_delete(tabrix_nit_t* p_nit) {
-    if (!p_nit) return;
-    tabrix_nit_empty(p_nit);
-    std::free(p_nit);
+    table::delete_table(p_nit, &tabrix_nit_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_nit_descriptor_add(tabrix_nit_t* p_nit, uint8_t i_tag, uint8_t i_length,

@@ -57,17 +57,13 @@ extern "C" void tabrix_pat_init(tabrix_pat_t* p_pat, uint16_t i_ts_id, uint8_t i
 }
 
 extern "C" tabrix_pat_t* tabrix_pat_new(uint16_t i_ts_id, uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_pat_t>();
-    if (p) tabrix_pat_init(p, i_ts_id, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_pat_init, i_ts_id, i_version, b_current_next);
 }
 
 extern "C" void tabrix_pat_empty(tabrix_pat_t* p_pat) { table::free_list(p_pat->p_first_program); }
 
 extern "C" void tabrix_pat_delete(tabrix_pat_t* p_pat) {
-    if (!p_pat) return;
-    tabrix_pat_empty(p_pat);
-    std::free(p_pat);
+    table::delete_table(p_pat, &tabrix_pat_empty);
 }
 
 extern "C" tabrix_pat_program_t* tabrix_pat_program_add(tabrix_pat_t* p_pat, uint16_t i_number, uint16_t i_pid) {

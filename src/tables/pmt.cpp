@@ -87,21 +87,16 @@ extern "C" void tabrix_pmt_init(tabrix_pmt_t* p_pmt, uint16_t i_program_number, 
 
 extern "C" tabrix_pmt_t* tabrix_pmt_new(uint16_t i_program_number, uint8_t i_version, bool b_current_next,
                                         uint16_t i_pcr_pid) {
-    auto* p = table::new_item<tabrix_pmt_t>();
-    if (p) tabrix_pmt_init(p, i_program_number, i_version, b_current_next, i_pcr_pid);
-    return p;
+    return table::new_table(&tabrix_pmt_init, i_program_number, i_version, b_current_next, i_pcr_pid);
 }
 
 extern "C" void tabrix_pmt_empty(tabrix_pmt_t* p_pmt) {
-    tabrix_DeleteDescriptors(p_pmt->p_first_descriptor);
-    p_pmt->p_first_descriptor = nullptr;
+    table::free_descriptors(p_pmt->p_first_descriptor);
     table::free_items_with_descriptors(p_pmt->p_first_es);
 }
 
 extern "C" void tabrix_pmt_delete(tabrix_pmt_t* p_pmt) {
-    if (!p_pmt) return;
-    tabrix_pmt_empty(p_pmt);
-    std::free(p_pmt);
+    table::delete_table(p_pmt, &tabrix_pmt_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_pmt_descriptor_add(tabrix_pmt_t* p_pmt, uint8_t i_tag, uint8_t i_length,

@@ -68,17 +68,13 @@ extern "C" void tabrix_rst_init(tabrix_rst_t* p_rst) {
 }
 
 extern "C" tabrix_rst_t* tabrix_rst_new(void) {
-    auto* p = table::new_item<tabrix_rst_t>();
-    if (p) tabrix_rst_init(p);
-    return p;
+    return table::new_table(&tabrix_rst_init);
 }
 
 extern "C" void tabrix_rst_empty(tabrix_rst_t* p_rst) { table::free_list(p_rst->p_first_event); }
 
 extern "C" void tabrix_rst_delete(tabrix_rst_t* p_rst) {
-    if (!p_rst) return;
-    tabrix_rst_empty(p_rst);
-    std::free(p_rst);
+    table::delete_table(p_rst, &tabrix_rst_empty);
 }
 
 extern "C" tabrix_rst_event_t* tabrix_rst_event_add(tabrix_rst_t* p_rst, uint16_t i_ts_id, uint16_t i_orig_network_id,

@@ -104,9 +104,7 @@ extern "C" void tabrix_sdt_init(tabrix_sdt_t* p_sdt, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_sdt_t* tabrix_sdt_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint16_t i_network_id) {
-    auto* p = table::new_item<tabrix_sdt_t>();
-    if (p) tabrix_sdt_init(p, i_table_id, i_extension, i_version, b_current_next, i_network_id);
-    return p;
+    return table::new_table(&tabrix_sdt_init, i_table_id, i_extension, i_version, b_current_next, i_network_id);
 }
 
 extern "C" void tabrix_sdt_empty(tabrix_sdt_t* p_sdt) {
@@ -115,9 +113,7 @@ extern "C" void tabrix_sdt_empty(tabrix_sdt_t* p_sdt) {
 }
 
 extern "C" void tabrix_sdt_delete(tabrix_sdt_t* p_sdt) {
-    if (!p_sdt) return;
-    tabrix_sdt_empty(p_sdt);
-    std::free(p_sdt);
+    table::delete_table(p_sdt, &tabrix_sdt_empty);
 }
 
 extern "C" tabrix_sdt_service_t* tabrix_sdt_service_add(tabrix_sdt_t* p_sdt, uint16_t i_service_id,

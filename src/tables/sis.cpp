@@ -117,21 +117,16 @@ extern "C" void tabrix_sis_init(tabrix_sis_t* p_sis, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_sis_t* tabrix_sis_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint8_t i_protocol_version) {
-    auto* p = table::new_item<tabrix_sis_t>();
-    if (p) tabrix_sis_init(p, i_table_id, i_extension, i_version, b_current_next, i_protocol_version);
-    return p;
+    return table::new_table(&tabrix_sis_init, i_table_id, i_extension, i_version, b_current_next, i_protocol_version);
 }
 
 extern "C" void tabrix_sis_empty(tabrix_sis_t* p_sis) {
     TABRIX_REQUIRE(p_sis);
-    tabrix_DeleteDescriptors(p_sis->p_first_descriptor);
-    p_sis->p_first_descriptor = nullptr;
+    table::free_descriptors(p_sis->p_first_descriptor);
 }
 
 extern "C" void tabrix_sis_delete(tabrix_sis_t* p_sis) {
-    if (!p_sis) return;
-    tabrix_sis_empty(p_sis);
-    std::free(p_sis);
+    table::delete_table(p_sis, &tabrix_sis_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_sis_descriptor_add(tabrix_sis_t* p_sis, uint8_t i_tag, uint8_t i_length,

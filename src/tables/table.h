@@ -19,6 +19,23 @@ T* new_item() {
     return static_cast<T*>(std::calloc(1, sizeof(T)));
 }
 
+// A new table: a zero-filled record set up by the family's init with the
+// arguments given; null on out of memory.
+template <class T, class... Params, class... Args>
+T* new_table(void (*init)(T*, Params...), Args... args) {
+    T* p = new_item<T>();
+    if (p) init(p, args...);
+    return p;
+}
+// Deletes a table (nothing for null): the family's empty releases what it
+// holds, then the record is freed.
+template <class T>
+void delete_table(T* p, void (*empty)(T*)) {
+    if (!p) return;
+    empty(p);
+    std::free(p);
+}
+
 // Appends an item at the end of a list linked through p_next.
 template <class T>
 void append(T*& first, T* item) {
@@ -49,6 +66,12 @@ void free_list(T*& first) {
 template <class T>
 void free_items_with_descriptors(T*& first) {
     free_list(first, [](T* item) { tabrix_DeleteDescriptors(item->p_first_descriptor); });
+}
+
+// Releases a descriptor list and leaves it empty.
+inline void free_descriptors(tabrix_descriptor_t*& first) {
+    tabrix_DeleteDescriptors(first);
+    first = nullptr;
 }
 
 // Creates a descriptor from len bytes of data and appends it to a list;

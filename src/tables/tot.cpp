@@ -89,28 +89,21 @@ extern "C" void tabrix_tot_init(tabrix_tot_t* p_tot, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_tot_t* tabrix_tot_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint64_t i_utc_time) {
-    auto* p = table::new_item<tabrix_tot_t>();
-    if (p) tabrix_tot_init(p, i_table_id, i_extension, i_version, b_current_next, i_utc_time);
-    return p;
+    return table::new_table(&tabrix_tot_init, i_table_id, i_extension, i_version, b_current_next, i_utc_time);
 }
 
 extern "C" void tabrix_tot_empty(tabrix_tot_t* p_tot) {
     TABRIX_REQUIRE(p_tot);
-    tabrix_DeleteDescriptors(p_tot->p_first_descriptor);
-    p_tot->p_first_descriptor = nullptr;
+    table::free_descriptors(p_tot->p_first_descriptor);
 }
 
 extern "C" void tabrix_tot_delete(tabrix_tot_t* p_tot) {
-    if (!p_tot) return;
-    tabrix_tot_empty(p_tot);
-    std::free(p_tot);
+    table::delete_table(p_tot, &tabrix_tot_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_tot_descriptor_add(tabrix_tot_t* p_tot, uint8_t i_tag, uint8_t i_length,
                                                           const uint8_t* p_data) {
-    tabrix_descriptor_t* d = table::add_descriptor(p_tot->p_first_descriptor, i_tag, i_length, p_data);
-    if (d) TABRIX_ASSERT(p_tot->p_first_descriptor, "p_tot->p_first_descriptor");
-    return d;
+    return table::add_table_descriptor(p_tot->p_first_descriptor, i_tag, i_length, p_data, "p_tot->p_first_descriptor");
 }
 
 extern "C" void tabrix_tot_sections_decode(tabrix_t* p_tabrix, tabrix_tot_t* p_tot, tabrix_psi_section_t* p_section) {
