@@ -53,12 +53,7 @@ tabrix_descriptor_t** read_event(tabrix_atsc_eit_t* eit, Reader& r) {
 }
 
 void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
-        Reader r = table::payload(s);
-        r.skip(1);  // protocol_version, taken from the first section
-        const uint8_t events = r.u8();
-        atsc::read_records(r, events, 12, event_size, [&](Reader& rec) { return read_event(eit, rec); });
-    }
+    atsc::read_record_sections(first, 1, 12, event_size, [&](Reader& rec) { return read_event(eit, rec); });
 }
 
 struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
@@ -71,8 +66,7 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
     static constexpr const char* detach_name = "ATSC EIT Decoder";
     static constexpr const char* callback_assert = "p_eit_decoder->pf_eit_callback";
     static constexpr const char* sections_assert = "p_eit_decoder->p_sections == NULL";
-    static constexpr const char* already_message =
-        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xcb;

@@ -46,8 +46,7 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
     static constexpr const char* detach_name = "ATSC ETT Decoder";
     static constexpr const char* callback_assert = "p_ett_decoder->pf_ett_callback";
     static constexpr const char* sections_assert = "p_ett_decoder->p_sections == NULL";
-    static constexpr const char* already_message =
-        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such ETT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xcc;

@@ -39,15 +39,10 @@ tabrix_descriptor_t** read_entry(tabrix_atsc_mgt_t* mgt, Reader& r) {
 }
 
 void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_section_t* first) {
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
-        Reader r = table::payload(s);
-        r.skip(1);  // protocol_version, taken from the first section
-        const uint16_t tables_defined = r.u16();
-        atsc::read_records(
-            r, tables_defined, 12, [](const Reader&) { return size_t(11); },
-            [&](Reader& rec) { return read_entry(mgt, rec); });
-        atsc::read_trailing_descriptors(r, 12, mgt->p_first_descriptor);
-    }
+    // tables_defined takes two bytes.
+    atsc::read_record_sections(
+        first, 2, 12, [](const Reader&) { return size_t(11); }, [&](Reader& rec) { return read_entry(mgt, rec); },
+        &mgt->p_first_descriptor);
 }
 
 struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
@@ -60,8 +55,7 @@ struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
     static constexpr const char* detach_name = "ATSC MGT Decoder";
     static constexpr const char* callback_assert = "p_mgt_decoder->pf_mgt_callback";
     static constexpr const char* sections_assert = "p_mgt_decoder->p_sections == NULL";
-    static constexpr const char* already_message =
-        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such MGT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xc7;

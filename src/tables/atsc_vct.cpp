@@ -75,15 +75,9 @@ tabrix_descriptor_t** read_channel(tabrix_atsc_vct_t* vct, Reader& r) {
 }
 
 void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_section_t* first) {
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
-        Reader r = table::payload(s);
-        r.skip(1);  // protocol_version, taken from the first section
-        const uint8_t channels = r.u8();
-        atsc::read_records(
-            r, channels, 10, [](const Reader&) { return size_t(32); },
-            [&](Reader& rec) { return read_channel(vct, rec); });
-        atsc::read_trailing_descriptors(r, 10, vct->p_first_descriptor);
-    }
+    atsc::read_record_sections(
+        first, 1, 10, [](const Reader&) { return size_t(32); }, [&](Reader& rec) { return read_channel(vct, rec); },
+        &vct->p_first_descriptor);
 }
 
 struct VctProfile : atsc::Profile {
