@@ -57,15 +57,9 @@ void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_sect
 }
 
 struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
-    using table_t = tabrix_atsc_eit_t;
-    using decoder_t = tabrix_atsc_eit_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_eit_callback;
-    static constexpr auto building = &decoder_t::p_building_eit;
-    static constexpr auto current = &decoder_t::current_eit;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_eit_t, tabrix_atsc_eit_decoder_t, eit);
     static constexpr const char* name = "ATSC EIT decoder";
     static constexpr const char* detach_name = "ATSC EIT Decoder";
-    static constexpr const char* callback_assert = "p_eit_decoder->pf_eit_callback";
-    static constexpr const char* sections_assert = "p_eit_decoder->p_sections == NULL";
     static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%04x)";

@@ -37,15 +37,9 @@ void tabrix_atsc_DecodeETTSections(tabrix_atsc_ett_t* ett, const tabrix_psi_sect
 }
 
 struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
-    using table_t = tabrix_atsc_ett_t;
-    using decoder_t = tabrix_atsc_ett_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_ett_callback;
-    static constexpr auto building = &decoder_t::p_building_ett;
-    static constexpr auto current = &decoder_t::current_ett;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_ett_t, tabrix_atsc_ett_decoder_t, ett);
     static constexpr const char* name = "ATSC ETT decoder";
     static constexpr const char* detach_name = "ATSC ETT Decoder";
-    static constexpr const char* callback_assert = "p_ett_decoder->pf_ett_callback";
-    static constexpr const char* sections_assert = "p_ett_decoder->p_sections == NULL";
     static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such ETT decoder (table_id == 0x%02x,extension == 0x%04x)";

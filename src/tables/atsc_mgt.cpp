@@ -46,15 +46,9 @@ void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_sect
 }
 
 struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
-    using table_t = tabrix_atsc_mgt_t;
-    using decoder_t = tabrix_atsc_mgt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_mgt_callback;
-    static constexpr auto building = &decoder_t::p_building_mgt;
-    static constexpr auto current = &decoder_t::current_mgt;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_mgt_t, tabrix_atsc_mgt_decoder_t, mgt);
     static constexpr const char* name = "ATSC MGT decoder";
     static constexpr const char* detach_name = "ATSC MGT Decoder";
-    static constexpr const char* callback_assert = "p_mgt_decoder->pf_mgt_callback";
-    static constexpr const char* sections_assert = "p_mgt_decoder->p_sections == NULL";
     static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such MGT decoder (table_id == 0x%02x,extension == 0x%04x)";

@@ -24,15 +24,9 @@ void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_sect
 }
 
 struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
-    using table_t = tabrix_atsc_stt_t;
-    using decoder_t = tabrix_atsc_stt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_stt_callback;
-    static constexpr auto building = &decoder_t::p_building_stt;
-    static constexpr auto current = &decoder_t::current_stt;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_stt_t, tabrix_atsc_stt_decoder_t, stt);
     static constexpr const char* name = "ATSC STT decoder";
     static constexpr const char* detach_name = "ATSC STT Decoder";
-    static constexpr const char* callback_assert = "p_stt_decoder->pf_stt_callback";
-    static constexpr const char* sections_assert = "p_stt_decoder->p_sections == NULL";
     static constexpr const char* already_message = "derozavid error (%s): Already a decoder for (table_id == 0x%02x)";
     static constexpr bool already_names_extension = false;
     // The extension is always 0 here, so this reads "extension == 0x00".

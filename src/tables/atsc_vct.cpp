@@ -81,16 +81,10 @@ void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_sect
 }
 
 struct VctProfile : atsc::Profile {
-    using table_t = tabrix_atsc_vct_t;
-    using decoder_t = tabrix_atsc_vct_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_vct_callback;
-    static constexpr auto building = &decoder_t::p_building_vct;
-    static constexpr auto current = &decoder_t::current_vct;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_vct_t, tabrix_atsc_vct_decoder_t, vct);
     static constexpr const char* name = "ATSC VCT decoder";
     static constexpr const char* detach_name = "ATSC VCT Decoder";
     static constexpr const char* create_failed_name = "ATSC_VCT decoder";
-    static constexpr const char* callback_assert = "p_vct_decoder->pf_vct_callback";
-    static constexpr const char* sections_assert = "p_vct_decoder->p_sections == NULL";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such VCT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xc8;

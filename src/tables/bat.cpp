@@ -15,17 +15,11 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct BatProfile : gather::Profile {
-    using table_t = tabrix_bat_t;
-    using decoder_t = tabrix_bat_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_bat_callback;
-    static constexpr auto building = &decoder_t::p_building_bat;
-    static constexpr auto current = &decoder_t::current_bat;
+    TABRIX_PROFILE_RECORD(tabrix_bat_t, tabrix_bat_decoder_t, bat);
     static constexpr const char* name = "BAT decoder";
     static constexpr const char* detach_name = "BAT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such BAT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_bat_decoder->pf_bat_callback";
-    static constexpr const char* sections_assert = "p_bat_decoder->p_sections == NULL";
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
 
     static constexpr uint8_t table_id = 0x4a;

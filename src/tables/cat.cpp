@@ -13,14 +13,8 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct CatProfile : gather::Profile {
-    using table_t = tabrix_cat_t;
-    using decoder_t = tabrix_cat_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_cat_callback;
-    static constexpr auto building = &decoder_t::p_building_cat;
-    static constexpr auto current = &decoder_t::current_cat;
+    TABRIX_PROFILE_RECORD(tabrix_cat_t, tabrix_cat_decoder_t, cat);
     static constexpr const char* name = "CAT decoder";
-    static constexpr const char* callback_assert = "p_cat_decoder->pf_cat_callback";
-    static constexpr const char* sections_assert = "p_cat_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x01;
 
     static constexpr std::array<Key<table_t>, 2> keys{{

@@ -67,17 +67,11 @@ struct Collected {
 };
 
 struct EitProfile : gather::Profile {
-    using table_t = tabrix_eit_t;
-    using decoder_t = tabrix_eit_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_eit_callback;
-    static constexpr auto building = &decoder_t::p_building_eit;
-    static constexpr auto current = &decoder_t::current_eit;
+    TABRIX_PROFILE_RECORD(tabrix_eit_t, tabrix_eit_decoder_t, eit);
     static constexpr const char* name = "EIT decoder";
     static constexpr const char* detach_name = "EIT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_eit_decoder->pf_eit_callback";
-    static constexpr const char* sections_assert = "p_eit_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x4e;
     static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;

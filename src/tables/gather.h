@@ -2,7 +2,9 @@
 // demultiplexer), detach, and gathering steps G1 to G9, as a template over a
 // family profile.
 //
-// A profile is a struct that derives from gather::Profile and names:
+// A profile is a struct that derives from gather::Profile and names (the
+// first six through TABRIX_PROFILE_RECORD where the fields follow the
+// usual names):
 //
 //   using table_t, decoder_t;              the table and the decoder record
 //   static constexpr auto callback = &decoder_t::pf_X_callback;
@@ -86,6 +88,18 @@ constexpr Key<Table> key_last_section() {
 }
 inline constexpr const char* kTsIdDiffers =
     "derozavid error (%s): 'transport_stream_id' differs whereas no TS discontinuity has occured";
+
+// The record items of a profile (table_t, decoder_t, callback, building,
+// current and the G8 assertion texts) for a decoder record whose fields are
+// named after x: pf_x_callback, p_building_x, current_x.
+#define TABRIX_PROFILE_RECORD(Table, Decoder, x)                                            \
+    using table_t = Table;                                                                  \
+    using decoder_t = Decoder;                                                              \
+    static constexpr auto callback = &decoder_t::pf_##x##_callback;                         \
+    static constexpr auto building = &decoder_t::p_building_##x;                            \
+    static constexpr auto current = &decoder_t::current_##x;                                \
+    static constexpr const char* callback_assert = "p_" #x "_decoder->pf_" #x "_callback"; \
+    static constexpr const char* sections_assert = "p_" #x "_decoder->p_sections == NULL"
 
 // Defaults of a profile; a family shadows what it does differently.
 struct Profile {

@@ -16,17 +16,11 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct NitProfile : gather::Profile {
-    using table_t = tabrix_nit_t;
-    using decoder_t = tabrix_nit_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_nit_callback;
-    static constexpr auto building = &decoder_t::p_building_nit;
-    static constexpr auto current = &decoder_t::current_nit;
+    TABRIX_PROFILE_RECORD(tabrix_nit_t, tabrix_nit_decoder_t, nit);
     static constexpr const char* name = "NIT decoder";
     static constexpr const char* detach_name = "NIT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such NIT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_nit_decoder->pf_nit_callback";
-    static constexpr const char* sections_assert = "p_nit_decoder->p_sections == NULL";
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
     // The gather asserts the handle only.
     static constexpr bool assert_decoder = false;

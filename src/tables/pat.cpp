@@ -13,14 +13,8 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct PatProfile : gather::Profile {
-    using table_t = tabrix_pat_t;
-    using decoder_t = tabrix_pat_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_pat_callback;
-    static constexpr auto building = &decoder_t::p_building_pat;
-    static constexpr auto current = &decoder_t::current_pat;
+    TABRIX_PROFILE_RECORD(tabrix_pat_t, tabrix_pat_decoder_t, pat);
     static constexpr const char* name = "PAT decoder";
-    static constexpr const char* callback_assert = "p_pat_decoder->pf_pat_callback";
-    static constexpr const char* sections_assert = "p_pat_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x00;
     // A PAT counts as delivered only once it holds a program.
     static constexpr gather::Delivery delivery = gather::Delivery::when_decoded;

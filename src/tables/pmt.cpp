@@ -18,14 +18,8 @@ constexpr const char* kDecoder = "PMT decoder";
 constexpr const char* kGenerator = "PMT generator";
 
 struct PmtProfile : gather::Profile {
-    using table_t = tabrix_pmt_t;
-    using decoder_t = tabrix_pmt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_pmt_callback;
-    static constexpr auto building = &decoder_t::p_building_pmt;
-    static constexpr auto current = &decoder_t::current_pmt;
+    TABRIX_PROFILE_RECORD(tabrix_pmt_t, tabrix_pmt_decoder_t, pmt);
     static constexpr const char* name = kDecoder;
-    static constexpr const char* callback_assert = "p_pmt_decoder->pf_pmt_callback";
-    static constexpr const char* sections_assert = "p_pmt_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x02;
 
     static constexpr std::array<Key<table_t>, 2> keys{{

@@ -18,14 +18,8 @@ constexpr const char* kEncoder = "RST encoder";
 constexpr uint8_t kTableId = 0x71;
 
 struct RstProfile : gather::Profile {
-    using table_t = tabrix_rst_t;
-    using decoder_t = tabrix_rst_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_rst_callback;
-    static constexpr auto building = &decoder_t::p_building_rst;
-    static constexpr auto current = &decoder_t::current_rst;
+    TABRIX_PROFILE_RECORD(tabrix_rst_t, tabrix_rst_decoder_t, rst);
     static constexpr const char* name = kDecoder;
-    static constexpr const char* callback_assert = "p_rst_decoder->pf_rst_callback";
-    static constexpr const char* sections_assert = "p_rst_decoder->p_sections == NULL";
     // No version: nothing to compare, nothing already delivered; each
     // section is delivered by itself.
     static constexpr std::array<Key<table_t>, 0> keys{};

@@ -16,17 +16,11 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct SdtProfile : gather::Profile {
-    using table_t = tabrix_sdt_t;
-    using decoder_t = tabrix_sdt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_sdt_callback;
-    static constexpr auto building = &decoder_t::p_building_sdt;
-    static constexpr auto current = &decoder_t::current_sdt;
+    TABRIX_PROFILE_RECORD(tabrix_sdt_t, tabrix_sdt_decoder_t, sdt);
     static constexpr const char* name = "SDT decoder";
     static constexpr const char* detach_name = "SDT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such SDT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_sdt_decoder->pf_sdt_callback";
-    static constexpr const char* sections_assert = "p_sdt_decoder->p_sections == NULL";
 
     // Actual and other sections alike; the demultiplexer's key keeps the
     // other subtables away.

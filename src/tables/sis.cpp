@@ -26,17 +26,11 @@ constexpr size_t kFixedBody = 11;   // protocol_version .. splice_command_type
 constexpr uint16_t kLengthNotGiven = 0xfff;
 
 struct SisProfile : gather::Profile {
-    using table_t = tabrix_sis_t;
-    using decoder_t = tabrix_sis_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_sis_callback;
-    static constexpr auto building = &decoder_t::p_building_sis;
-    static constexpr auto current = &decoder_t::current_sis;
+    TABRIX_PROFILE_RECORD(tabrix_sis_t, tabrix_sis_decoder_t, sis);
     static constexpr const char* name = "SIS decoder";
     static constexpr const char* detach_name = "SIS Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such SIS decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_sis_decoder->pf_sis_callback";
-    static constexpr const char* sections_assert = "p_sis_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = kTableId;
     static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
     static constexpr bool key_extension_zero = true;

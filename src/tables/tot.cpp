@@ -21,19 +21,13 @@ constexpr int kTdtSectionSize = 8;
 constexpr size_t kUtcSize = 5;
 
 struct TotProfile : gather::Profile {
-    using table_t = tabrix_tot_t;
-    using decoder_t = tabrix_tot_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_tot_callback;
-    static constexpr auto building = &decoder_t::p_building_tot;
-    static constexpr auto current = &decoder_t::current_tot;
+    TABRIX_PROFILE_RECORD(tabrix_tot_t, tabrix_tot_decoder_t, tot);
     static constexpr const char* name = "TDT/TOT decoder";
     static constexpr const char* detach_name = "TDT/TOT Decoder";
     static constexpr const char* create_failed_name = "TOT decoder";
     static constexpr const char* overwrite_name = "TOT decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such TDT/TOT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_tot_decoder->pf_tot_callback";
-    static constexpr const char* sections_assert = "p_tot_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = kTdt;
     // Only the attach raises the decoder's own flag; the first section
     // after it finds nothing to reset.
