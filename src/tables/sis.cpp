@@ -136,13 +136,8 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     TABRIX_ASSERT(p_sis->i_splice_command_length != kLengthNotGiven, "p_sis->i_splice_command_length != 0xfff");
     tabrix_psi_section_t* s = table::new_section(p_tabrix, kGenerator, kSectionSize);
     if (!s) return nullptr;
-    s->i_table_id = kTableId;
-    s->b_syntax_indicator = false;
-    s->b_private_indicator = false;
-    s->p_payload_start = s->p_data + 3;
-
     // Everything up to the CRC_32, which must stay free.
-    Writer w(s->p_payload_start, size_t(kSectionSize) - 3 - 4);
+    Writer w = table::start_short_section(s, kTableId, kSectionSize, 4);
     w.u8(p_sis->i_protocol_version)
         .flag(p_sis->b_encrypted_packet)
         .bits(6, p_sis->i_encryption_algorithm)
@@ -163,9 +158,7 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     const size_t i_desc_length = table::write_descriptors(w, p_sis->p_first_descriptor).bytes;
     TABRIX_ASSERT(i_desc_length == p_sis->i_descriptors_length, "i_desc_length == p_sis->i_descriptors_length");
 
-    s->p_payload_end = s->p_payload_start + w.size();
-    s->i_length = uint16_t(w.size() + 4);
-    tabrix_BuildPSISection(p_tabrix, s);  // the header: a short section of this table_id gets no CRC_32 there
+    table::finish_short_section(p_tabrix, s, w, 4);  // a short section of this table_id gets no CRC_32 there
     tabrix_CalculateCRC32(s);
     return s;
 }

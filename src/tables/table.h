@@ -134,6 +134,25 @@ inline void write_descriptor(Writer& w, const tabrix_descriptor_t* d) {
 // under the generator's name, when it cannot be allocated.
 tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size);
 
+// A generator's single short section written by hand (no syntax or private
+// indicator, the payload after the 3 header bytes): the section s of size
+// bytes is set up for table_id and a writer over its payload is returned,
+// which stops `trailer` bytes (where a CRC_32 goes, or 0) before its end.
+inline Writer start_short_section(tabrix_psi_section_t* s, uint8_t table_id, int size, size_t trailer) {
+    s->i_table_id = table_id;
+    s->b_syntax_indicator = false;
+    s->b_private_indicator = false;
+    s->p_payload_start = s->p_data + 3;
+    return Writer(s->p_payload_start, size_t(size) - 3 - trailer);
+}
+// Ends that section's payload where the writer stopped, counts the trailer
+// in its section_length and builds its header.
+inline void finish_short_section(tabrix_t* p_tabrix, tabrix_psi_section_t* s, const Writer& w, size_t trailer) {
+    s->p_payload_end = s->p_payload_start + w.size();
+    s->i_length = uint16_t(w.size() + trailer);
+    tabrix_BuildPSISection(p_tabrix, s);
+}
+
 // The sections of a table being generated (conventions E1 to E4): each has
 // the same header and the next section number; payload is written through
 // a bounded writer that ends where the CRC_32 goes.

@@ -124,14 +124,9 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
     const int size = tot ? kTotSectionSize : kTdtSectionSize;
     tabrix_psi_section_t* s = tabrix_NewPSISection(size);
     if (!s) return nullptr;
-    s->i_table_id = tot ? kTot : kTdt;
-    s->b_syntax_indicator = false;
-    s->b_private_indicator = false;
-    s->p_payload_start = s->p_data + 3;
-
     // The payload, up to where a TOT's CRC_32 goes.
     const size_t crc = tot ? 4 : 0;
-    Writer w(s->p_payload_start, size_t(size) - 3 - crc);
+    Writer w = table::start_short_section(s, tot ? kTot : kTdt, size, crc);
     w.u40(p_tot->i_utc_time);
     if (tot) {
         uint8_t* loop_length = w.reserve(2);
@@ -141,9 +136,7 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
                            "derozavid error (%s): TOT does not fit into one section as it ought to be !!!", kGenerator);
         if (loop_length) Writer(loop_length, 2).ones(4).bits(12, written.bytes);
     }
-    s->p_payload_end = s->p_payload_start + w.size();
-    s->i_length = uint16_t(w.size() + crc);
-    tabrix_BuildPSISection(p_tabrix, s);
+    table::finish_short_section(p_tabrix, s, w, crc);
     s->p_payload_end += crc;  // a TOT's payload end is left past its CRC_32
 
     if (!tdt_size_ok(p_tabrix, *s, kGenerator)) {
