@@ -75,9 +75,7 @@ extern "C" tabrix_psi_section_t* tabrix_cat_sections_generate(tabrix_t* p_tabrix
     if (!chain.next()) return nullptr;
     for (const tabrix_descriptor_t* d = p_cat->p_first_descriptor; d; d = d->p_next) {
         if (2u + d->i_length > chain.room() && !chain.next()) return nullptr;
-        Writer w = chain.writer();
-        table::write_descriptor(w, d);
-        chain.commit(w);
+        table::write_descriptor(chain, d);
     }
     return chain.finish();
 }

@@ -172,9 +172,7 @@ extern "C" tabrix_psi_section_t* tabrix_pmt_sections_generate(tabrix_t* p_tabrix
             set_program_info_length();
             if (!start()) return nullptr;
         }
-        Writer w = chain.writer();
-        table::write_descriptor(w, d);
-        chain.commit(w);
+        table::write_descriptor(chain, d);
     }
     set_program_info_length();
 

@@ -217,6 +217,13 @@ private:
     int count_ = 0;
 };
 
+// Writes one descriptor at the end of the current section of a chain.
+inline void write_descriptor(SectionChain& chain, const tabrix_descriptor_t* d) {
+    Writer w = chain.writer();
+    write_descriptor(w, d);
+    chain.commit(w);
+}
+
 // The fit rule of an item (a service, a transport stream entry) made of
 // `fixed` bytes and its descriptors, to be written at position `used` of a
 // section whose body ends at `end`: its size counts the descriptors while
@@ -245,9 +252,7 @@ inline Written write_descriptors(SectionChain& chain, const tabrix_descriptor_t*
             out.all = false;
             break;
         }
-        Writer w = chain.writer();
-        write_descriptor(w, d);
-        chain.commit(w);
+        write_descriptor(chain, d);
         out.bytes += 2u + d->i_length;
     }
     return out;

@@ -104,9 +104,7 @@ tabrix_psi_section_t* generate(tabrix_t* p_tabrix, const Table& t, SectionChain&
             put_length(chain.reserve(2), 0);
             if (!start()) return nullptr;
         }
-        Writer w = chain.writer();
-        write_descriptor(w, d);
-        chain.commit(w);
+        write_descriptor(chain, d);
     }
     put_length(first_length, chain.used() - first_from);
     uint8_t* loop_length = chain.reserve(2);
