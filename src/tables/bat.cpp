@@ -84,12 +84,7 @@ extern "C" tabrix_descriptor_t* tabrix_bat_bouquet_descriptor_add(tabrix_bat_t* 
 }
 
 extern "C" tabrix_bat_ts_t* tabrix_bat_ts_add(tabrix_bat_t* p_bat, uint16_t i_ts_id, uint16_t i_orig_network_id) {
-    auto* ts = table::new_item<tabrix_bat_ts_t>();
-    if (!ts) return nullptr;
-    ts->i_ts_id = i_ts_id;
-    ts->i_orig_network_id = i_orig_network_id;
-    table::append(p_bat->p_first_ts, ts);
-    return ts;
+    return table::ts_loop::add_ts(p_bat->p_first_ts, i_ts_id, i_orig_network_id);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_bat_ts_descriptor_add(tabrix_bat_ts_t* p_ts, uint8_t i_tag, uint8_t i_length,
