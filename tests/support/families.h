@@ -93,27 +93,20 @@ inline const Family kFamilies[] = {
      [](tabrix_t* h, uint8_t, uint16_t, Subtable* ctx) { return tabrix_pat_attach(h, TABRIX_FAMILY_CB(tabrix_pat_t)); },
      [](tabrix_t* h, uint8_t, uint16_t) { tabrix_pat_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_pat_t, tabrix_pat_delete),
      [](tabrix_t* h, void* t) { return tabrix_pat_sections_generate(h, detail::as<tabrix_pat_t>(t), 0); }},
-#if __has_include(<tabrix/tables/pmt.h>)
     {"PMT", kProgramPid, nullptr,
      [](tabrix_t* h, uint8_t, uint16_t program, Subtable* ctx) {
          return tabrix_pmt_attach(h, program, TABRIX_FAMILY_CB(tabrix_pmt_t));
      },
      [](tabrix_t* h, uint8_t, uint16_t) { tabrix_pmt_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_pmt_t, tabrix_pmt_delete),
      [](tabrix_t* h, void* t) { return tabrix_pmt_sections_generate(h, detail::as<tabrix_pmt_t>(t)); }},
-#endif
-#if __has_include(<tabrix/tables/cat.h>)
     {"CAT", 0x0001, nullptr,
      [](tabrix_t* h, uint8_t, uint16_t, Subtable* ctx) { return tabrix_cat_attach(h, TABRIX_FAMILY_CB(tabrix_cat_t)); },
      [](tabrix_t* h, uint8_t, uint16_t) { tabrix_cat_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_cat_t, tabrix_cat_delete),
      [](tabrix_t* h, void* t) { return tabrix_cat_sections_generate(h, detail::as<tabrix_cat_t>(t)); }},
-#endif
-#if __has_include(<tabrix/tables/rst.h>)
     {"RST", 0x0013, nullptr,
      [](tabrix_t* h, uint8_t, uint16_t, Subtable* ctx) { return tabrix_rst_attach(h, TABRIX_FAMILY_CB(tabrix_rst_t)); },
      [](tabrix_t* h, uint8_t, uint16_t) { tabrix_rst_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_rst_t, tabrix_rst_delete),
      [](tabrix_t* h, void* t) { return tabrix_rst_sections_generate(h, detail::as<tabrix_rst_t>(t)); }},
-#endif
-#if __has_include(<tabrix/tables/nit.h>)
     {"NIT", 0, [](uint8_t id) { return id == 0x40 || id == 0x41; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_nit_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_nit_t));
@@ -123,24 +116,18 @@ inline const Family kFamilies[] = {
          auto* nit = detail::as<tabrix_nit_t>(t);
          return tabrix_nit_sections_generate(h, nit, nit->i_table_id);
      }},
-#endif
-#if __has_include(<tabrix/tables/sdt.h>)
     {"SDT", 0, [](uint8_t id) { return id == 0x42 || id == 0x46; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_sdt_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_sdt_t));
      },
      &tabrix_sdt_detach, TABRIX_FAMILY_DELETE(tabrix_sdt_t, tabrix_sdt_delete),
      [](tabrix_t* h, void* t) { return tabrix_sdt_sections_generate(h, detail::as<tabrix_sdt_t>(t)); }},
-#endif
-#if __has_include(<tabrix/tables/bat.h>)
     {"BAT", 0, [](uint8_t id) { return id == 0x4a; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_bat_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_bat_t));
      },
      &tabrix_bat_detach, TABRIX_FAMILY_DELETE(tabrix_bat_t, tabrix_bat_delete),
      [](tabrix_t* h, void* t) { return tabrix_bat_sections_generate(h, detail::as<tabrix_bat_t>(t)); }},
-#endif
-#if __has_include(<tabrix/tables/eit.h>)
     {"EIT", 0, [](uint8_t id) { return id >= 0x4e && id <= 0x6f; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_eit_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_eit_t));
@@ -150,16 +137,12 @@ inline const Family kFamilies[] = {
          auto* eit = detail::as<tabrix_eit_t>(t);
          return tabrix_eit_sections_generate(h, eit, eit->i_table_id);
      }},
-#endif
-#if __has_include(<tabrix/tables/tot.h>)
     {"TDT/TOT", 0, [](uint8_t id) { return id == 0x70 || id == 0x73; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_tot_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_tot_t));
      },
      &tabrix_tot_detach, TABRIX_FAMILY_DELETE(tabrix_tot_t, tabrix_tot_delete),
      [](tabrix_t* h, void* t) { return tabrix_tot_sections_generate(h, detail::as<tabrix_tot_t>(t)); }},
-#endif
-#if __has_include(<tabrix/tables/sis.h>)
     {"splice_info", 0, [](uint8_t id) { return id == 0xfc; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_sis_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_sis_t));
@@ -175,42 +158,31 @@ inline const Family kFamilies[] = {
          return sis->i_splice_command_length != 0xfff && n == sis->i_descriptors_length &&
                 3 + 11 + sis->i_splice_command_length + 2 + n + 4 <= 1024;
      }},
-#endif
-#if __has_include(<tabrix/tables/atsc_mgt.h>)
     {"MGT", 0, [](uint8_t id) { return id == 0xc7; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_atsc_AttachMGT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_mgt_t));
      },
      &tabrix_atsc_DetachMGT, TABRIX_FAMILY_DELETE(tabrix_atsc_mgt_t, tabrix_atsc_DeleteMGT), nullptr},
-#endif
-#if __has_include(<tabrix/tables/atsc_vct.h>)
     {"VCT", 0, [](uint8_t id) { return id == 0xc8 || id == 0xc9; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_atsc_AttachVCT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_vct_t));
      },
      &tabrix_atsc_DetachVCT, TABRIX_FAMILY_DELETE(tabrix_atsc_vct_t, tabrix_atsc_DeleteVCT), nullptr},
-#endif
-#if __has_include(<tabrix/tables/atsc_eit.h>)
     {"ATSC EIT", 0, [](uint8_t id) { return id == 0xcb; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_atsc_AttachEIT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_eit_t));
      },
      &tabrix_atsc_DetachEIT, TABRIX_FAMILY_DELETE(tabrix_atsc_eit_t, tabrix_atsc_DeleteEIT), nullptr},
-#endif
-#if __has_include(<tabrix/tables/atsc_ett.h>)
     {"ETT", 0, [](uint8_t id) { return id == 0xcc; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_atsc_AttachETT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_ett_t));
      },
      &tabrix_atsc_DetachETT, TABRIX_FAMILY_DELETE(tabrix_atsc_ett_t, tabrix_atsc_DeleteETT), nullptr},
-#endif
-#if __has_include(<tabrix/tables/atsc_stt.h>)
     {"STT", 0, [](uint8_t id) { return id == 0xcd; },
      [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
          return tabrix_atsc_AttachSTT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_stt_t));
      },
      &tabrix_atsc_DetachSTT, TABRIX_FAMILY_DELETE(tabrix_atsc_stt_t, tabrix_atsc_DeleteSTT), nullptr},
-#endif
 };
 
 #undef TABRIX_FAMILY_CB
@@ -286,7 +258,6 @@ public:
     }
     // Decodes the PMT of a program on a PID, whatever a PAT says about it.
     void program(uint16_t pid, uint16_t number) {
-        if (!family("PMT")) return;
         named_.insert(pid);
         add_program(pid, number);
     }
@@ -391,7 +362,7 @@ private:
         for (const tabrix_pat_program_t* p = pat.p_first_program; p; p = p->p_next) {
             const uint16_t pid = uint16_t(p->i_pid & 0x1fff);
             if (p->i_number == 0 || family_on(pid) || named_.count(pid)) continue;
-            if (family("PMT")) add_program(pid, p->i_number);
+            add_program(pid, p->i_number);
         }
     }
 
