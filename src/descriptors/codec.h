@@ -14,14 +14,19 @@
 //
 // and, where it needs one, a duplicate(const record_t&, tabrix_descriptor_t&)
 // hook that makes the copy attached on request (for records whose pointers
-// must point into the copy itself). The skeleton does the tag check, returns
-// the cached decoded form, allocates the one flat block, and attaches the
-// duplicate. Decoded records start zero-filled.
+// must point into the copy itself). A record that keeps variable bytes in its
+// own block, right after its fields, names how many with a
+// tail(const tabrix_descriptor_t&) hook (called after accept()); parse() finds
+// them at tail_of(record). The skeleton does the tag check, returns the cached
+// decoded form, allocates the one flat block, and attaches the duplicate.
+// Decoded records start zero-filled.
 #pragma once
 
 #include <tabrix/descriptor.h>
 
+#include <concepts>
 #include <cstdlib>
+#include <cstring>
 
 #include "util/reader.h"
 #include "util/writer.h"
@@ -31,7 +36,25 @@ namespace tabrix::codec {
 template <class C>
 concept has_duplicate = requires(const typename C::record_t& r, tabrix_descriptor_t& d) { C::duplicate(r, d); };
 template <class C>
+concept has_tail = requires(const tabrix_descriptor_t& d) { { C::tail(d) } -> std::convertible_to<size_t>; };
+template <class C>
 concept has_write = requires(Writer& w, const typename C::record_t& r) { C::write(w, r); };
+
+// The bytes a record keeps right after its fields, in its own block.
+template <class R>
+uint8_t* tail_of(R& record) { return reinterpret_cast<uint8_t*>(&record) + sizeof(R); }
+
+// For a duplicate() hook: a new block holding a copy of the record followed by
+// n bytes of its own (at tail_of(copy)), copied from bytes; null on out of
+// memory. The hook then points the record's pointer at the copy's tail.
+template <class R>
+R* copy_with_tail(const R& record, const uint8_t* bytes, size_t n) {
+    auto* copy = static_cast<R*>(std::calloc(1, sizeof(R) + n));
+    if (!copy) return nullptr;
+    std::memcpy(static_cast<void*>(copy), &record, sizeof(R));
+    if (n) std::memcpy(tail_of(*copy), bytes, n);
+    return copy;
+}
 
 template <class C>
 typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
@@ -39,7 +62,9 @@ typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
     if (!tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag)) return nullptr;
     if (tabrix_IsDescriptorDecoded(p_descriptor)) return static_cast<record_t*>(p_descriptor->p_decoded);
     if (!C::accept(*p_descriptor)) return nullptr;
-    auto* record = static_cast<record_t*>(std::calloc(1, sizeof(record_t)));
+    size_t tail = 0;
+    if constexpr (has_tail<C>) tail = C::tail(*p_descriptor);
+    auto* record = static_cast<record_t*>(std::calloc(1, sizeof(record_t) + tail));
     if (!record) return nullptr;
     Reader r(p_descriptor->p_data, p_descriptor->i_length);
     if (!C::parse(r, *record)) {
