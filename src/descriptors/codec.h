@@ -14,12 +14,12 @@
 //
 // and, where it needs one, a duplicate(const record_t&, tabrix_descriptor_t&)
 // hook that makes the copy attached on request (for records whose pointers
-// must point into the copy itself). A record that keeps variable bytes in its
-// own block, right after its fields, names how many with a
-// tail(const tabrix_descriptor_t&) hook (called after accept()); parse() finds
-// them at tail_of(record). The skeleton does the tag check, returns the cached
-// decoded form, allocates the one flat block, and attaches the duplicate.
-// Decoded records start zero-filled.
+// must point into the copy itself), and a tail(const tabrix_descriptor_t&)
+// hook giving a number of bytes to allocate right after the record, in the
+// same block, for records that point at a copy of variable payload bytes
+// (tail_of(record) is where those bytes go). The skeleton does the tag check,
+// returns the cached decoded form, allocates the one flat block, and attaches
+// the duplicate. Decoded records start zero-filled.
 #pragma once
 
 #include <tabrix/descriptor.h>
@@ -36,15 +36,17 @@ namespace tabrix::codec {
 template <class C>
 concept has_duplicate = requires(const typename C::record_t& r, tabrix_descriptor_t& d) { C::duplicate(r, d); };
 template <class C>
-concept has_tail = requires(const tabrix_descriptor_t& d) { { C::tail(d) } -> std::convertible_to<size_t>; };
-template <class C>
 concept has_write = requires(Writer& w, const typename C::record_t& r) { C::write(w, r); };
+template <class C>
+concept has_tail = requires(const tabrix_descriptor_t& d) { { C::tail(d) } -> std::convertible_to<size_t>; };
 
-// The bytes a record keeps right after its fields, in its own block.
+// The bytes allocated right after a record by a codec with a tail hook.
 template <class R>
-uint8_t* tail_of(R& record) { return reinterpret_cast<uint8_t*>(&record) + sizeof(R); }
+uint8_t* tail_of(R& record) {
+    return reinterpret_cast<uint8_t*>(&record) + sizeof(R);
+}
 
-// For a duplicate() hook: a new block holding a copy of the record followed by
+// For a duplicate hook: a new block holding a copy of the record followed by
 // n bytes of its own (at tail_of(copy)), copied from bytes; null on out of
 // memory. The hook then points the record's pointer at the copy's tail.
 template <class R>
