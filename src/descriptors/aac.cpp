@@ -76,16 +76,15 @@ struct Aac {
         if (!x.p_additional_info) return 0;
         return x.i_additional_info_length < info_room(x) ? x.i_additional_info_length : info_room(x);
     }
-    static size_t header_length(const record_t& x) {
-        if (x.b_type) return 3;
-        return info_length(x) ? 2 : 1;
-    }
+    // Without AAC_type the flag byte is written all the same, as
+    // broadcasters do: a decoded descriptor is generated back byte for byte.
+    static size_t header_length(const record_t& x) { return x.b_type ? 3 : 2; }
     static size_t length(record_t& x) { return header_length(x) + info_length(x); }
     static void write(Writer& w, const record_t& x) {
         w.u8(profile_and_level_byte(raw(x.i_profile_and_level)));
         if (x.b_type)
             w.u8(0x80).u8(aac_type_byte(raw(x.i_type)));
-        else if (info_length(x))
+        else
             w.u8(0x00);
         w.bytes(x.p_additional_info, info_length(x));
     }

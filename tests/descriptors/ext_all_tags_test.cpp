@@ -43,7 +43,7 @@ const TagCase cases[] = {
      [](const void* p, unsigned n) { return as<tabrix_frequency_list_dr_t>(p).i_number_of_frequencies == (n - 1) / 4; },
      nullptr, {0x01, 0x01, 0x17, 0x50, 0x00}},
     {0x66, "data broadcast id", [](tabrix_descriptor_t* d) -> void* { return tabrix_DecodeDataBroadcastIdDr(d); },
-     [](unsigned n) { return n >= 3; }, sizeof(tabrix_data_broadcast_id_dr_t),
+     [](unsigned n) { return n >= 2; }, sizeof(tabrix_data_broadcast_id_dr_t),
      [](const void* p, unsigned n) { return as<tabrix_data_broadcast_id_dr_t>(p).i_id_selector_len == n - 2; },
      nullptr, {0x00, 0x05, 0x01}},
     {0x69, "PDC", [](tabrix_descriptor_t* d) -> void* { return tabrix_DecodePDCDr(d); },

@@ -76,6 +76,17 @@ TEST(FrequencyListDescriptor, FromNoneTo63Frequencies) {
 
 // ------------------------------------------------------------ data broadcast id
 
+// The id alone, as a multiprotocol encapsulation stream of a real capture
+// (dvbs-mpe-data) carries it.
+TEST(DataBroadcastIdDescriptor, IdWithoutSelector) {
+    ExactDescriptor d(0x66, {0x00, 0x05});
+    auto* x = tabrix_DecodeDataBroadcastIdDr(d);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->i_data_broadcast_id, 0x0005);
+    EXPECT_EQ(x->i_id_selector_len, 0);
+    EXPECT_EQ(x->p_id_selector, nullptr);
+}
+
 TEST(DataBroadcastIdDescriptor, SelectorBytesLiveInTheRecordsBlock) {
     for (size_t selector : {1, 2, 253}) {
         Bytes body{0x01, 0x23};
@@ -239,7 +250,7 @@ TEST(AacDescriptor, ProfileAndLevelMapping) {
         y.i_profile_and_level = tabrix_aac_profile_and_level_t(b);
         Generated g(tabrix_GenAACDr(&y, false));
         ASSERT_NE(g, nullptr);
-        ASSERT_EQ(g->i_length, 1);
+        ASSERT_EQ(g->i_length, 2);
         EXPECT_EQ(g->p_data[0], b == 0 ? 0x56 : listed_profile(b) ? b : 0x00) << std::hex << b;
     }
     EXPECT_EQ(members, 54u);
@@ -318,9 +329,9 @@ TEST(AacDescriptor, RoundTrip) {
 TEST(AacDescriptor, GeneratedLengths) {
     const Bytes info = noise(8, 255);
     const struct { bool b_type; uint8_t info; bool null_info; uint8_t length; } cases[] = {
-        {false, 0, false, 1},     // no flag byte without additional info
+        {false, 0, false, 2},     // the flag byte, as broadcasters send it
         {false, 3, false, 5},
-        {false, 3, true, 1},      // no bytes to read: no additional info
+        {false, 3, true, 2},      // no bytes to read: no additional info
         {true, 0, false, 3},
         {true, 252, false, 255},
         {true, 255, false, 255},  // cut to what the descriptor holds
@@ -337,7 +348,7 @@ TEST(AacDescriptor, GeneratedLengths) {
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->i_length, c.length) << int(c.b_type) << " " << int(c.info);
         EXPECT_EQ(x.i_additional_info_length, c.info) << "the caller's record is left as it was";
-        const size_t header = c.length == 1 ? 1 : c.b_type ? 3 : 2;
+        const size_t header = c.b_type ? 3 : 2;
         EXPECT_EQ(Bytes(g->p_data + header, g->p_data + g->i_length),
                   Bytes(info.begin(), info.begin() + (g->i_length - header)));
         // The attached copy reads as the descriptor does.

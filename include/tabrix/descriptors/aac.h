@@ -60,9 +60,8 @@ typedef struct tabrix_aac_dr_s {
  * it decodes with i_type 0 and no additional info. */
 TABRIX_API tabrix_aac_dr_t *tabrix_DecodeAACDr(tabrix_descriptor_t *p_descriptor);
 /* A new descriptor: the profile-and-level byte; with b_type the byte 0x80
- * and the AAC_type byte, then the additional info; without b_type, when
- * there is additional info, the byte 0x00 and the additional info, else
- * nothing more. Additional info is read from p_additional_info (none when it
+ * and the AAC_type byte, without it the byte 0x00; then the additional
+ * info. Additional info is read from p_additional_info (none when it
  * is null) and cut to what the descriptor holds (252 bytes with b_type, 253
  * without). With b_duplicate the new descriptor carries a copy of the record
  * whose additional info is a copy of its own, in the same block: the
