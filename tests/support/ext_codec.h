@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,8 @@ void expect_round_trip(const CodecUnderTest<R>& c, R x, const std::string& what)
         ASSERT_NE(d, nullptr) << what;
         ASSERT_NE(d->p_decoded, nullptr) << what;
         EXPECT_NE(d->p_decoded, static_cast<void*>(&x)) << what;
+        // The copy is the descriptor's own: the caller's record may change.
+        std::memset(static_cast<void*>(&x), 0x5a, sizeof x);
         R* back = c.decode(d.get());
         EXPECT_EQ(back, d->p_decoded) << what << ": the attached copy is returned";
         EXPECT_EQ(c.show(*back), expected) << what << " (the attached copy)";
