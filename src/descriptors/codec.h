@@ -103,6 +103,20 @@ bool exactly(const tabrix_descriptor_t& d) { return d.i_length == N; }
 template <uint8_t N>
 bool at_least(const tabrix_descriptor_t& d) { return d.i_length >= N; }
 
+// Bytes that run to the end of the payload, kept in a fixed array beside
+// their count: at most N are copied.
+template <size_t N>
+void read_rest(Reader& r, uint8_t& count, uint8_t (&bytes)[N]) {
+    count = uint8_t(r.remaining() < N ? r.remaining() : N);
+    r.copy(bytes, count);
+}
+// A count above its array's capacity is lowered in the caller's record
+// before generation; returns the count to write.
+inline uint8_t lower(uint8_t& count, uint8_t capacity) {
+    if (count > capacity) count = capacity;
+    return count;
+}
+
 }  // namespace tabrix::codec
 
 // The two exported functions of a codec.
