@@ -14,8 +14,7 @@ struct ExtendedChannelName {
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<1>(d); }
     static bool parse(Reader& r, record_t& x) {
-        x.i_long_channel_name_length = uint8_t(r.remaining());
-        r.copy(x.i_long_channel_name, x.i_long_channel_name_length);
+        codec::read_rest(r, x.i_long_channel_name_length, x.i_long_channel_name);
         return true;
     }
 };

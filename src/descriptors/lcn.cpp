@@ -25,10 +25,7 @@ struct Lcn {
         }
         return true;
     }
-    static size_t length(record_t& x) {
-        if (x.i_number_of_entries > fits) x.i_number_of_entries = fits;
-        return 4u * x.i_number_of_entries;
-    }
+    static size_t length(record_t& x) { return 4u * codec::lower(x.i_number_of_entries, fits); }
     static void write(Writer& w, const record_t& x) {
         for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
             const tabrix_lcn_entry_t& e = x.entry[i];

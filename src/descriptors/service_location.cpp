@@ -29,10 +29,7 @@ struct ServiceLocation {
         }
         return true;
     }
-    static size_t length(record_t& x) {
-        if (x.i_number_elements > fits) x.i_number_elements = fits;
-        return 3u + 6u * x.i_number_elements;
-    }
+    static size_t length(record_t& x) { return 3u + 6u * codec::lower(x.i_number_elements, fits); }
     // The reserved bits above the PIDs are written as 0.
     static void write(Writer& w, const record_t& x) {
         w.u16(x.i_pcr_pid & 0x1fff).u8(x.i_number_elements);
