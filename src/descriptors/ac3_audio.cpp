@@ -38,11 +38,12 @@ struct Ac3Audio {
         }
 
         if (r.empty()) return true;
-        x.i_textlen = uint8_t(r.bits(7));
+        const size_t textlen = r.bits(7) & 0x7f;
         x.b_text_code = r.flag();
         // A text running past the payload is cut there.
-        if (x.i_textlen > r.remaining()) x.i_textlen = uint8_t(r.remaining());
-        r.copy(x.i_text, x.i_textlen);
+        const size_t kept = textlen < r.remaining() ? textlen : r.remaining();
+        x.i_textlen = uint8_t(kept);
+        r.copy(x.i_text, kept);
 
         if (r.empty()) return true;
         x.b_language_flag = r.flag();

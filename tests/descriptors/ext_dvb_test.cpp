@@ -8,6 +8,7 @@
 #include <tabrix/descriptors/frequency_list.h>
 #include <tabrix/descriptors/pdc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -158,8 +159,10 @@ std::string show_content_id(const tabrix_content_id_dr_t& x) {
 }
 
 Bytes crid(uint8_t type, const std::string& text) {
-    Bytes b{uint8_t(type << 2), uint8_t(text.size())};
-    b.insert(b.end(), text.begin(), text.end());
+    Bytes b(2 + text.size());
+    b[0] = uint8_t(type << 2);
+    b[1] = uint8_t(text.size());
+    std::copy(text.begin(), text.end(), b.begin() + 2);
     return b;
 }
 Bytes crid_ref(uint8_t type, uint16_t ref) { return {uint8_t(type << 2 | 1), uint8_t(ref >> 8), uint8_t(ref)}; }

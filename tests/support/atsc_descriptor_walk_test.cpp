@@ -62,9 +62,10 @@ TEST(AtscDescriptorWalk, LoopsAndCutLengths) {
     EXPECT_EQ(walk(0xc7, mgt), (V{{0x80, AtscLoop::mgt_table}, {0x81, AtscLoop::mgt}}));
 
     // VCT: one channel with a service location descriptor, an additional one.
-    Bytes vct = {0x00, 0x01};
-    vct.insert(vct.end(), 30, 0x00);
-    vct.insert(vct.end(), {0xfc, 0x05, 0xa1, 0x03, 0xe1, 0x00, 0x00, 0xfc, 0x02, 0xa0, 0x00});
+    Bytes vct(2 + 30, 0x00);  // protocol_version, one channel, its fixed fields
+    vct[1] = 0x01;
+    const Bytes loops = {0xfc, 0x05, 0xa1, 0x03, 0xe1, 0x00, 0x00, 0xfc, 0x02, 0xa0, 0x00};
+    vct.insert(vct.end(), loops.begin(), loops.end());
     EXPECT_EQ(walk(0xc8, vct), (V{{0xa1, AtscLoop::vct_channel}, {0xa0, AtscLoop::vct_additional}}));
     EXPECT_EQ(walk(0xc9, vct), (V{{0xa1, AtscLoop::vct_channel}, {0xa0, AtscLoop::vct_additional}}));
     // A channel loop running past the payload ends the walk of the section.
