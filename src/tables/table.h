@@ -137,6 +137,14 @@ public:
         current_->p_payload_end += w.size();
         current_->i_length = uint16_t(current_->i_length + w.size());
     }
+    // Takes n bytes of the current section to be filled in once their value
+    // is known (a loop length); null, taking nothing, when they do not fit.
+    uint8_t* reserve(size_t n) {
+        Writer w = writer();
+        uint8_t* at = w.reserve(n);
+        commit(w);
+        return at;
+    }
 
     // Numbers the sections, writes their headers and CRC_32 and hands the
     // list over to the caller.
@@ -152,5 +160,41 @@ private:
     tabrix_psi_section_t* current_ = nullptr;
     int count_ = 0;
 };
+
+// The fit rule of an item (a service, a transport stream entry) made of
+// `fixed` bytes and its descriptors, to be written at position `used` of a
+// section whose body ends at `end`: its size counts the descriptors while
+// the item so far still ends by `end`.
+inline size_t fitting_size(size_t used, size_t fixed, const tabrix_descriptor_t* d, size_t end) {
+    size_t size = fixed;
+    for (; d && used + size <= end; d = d->p_next) size += 2u + d->i_length;
+    return size;
+}
+// Whether that item goes into a new section: it does not fit where it
+// would go, the current section holds something (used is not `first`, the
+// position of the first item) and an empty section would take it.
+inline bool needs_new_section(size_t used, size_t size, size_t first, size_t end) {
+    return used + size > end && used != first && size <= end - first;
+}
+
+// Copies descriptors into the current section while each ends by `end`.
+struct Written {
+    size_t bytes;  // descriptor bytes written
+    bool all;      // false when some were left out
+};
+inline Written write_descriptors(SectionChain& chain, const tabrix_descriptor_t* d, size_t end) {
+    Written out{0, true};
+    for (; d; d = d->p_next) {
+        if (chain.used() + 2u + d->i_length > end) {
+            out.all = false;
+            break;
+        }
+        Writer w = chain.writer();
+        write_descriptor(w, d);
+        chain.commit(w);
+        out.bytes += 2u + d->i_length;
+    }
+    return out;
+}
 
 }  // namespace tabrix::table

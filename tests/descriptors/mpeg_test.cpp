@@ -240,6 +240,11 @@ TEST(MpegDescriptors, RoundTrip) {
         EXPECT_TRUE(same(x.p, c.bytes)) << "the generator changed a record within capacity";
         const Bytes wire = payload_of(d.get());
         EXPECT_EQ(wire, with_reserved_set(*c.codec, wire)) << "a reserved bit is not set";
+        // Under another tag the payload is not decoded.
+        d->i_tag ^= 0x40;
+        EXPECT_EQ(c.codec->decode(d.get()), nullptr);
+        EXPECT_EQ(d->p_decoded, nullptr);
+        d->i_tag ^= 0x40;
         void* y = c.codec->decode(d.get());
         ASSERT_NE(y, nullptr);
         EXPECT_TRUE(same(y, c.bytes));
@@ -514,6 +519,46 @@ TEST(MpegDescriptors, CopiesBehindTheRecord) {
         EXPECT_EQ(a->p_private_data, a->p_selector + a->i_selector_len);
         EXPECT_EQ(Bytes(a->p_selector, a->p_selector + a->i_selector_len), c.selector);
         EXPECT_EQ(Bytes(a->p_private_data, a->p_private_data + a->i_private_data_len), c.private_part);
+    }
+}
+
+// Descriptors outside their length rule, or with content the decoder
+// refuses, give null and stay undecoded; a later call tries again.
+TEST(MpegDescriptors, Refusals) {
+    struct Case {
+        const char* codec;
+        const char* what;
+        Bytes payload;
+    };
+    const Case cases[] = {
+        {"VStream", "length 0", {}},
+        {"VStream", "MPEG-2 in 1 byte", {0x00}},
+        {"VStream", "MPEG-1 only in 3 bytes", {0x04, 0x00, 0x1f}},
+        {"AStream", "length 2", {0x07, 0x00}},
+        {"Hierarchy", "length 3", {0xf0, 0xc0, 0xc0}},
+        {"Registration", "length 3", {'A', 'C', '-'}},
+        {"CA", "length 3", {0x01, 0x00, 0xff}},
+        {"ISO639", "length 0", {}},
+        {"ISO639", "length 6", {'f', 'r', 'a', 0x00, 'e', 'n'}},
+        {"SystemClock", "length 1", {0x40}},
+        {"MxBuffUtilization", "length 4", {0x80, 0x00, 0x80, 0x00}},
+        {"PrivateData", "length 5", {0x41, 0x42, 0x43, 0x44, 0x45}},
+        {"SmoothingBuffer", "length 5", {0xc0, 0x01, 0x23, 0xc0, 0x03}},
+        {"STD", "length 0", {}},
+        {"IBP", "max_gop_length 0", {0xc0, 0x00}},
+        {"CarouselId", "length 3", {0x00, 0x00, 0x01}},
+        {"AssociationTag", "length 4", {0x00, 0x01, 0x00, 0x01}},
+        {"AssociationTag", "selector past the end", {0x00, 0x01, 0x00, 0x00, 0x02, 0x11}},
+        {"MPEG4Video", "length 0", {}},
+        {"MPEG4Audio", "length 2", {0x58, 0x00}},
+    };
+    for (const Case& c : cases) {
+        const Codec& k = codec(c.codec);
+        SCOPED_TRACE(std::string(c.codec) + ": " + c.what);
+        Descriptor d = raw(k.tag, c.payload);
+        EXPECT_EQ(k.decode(d.get()), nullptr);
+        EXPECT_EQ(d->p_decoded, nullptr);
+        EXPECT_EQ(k.decode(d.get()), nullptr);
     }
 }
 
