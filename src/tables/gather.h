@@ -98,6 +98,9 @@ struct Profile {
     // Messages of A2.2, D2; the name used in D2; names in G7 messages.
     static constexpr const char* already_message =
         "derozavid error (%s): Already a decoder for (table_id == 0x%02x,extension == 0x%02x)";
+    // The A2.2 message takes the extension after the table_id; false for a
+    // message that names the table_id only.
+    static constexpr bool already_names_extension = true;
     static constexpr const char* no_such_message = nullptr;  // subtable families set it
     static constexpr const char* detach_name = nullptr;      // defaults to name
     static constexpr const char* create_failed_name = nullptr;  // defaults to name
@@ -185,8 +188,11 @@ public:
         if (P::key_extension_zero) extension = 0;
         auto* demux = reinterpret_cast<tabrix_demux_t*>(p_tabrix->p_decoder);
         if (tabrix_demuxGetSubDec(demux, table_id, extension)) {
-            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id),
-                           unsigned(extension));
+            if constexpr (P::already_names_extension)
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id),
+                               unsigned(extension));
+            else
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id));
             return nullptr;
         }
         auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(nullptr, 0, true, sizeof(decoder_t)));
