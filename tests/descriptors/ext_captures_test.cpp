@@ -17,8 +17,10 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "support/atsc.h"
 #include "support/atsc_descriptor_walk.h"
 #include "support/descriptor_walk.h"
 #include "support/ext_codec.h"
@@ -95,6 +97,62 @@ TEST(LaterDescriptorsInCaptures, EveryOneDecodes) {
     // The tags the captures carry (no frequency list, default authority).
     for (uint8_t tag : {0x66, 0x69, 0x76, 0x7c, 0x81, 0x83, 0x86, 0x8a, 0xa0, 0xa1})
         EXPECT_GT(decoded[tag], 0u) << std::hex << unsigned(tag);
+}
+
+// The same descriptors as the library's own ATSC table decoders hand them
+// over: every one of these tags in the MGT, VCT, ATSC EIT and STT that the
+// decoders deliver from the captures decodes, and the decoders find as many
+// as the walker does.
+TEST(LaterDescriptorsInCaptures, FromTheAtscTableDecoders) {
+    size_t items = 0;
+    for (const std::string& name : stream_names()) {
+        std::set<int> pids;
+        const nlohmann::json facts = load_facts(name);
+        for (const auto& t : facts["tables"])
+            if (t.value("table_id", 0) >= 0xc7 && t.value("table_id", 0) <= 0xcd && t["pid"].is_number())
+                pids.insert(t["pid"].get<int>());
+        if (pids.empty()) continue;
+        SCOPED_TRACE(name);
+        std::map<int, size_t> walked, delivered;
+        for (const Found& f : all_found())
+            if (f.item == name && f.table_id >= 0xc7 && decoders.count(f.tag)) ++walked[f.tag];
+
+        auto decode_list = [&](const tabrix_descriptor_t* list) {
+            for (auto* d = const_cast<tabrix_descriptor_t*>(list); d; d = d->p_next) {
+                auto codec = decoders.find(d->i_tag);
+                if (codec == decoders.end()) continue;
+                EXPECT_NE(codec->second(d), nullptr) << "tag " << std::hex << unsigned(d->i_tag);
+                ++delivered[d->i_tag];
+            }
+        };
+        const Bytes ts = read_file(stream_path(name + ".ts"));
+        for (int pid : pids) {
+            AtscDemux demux(TABRIX_MSG_ERROR, uint16_t(pid));
+            size_t seen = 0;
+            for (const uint8_t* p : packets(ts)) {
+                if (packet_pid(p) != pid) continue;
+                demux.push_packet(p);
+                // Tables gathered from several PIDs onto one may repeat a
+                // version: each pair gets a fresh decoder after a delivery.
+                for (; seen < demux.delivered.size(); ++seen)
+                    demux.detach(demux.delivered[seen].table_id, demux.delivered[seen].extension);
+            }
+            for (const auto& t : demux.mgt) {
+                decode_list(t->p_first_descriptor);
+                for (auto* e = t->p_first_table; e; e = e->p_next) decode_list(e->p_first_descriptor);
+            }
+            for (const auto& t : demux.vct) {
+                decode_list(t->p_first_descriptor);
+                for (auto* c = t->p_first_channel; c; c = c->p_next) decode_list(c->p_first_descriptor);
+            }
+            for (const auto& t : demux.eit)
+                for (auto* e = t->p_first_event; e; e = e->p_next) decode_list(e->p_first_descriptor);
+            for (const auto& t : demux.stt) decode_list(t->p_first_descriptor);
+        }
+        EXPECT_EQ(delivered, walked);
+        items += !delivered.empty();
+    }
+    EXPECT_GE(items, 4u);  // atsc-eit-live, atsc-psip-set, atsc-pmt-tvct, atsc-tvct-pmt
 }
 
 bool is_language(const uint8_t* code) {
