@@ -88,17 +88,10 @@ struct Aac {
             w.u8(0x00);
         w.bytes(x.p_additional_info, info_length(x));
     }
-    // The copy carries its own additional info, in its own block, so that
-    // the one release of the descriptor frees it and the caller's bytes may
-    // go.
-    static void duplicate(const record_t& x, tabrix_descriptor_t& d) {
-        const size_t n = info_length(x);
-        record_t* copy = codec::copy_with_tail(x, x.p_additional_info, n);
-        if (!copy) return;
-        copy->i_additional_info_length = uint8_t(n);
-        copy->p_additional_info = x.p_additional_info ? codec::tail_of(*copy) : nullptr;
-        d.p_decoded = copy;
-    }
+    // The copy carries its own additional info, in its own block, read back
+    // from the bytes just written: the one release of the descriptor frees
+    // it and the caller's bytes may go.
+    static void duplicate(const record_t& x, tabrix_descriptor_t& d) { codec::duplicate_from_payload<Aac>(x, d); }
 };
 
 }  // namespace

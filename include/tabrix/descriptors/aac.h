@@ -64,9 +64,10 @@ TABRIX_API tabrix_aac_dr_t *tabrix_DecodeAACDr(tabrix_descriptor_t *p_descriptor
  * info. Additional info is read from p_additional_info (none when it
  * is null) and cut to what the descriptor holds (252 bytes with b_type, 253
  * without). With b_duplicate the new descriptor carries a copy of the record
- * whose additional info is a copy of its own, in the same block: the
- * caller's bytes may go at once. Null on out of memory. The caller keeps
- * p_decoded and its bytes. */
+ * as the bytes written read back (members as mapped, the additional info
+ * cut as written), whose additional info is a copy of its own in the same
+ * block: the caller's bytes may go at once. Null on out of memory. The
+ * caller keeps p_decoded and its bytes. */
 TABRIX_API tabrix_descriptor_t *tabrix_GenAACDr(tabrix_aac_dr_t *p_decoded, bool b_duplicate);
 
 #ifdef __cplusplus
