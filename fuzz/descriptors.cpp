@@ -12,14 +12,16 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "fuzz.h"
+
 namespace {
+
+using tabrix::fuzz::fail;
 
 bool same_wire(const tabrix_descriptor_t* a, const tabrix_descriptor_t* b) {
     return a->i_tag == b->i_tag && a->i_length == b->i_length &&
            (a->i_length == 0 || std::memcmp(a->p_data, b->p_data, a->i_length) == 0);
 }
-
-void fail() { __builtin_trap(); }
 
 // Flat: the record holds no pointer, so equal records are equal bytes.
 template <auto Decode, auto Generate, bool Flat>
@@ -114,6 +116,19 @@ const Codec kCodecs[] = {
     FLAT(0x58, tabrix_DecodeLocalTimeOffsetDr, tabrix_GenLocalTimeOffsetDr),
     FLAT(0x59, tabrix_DecodeSubtitlingDr, tabrix_GenSubtitlingDr),
     FLAT(0x5a, tabrix_DecodeTerrDelivSysDr, tabrix_GenTerrDelivSysDr),
+    // later DVB, ATSC, SCTE and private
+    DECODER(0x62, tabrix_DecodeFrequencyListDr),
+    DECODER(0x66, tabrix_DecodeDataBroadcastIdDr),
+    FLAT(0x69, tabrix_DecodePDCDr, tabrix_GenPDCDr),
+    DECODER(0x73, tabrix_DecodeDefaultAuthorityDr),
+    DECODER(0x76, tabrix_DecodeContentIdDr),
+    POINTERS(0x7c, tabrix_DecodeAACDr, tabrix_GenAACDr),
+    DECODER(0x81, tabrix_DecodeAc3AudioDr),
+    FLAT(0x83, tabrix_DecodeLCNDr, tabrix_GenLCNDr),
+    DECODER(0x86, tabrix_DecodeCaptionServiceDr),
+    FLAT(0x8a, tabrix_DecodeCUEIDr, tabrix_GenCUEIDr),
+    DECODER(0xa0, tabrix_ExtendedChannelNameDr),
+    FLAT(0xa1, tabrix_DecodeServiceLocationDr, tabrix_GenServiceLocationDr),
 };
 
 }  // namespace

@@ -9,13 +9,14 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz.h"
 #include "support/families.h"
 
 namespace {
 
 using namespace tabrix::test;
-
-void fail() { __builtin_trap(); }
+using tabrix::fuzz::fail;
+using tabrix::fuzz::same_sections;
 
 // The input, read from the front; zeros once it runs out.
 struct Source {
@@ -258,14 +259,9 @@ const Row kRows[] = {
      false},
 };
 
-bool same_sections(const tabrix_psi_section_t* a, const tabrix_psi_section_t* b) {
-    for (; a && b; a = a->p_next, b = b->p_next)
-        if (a->i_length != b->i_length || std::memcmp(a->p_data, b->p_data, 3u + a->i_length) != 0) return false;
-    return !a && !b;
-}
-
 size_t g_errors;
-void count_errors(tabrix_t*, tabrix_msg_level_t level, const char*) {
+void count_errors(tabrix_t* h, tabrix_msg_level_t level, const char* text) {
+    tabrix::fuzz::check_message(h, level, text);
     if (level == TABRIX_MSG_ERROR) ++g_errors;
 }
 

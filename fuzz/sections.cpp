@@ -11,19 +11,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fuzz.h"
 #include "support/families.h"
 
 namespace {
 
 using namespace tabrix::test;
-
-void fail() { __builtin_trap(); }
-
-bool same_sections(const tabrix_psi_section_t* a, const tabrix_psi_section_t* b) {
-    for (; a && b; a = a->p_next, b = b->p_next)
-        if (a->i_length != b->i_length || std::memcmp(a->p_data, b->p_data, 3u + a->i_length) != 0) return false;
-    return !a && !b;
-}
+using tabrix::fuzz::carries_crc;
+using tabrix::fuzz::fail;
+using tabrix::fuzz::same_sections;
 
 // The table_ids some family decodes.
 bool decoded(uint8_t id) { return id <= 0x02 || id == 0x71 || family_for(id); }
@@ -31,12 +27,6 @@ uint8_t some_decoded_id(uint8_t id) {
     static const uint8_t ids[] = {0x00, 0x01, 0x02, 0x71, 0x40, 0x41, 0x42, 0x46, 0x4a, 0x4e, 0x50,
                                   0x60, 0x70, 0x73, 0xfc, 0xc7, 0xc8, 0xc9, 0xcb, 0xcc, 0xcd};
     return decoded(id) ? id : ids[id % sizeof ids];
-}
-
-bool carries_crc(const uint8_t* s) {
-    const uint8_t id = s[0];
-    if (id == 0x70 || id == 0x71 || id == 0x72 || id == 0x7e) return false;
-    return (s[1] & 0x80) || id == 0x73 || id == 0xfc;
 }
 
 void regenerate(tabrix_t* h, const Delivery& d) {
@@ -63,9 +53,9 @@ void regenerate(tabrix_t* h, const Delivery& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_DEBUG);
+    tabrix_t* h = tabrix_new(&tabrix::fuzz::check_message, TABRIX_MSG_DEBUG);
     {
-        Families all([h](const Delivery& d) { regenerate(h, d); }, TABRIX_MSG_DEBUG);
+        Families all([h](const Delivery& d) { regenerate(h, d); }, TABRIX_MSG_DEBUG, &tabrix::fuzz::check_message);
         size_t at = 0;
         while (at + 3 <= size) {
             const size_t length = size_t(data[at + 1] & 0x0f) << 8 | data[at + 2];
