@@ -62,11 +62,16 @@ void descriptors(Source& in, Add&& add_one, size_t most = 4, uint8_t longest = 2
     }
 }
 
+// Programs per section of the PAT being generated (0: as many as fit).
+int g_programs_per_section;
+
 struct Row {
     const char* family;
     void* (*build)(Source&);
     View (*view)(const void*);
     bool leaves_out_silently;  // a leading part comes back when the rest does not fit
+    // The generator call where it takes more than the table (null: the family's).
+    tabrix_psi_section_t* (*generate)(tabrix_t*, void*) = nullptr;
 };
 
 template <class T>
@@ -78,6 +83,7 @@ const Row kRows[] = {
     {"PAT",
      [](Source& in) -> void* {
          auto* t = tabrix_pat_new(in.u16(), uint8_t(in.bits(5)), in.flag());
+         g_programs_per_section = in.u8() % 4;  // a few: a table of many sections
          for (size_t k = in.count(1200); k > 0; --k) tabrix_pat_program_add(t, in.u16(), uint16_t(in.bits(13)));
          return t;
      },
@@ -87,14 +93,17 @@ const Row kRows[] = {
          for (auto* e = t.p_first_program; e; e = e->p_next) v.insert(v.end(), {e->i_number, e->i_pid});
          return v;
      },
-     false},
+     false,
+     [](tabrix_t* h, void* t) {
+         return tabrix_pat_sections_generate(h, static_cast<tabrix_pat_t*>(t), g_programs_per_section);
+     }},
     {"PMT",
      [](Source& in) -> void* {
          auto* t = tabrix_pmt_new(in.u16(), uint8_t(in.bits(5)), in.flag(), uint16_t(in.bits(13)));
-         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_pmt_descriptor_add(t, tag, len, b); }, 2);
+         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_pmt_descriptor_add(t, tag, len, b); }, 8);
          for (size_t k = in.count(40); k > 0; --k) {
              tabrix_pmt_es_t* es = tabrix_pmt_es_add(t, in.u8(), uint16_t(in.bits(13)));
-             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_pmt_es_descriptor_add(es, tag, len, b); }, 2);
+             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_pmt_es_descriptor_add(es, tag, len, b); }, 6);
          }
          return t;
      },
@@ -141,10 +150,10 @@ const Row kRows[] = {
          const uint8_t id = in.flag() ? 0x41 : 0x40;
          const uint16_t network = in.u16();
          auto* t = tabrix_nit_new(id, network, network, uint8_t(in.bits(5)), in.flag());
-         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_nit_descriptor_add(t, tag, len, b); }, 2);
+         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_nit_descriptor_add(t, tag, len, b); }, 6);
          for (size_t k = in.count(60); k > 0; --k) {
              tabrix_nit_ts_t* ts = tabrix_nit_ts_add(t, in.u16(), in.u16());
-             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_nit_ts_descriptor_add(ts, tag, len, b); }, 2);
+             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_nit_ts_descriptor_add(ts, tag, len, b); }, 6);
          }
          return t;
      },
@@ -164,7 +173,7 @@ const Row kRows[] = {
          auto* t = tabrix_sdt_new(0x42, in.u16(), uint8_t(in.bits(5)), in.flag(), in.u16());
          for (size_t k = in.count(60); k > 0; --k) {
              tabrix_sdt_service_t* s = tabrix_sdt_service_add(t, in.u16(), in.flag(), in.flag(), uint8_t(in.bits(3)), in.flag());
-             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_sdt_service_descriptor_add(s, tag, len, b); }, 2);
+             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_sdt_service_descriptor_add(s, tag, len, b); }, 6);
          }
          return t;
      },
@@ -181,10 +190,10 @@ const Row kRows[] = {
     {"BAT",
      [](Source& in) -> void* {
          auto* t = tabrix_bat_new(0x4a, in.u16(), uint8_t(in.bits(5)), in.flag());
-         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_bat_bouquet_descriptor_add(t, tag, len, b); }, 2);
+         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_bat_bouquet_descriptor_add(t, tag, len, b); }, 6);
          for (size_t k = in.count(60); k > 0; --k) {
              tabrix_bat_ts_t* ts = tabrix_bat_ts_add(t, in.u16(), in.u16());
-             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_bat_ts_descriptor_add(ts, tag, len, b); }, 2);
+             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_bat_ts_descriptor_add(ts, tag, len, b); }, 6);
          }
          return t;
      },
@@ -208,7 +217,7 @@ const Row kRows[] = {
                                          ? tabrix_eit_nvod_event_add(t, in.u16(), uint32_t(in.bits(24)), in.flag(), 0)
                                          : tabrix_eit_event_add(t, in.u16(), in.bits(40), uint32_t(in.bits(24)),
                                                                 uint8_t(in.bits(3)), in.flag(), 0);
-             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_eit_event_descriptor_add(e, tag, len, b); });
+             descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_eit_event_descriptor_add(e, tag, len, b); }, 20);
          }
          return t;
      },
@@ -225,7 +234,7 @@ const Row kRows[] = {
     {"TDT/TOT",
      [](Source& in) -> void* {
          auto* t = tabrix_tot_new(0x73, 0, 0, true, in.bits(40));
-         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_tot_descriptor_add(t, tag, len, b); }, 6);
+         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_tot_descriptor_add(t, tag, len, b); }, 20);
          return t;
      },
      [](const void* p) {
@@ -242,7 +251,7 @@ const Row kRows[] = {
          t->i_encryption_algorithm = uint8_t(in.bits(6));
          t->i_pts_adjustment = in.bits(33);
          t->i_cw_index = in.u8();
-         t->i_splice_command_length = uint16_t(in.u16() % 1000);
+         t->i_splice_command_length = uint16_t(in.u16() % 1100);
          t->i_splice_command_type = in.u8();
          // (a descriptor of length 255 is never decoded)
          descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_sis_descriptor_add(t, tag, len, b); }, 4, 254);
@@ -276,7 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!built) return 0;
     tabrix_t* h = tabrix_new(&count_errors, TABRIX_MSG_ERROR);
     g_errors = 0;
-    tabrix_psi_section_t* first = f.generable && !f.generable(built) ? nullptr : f.generate(h, built);
+    auto generate = row.generate ? row.generate : f.generate;
+    tabrix_psi_section_t* first = f.generable && !f.generable(built) ? nullptr : generate(h, built);
     const size_t errors = g_errors;
     if (first) {
         const View expected = row.view(built);
@@ -290,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                             : got != expected)
                     fail();
             }
-            tabrix_psi_section_t* second = f.generate(h, d.table);
+            tabrix_psi_section_t* second = generate(h, d.table);
             if (!same_sections(first, second)) fail();
             tabrix_DeletePSISections(second);
         });
