@@ -134,3 +134,28 @@ void BM_SectionsPerTable(benchmark::State& state) {
 BENCHMARK(BM_SectionsPerTable)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A PAT of k full sections (253 programs each), two versions in turn.
+void BM_PatSections(benchmark::State& state) {
+    const unsigned k = unsigned(state.range(0));
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x00);
+    std::vector<uint8_t> ts;
+    for (uint8_t version : {0, 1}) {
+        tabrix_pat_t* t = tabrix_pat_new(1, version, true);
+        for (unsigned p = 0; p < 253 * k; ++p) tabrix_pat_program_add(t, uint16_t(p + 1), uint16_t(0x20 + p % 0x1000));
+        const std::vector<uint8_t> p = packets(pz, tabrix_pat_sections_generate(quiet(), t, 0));
+        tabrix_pat_delete(t);
+        ts.insert(ts.end(), p.begin(), p.end());
+    }
+    Families all;
+    all.push(ts.data(), ts.size());
+    const size_t before = heap();
+    for (auto _ : state) all.push(ts.data(), ts.size());
+    finish(state, ts.size() / 188, before, heap());
+}
+BENCHMARK(BM_PatSections)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
+
+}  // namespace
