@@ -14,13 +14,17 @@
 //
 // and, where it needs one, a duplicate(const record_t&, tabrix_descriptor_t&)
 // hook that makes the copy attached on request (for records whose pointers
-// must point into the copy itself). The skeleton does the tag check, returns
-// the cached decoded form, allocates the one flat block, and attaches the
-// duplicate. Decoded records start zero-filled.
+// must point into the copy itself), and a tail(const tabrix_descriptor_t&)
+// hook giving a number of bytes to allocate right after the record, in the
+// same block, for records that point at a copy of variable payload bytes
+// (tail_of(record) is where those bytes go). The skeleton does the tag check,
+// returns the cached decoded form, allocates the one flat block, and attaches
+// the duplicate. Decoded records start zero-filled.
 #pragma once
 
 #include <tabrix/descriptor.h>
 
+#include <concepts>
 #include <cstdlib>
 
 #include "util/reader.h"
@@ -32,6 +36,14 @@ template <class C>
 concept has_duplicate = requires(const typename C::record_t& r, tabrix_descriptor_t& d) { C::duplicate(r, d); };
 template <class C>
 concept has_write = requires(Writer& w, const typename C::record_t& r) { C::write(w, r); };
+template <class C>
+concept has_tail = requires(const tabrix_descriptor_t& d) { { C::tail(d) } -> std::convertible_to<size_t>; };
+
+// The bytes allocated right after a record by a codec with a tail hook.
+template <class R>
+uint8_t* tail_of(R& record) {
+    return reinterpret_cast<uint8_t*>(&record) + sizeof(R);
+}
 
 template <class C>
 typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
@@ -39,7 +51,9 @@ typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
     if (!tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag)) return nullptr;
     if (tabrix_IsDescriptorDecoded(p_descriptor)) return static_cast<record_t*>(p_descriptor->p_decoded);
     if (!C::accept(*p_descriptor)) return nullptr;
-    auto* record = static_cast<record_t*>(std::calloc(1, sizeof(record_t)));
+    size_t tail = 0;
+    if constexpr (has_tail<C>) tail = C::tail(*p_descriptor);
+    auto* record = static_cast<record_t*>(std::calloc(1, sizeof(record_t) + tail));
     if (!record) return nullptr;
     Reader r(p_descriptor->p_data, p_descriptor->i_length);
     if (!C::parse(r, *record)) {
@@ -75,6 +89,20 @@ template <uint8_t N>
 bool exactly(const tabrix_descriptor_t& d) { return d.i_length == N; }
 template <uint8_t N>
 bool at_least(const tabrix_descriptor_t& d) { return d.i_length >= N; }
+
+// Bytes that run to the end of the payload, kept in a fixed array beside
+// their count: at most N are copied.
+template <size_t N>
+void read_rest(Reader& r, uint8_t& count, uint8_t (&bytes)[N]) {
+    count = uint8_t(r.remaining() < N ? r.remaining() : N);
+    r.copy(bytes, count);
+}
+// A count above its array's capacity is lowered in the caller's record
+// before generation; returns the count to write.
+inline uint8_t lower(uint8_t& count, uint8_t capacity) {
+    if (count > capacity) count = capacity;
+    return count;
+}
 
 }  // namespace tabrix::codec
 

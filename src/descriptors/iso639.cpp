@@ -24,8 +24,8 @@ struct Iso639 {
         return true;
     }
     static size_t length(record_t& x) {
-        if (x.i_code_count > capacity) x.i_code_count = capacity;
-        return 4u * (x.i_code_count < fits ? x.i_code_count : fits);
+        const uint8_t n = codec::lower(x.i_code_count, capacity);
+        return 4u * (n < fits ? n : fits);
     }
     static void write(Writer& w, const record_t& x) {
         for (unsigned i = 0; i < x.i_code_count && i < fits; ++i)

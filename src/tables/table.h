@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "util/check.h"
 #include "util/reader.h"
 #include "util/writer.h"
 
@@ -60,6 +61,15 @@ inline tabrix_descriptor_t* add_descriptor(tabrix_descriptor_t*& first, uint8_t 
     return d;
 }
 
+// A table-level descriptor adder: the same, then the assertion (naming the
+// table's list) that the list holds it.
+inline tabrix_descriptor_t* add_table_descriptor(tabrix_descriptor_t*& first, uint8_t tag, uint8_t len,
+                                                 const uint8_t* data, const char* assertion) {
+    tabrix_descriptor_t* d = add_descriptor(first, tag, len, data);
+    if (d) TABRIX_ASSERT(first, assertion);
+    return d;
+}
+
 // The payload of a received section: from p_payload_start to p_payload_end,
 // empty when the end lies before the start.
 inline Reader payload(const tabrix_psi_section_t* s) { return Reader(s->p_payload_start, s->p_payload_end); }
@@ -96,6 +106,10 @@ inline size_t descriptors_size(const tabrix_descriptor_t* d) {
 inline void write_descriptor(Writer& w, const tabrix_descriptor_t* d) {
     w.u8(d->i_tag).u8(d->i_length).bytes(d->p_data, d->i_length);
 }
+
+// A new section of max_size bytes for a generator; null, after reporting
+// under the generator's name, when it cannot be allocated.
+tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size);
 
 // The sections of a table being generated (conventions E1 to E4): each has
 // the same header and the next section number; payload is written through
@@ -137,6 +151,14 @@ public:
         current_->p_payload_end += w.size();
         current_->i_length = uint16_t(current_->i_length + w.size());
     }
+    // Takes n bytes of the current section to be filled in once their value
+    // is known (a loop length); null, taking nothing, when they do not fit.
+    uint8_t* reserve(size_t n) {
+        Writer w = writer();
+        uint8_t* at = w.reserve(n);
+        commit(w);
+        return at;
+    }
 
     // Numbers the sections, writes their headers and CRC_32 and hands the
     // list over to the caller.
@@ -152,5 +174,55 @@ private:
     tabrix_psi_section_t* current_ = nullptr;
     int count_ = 0;
 };
+
+// The fit rule of an item (a service, a transport stream entry) made of
+// `fixed` bytes and its descriptors, to be written at position `used` of a
+// section whose body ends at `end`: its size counts the descriptors while
+// the item so far still ends by `end`.
+inline size_t fitting_size(size_t used, size_t fixed, const tabrix_descriptor_t* d, size_t end) {
+    size_t size = fixed;
+    for (; d && used + size <= end; d = d->p_next) size += 2u + d->i_length;
+    return size;
+}
+// Whether that item goes into a new section: it does not fit where it
+// would go, the current section holds something (used is not `first`, the
+// position of the first item) and an empty section would take it.
+inline bool needs_new_section(size_t used, size_t size, size_t first, size_t end) {
+    return used + size > end && used != first && size <= end - first;
+}
+
+// Copies descriptors into the current section while each ends by `end`.
+struct Written {
+    size_t bytes;  // descriptor bytes written
+    bool all;      // false when some were left out
+};
+inline Written write_descriptors(SectionChain& chain, const tabrix_descriptor_t* d, size_t end) {
+    Written out{0, true};
+    for (; d; d = d->p_next) {
+        if (chain.used() + 2u + d->i_length > end) {
+            out.all = false;
+            break;
+        }
+        Writer w = chain.writer();
+        write_descriptor(w, d);
+        chain.commit(w);
+        out.bytes += 2u + d->i_length;
+    }
+    return out;
+}
+// The same through a writer: copies descriptors while each fits in what the
+// writer can still take.
+inline Written write_descriptors(Writer& w, const tabrix_descriptor_t* d) {
+    Written out{0, true};
+    for (; d; d = d->p_next) {
+        if (w.room() < 2u + d->i_length) {
+            out.all = false;
+            break;
+        }
+        write_descriptor(w, d);
+        out.bytes += 2u + d->i_length;
+    }
+    return out;
+}
 
 }  // namespace tabrix::table

@@ -1,5 +1,12 @@
 #include "util/crc32.h"
 
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TABRIX_CRC_CLMUL 1
+#include <immintrin.h>
+#endif
+
 namespace tabrix::crc32 {
 namespace {
 
@@ -35,10 +42,93 @@ uint32_t sliced(const uint8_t* p, size_t n, uint32_t crc) {
     return bytewise(p, n, crc);
 }
 
+#if TABRIX_CRC_CLMUL
+
+// x^n mod P, the folding constants.
+constexpr uint64_t xpow_mod(unsigned n) {
+    uint64_t r = 1;
+    for (unsigned i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & (uint64_t(1) << 32)) r ^= (uint64_t(1) << 32) | kPolynomial;
+    }
+    return r;
+}
+constexpr uint64_t kFold128Hi = xpow_mod(128 + 64), kFold128Lo = xpow_mod(128);
+constexpr uint64_t kFold512Hi = xpow_mod(512 + 64), kFold512Lo = xpow_mod(512);
+
+// Carry-less folding over 16-byte blocks. A block is held with its first
+// message bit as bit 127, so that the register is the message polynomial
+// itself; folding V = H x^64 + L across k bits gives H (x^(k+64) mod P) +
+// L (x^k mod P), congruent to V x^k. The folded remainder then goes through
+// the table method, which completes the division.
+#define TABRIX_CLMUL_TARGET __attribute__((target("pclmul,ssse3,sse4.1")))
+
+TABRIX_CLMUL_TARGET inline __m128i reverse_mask() {
+    return _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+TABRIX_CLMUL_TARGET inline __m128i load(const uint8_t* q) {
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), reverse_mask());
+}
+TABRIX_CLMUL_TARGET inline __m128i fold(__m128i v, __m128i k, __m128i next) {
+    const __m128i hi = _mm_clmulepi64_si128(v, k, 0x11);
+    const __m128i lo = _mm_clmulepi64_si128(v, k, 0x00);
+    return _mm_xor_si128(_mm_xor_si128(hi, lo), next);
+}
+
+TABRIX_CLMUL_TARGET uint32_t clmul(const uint8_t* p, size_t n, uint32_t crc) {
+    const __m128i k128 = _mm_set_epi64x(int64_t(kFold128Hi), int64_t(kFold128Lo));
+    const __m128i k512 = _mm_set_epi64x(int64_t(kFold512Hi), int64_t(kFold512Lo));
+
+    // The register's start value enters as the first 32 message bits.
+    __m128i x0 = _mm_xor_si128(load(p), _mm_set_epi32(int(crc), 0, 0, 0));
+    __m128i x1 = load(p + 16), x2 = load(p + 32), x3 = load(p + 48);
+    p += 64;
+    n -= 64;
+    while (n >= 64) {
+        x0 = fold(x0, k512, load(p));
+        x1 = fold(x1, k512, load(p + 16));
+        x2 = fold(x2, k512, load(p + 32));
+        x3 = fold(x3, k512, load(p + 48));
+        p += 64;
+        n -= 64;
+    }
+    __m128i x = fold(x0, k128, x1);
+    x = fold(x, k128, x2);
+    x = fold(x, k128, x3);
+    while (n >= 16) {
+        x = fold(x, k128, load(p));
+        p += 16;
+        n -= 16;
+    }
+    uint8_t rest[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), _mm_shuffle_epi8(x, reverse_mask()));
+    return sliced(p, n, sliced(rest, 16, 0));
+}
+
+bool have_clmul() {
+    static const bool yes = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1") &&
+                            __builtin_cpu_supports("ssse3");
+    return yes;
+}
+
+#endif
+
 }  // namespace
 
-uint32_t compute(const uint8_t* p, size_t n, uint32_t crc) { return sliced(p, n, crc); }
+uint32_t compute(const uint8_t* p, size_t n, uint32_t crc) {
+#if TABRIX_CRC_CLMUL
+    if (n >= 64 && have_clmul()) return clmul(p, n, crc);
+#endif
+    return sliced(p, n, crc);
+}
 
-const char* method() { return "slicing-by-16"; }
+const char* method() {
+#if TABRIX_CRC_CLMUL
+    if (have_clmul()) return "carry-less multiplication";
+#endif
+    return "slicing-by-16";
+}
+
+uint32_t portable(const uint8_t* p, size_t n, uint32_t crc) { return sliced(p, n, crc); }
 
 }  // namespace tabrix::crc32

@@ -35,6 +35,10 @@ constexpr uint32_t bytewise(const uint8_t* p, size_t n, uint32_t crc = kInit) {
 // The library's CRC: the fastest method this processor offers.
 uint32_t compute(const uint8_t* p, size_t n, uint32_t crc = kInit);
 
+// The table method compute() falls back to on processors without
+// carry-less multiplication.
+uint32_t portable(const uint8_t* p, size_t n, uint32_t crc = kInit);
+
 // The name of the method compute() uses on this processor.
 const char* method();
 

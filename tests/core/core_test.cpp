@@ -50,7 +50,16 @@ TEST(Crc32, KnownValuesAndMethods) {
     EXPECT_EQ(tabrix::crc32::compute(check, 9), 0x0376E6E7u);
     std::vector<uint8_t> big(5000);
     for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 131 + 7);
-    for (size_t n : {0u, 1u, 15u, 16u, 17u, 100u, 4999u, 5000u})
+    // Every method agrees with the byte-wise definition, at every length and
+    // start value, across the block sizes of the fast paths.
+    for (size_t n = 0; n <= 300; ++n) {
+        for (uint32_t init : {0xFFFFFFFFu, 0u, 0x12345678u}) {
+            const uint32_t want = tabrix::crc32::bytewise(big.data() + 3, n, init);
+            ASSERT_EQ(tabrix::crc32::compute(big.data() + 3, n, init), want) << n;
+            ASSERT_EQ(tabrix::crc32::portable(big.data() + 3, n, init), want) << n;
+        }
+    }
+    for (size_t n : {1023u, 1024u, 4093u, 4096u, 4999u})
         EXPECT_EQ(tabrix::crc32::compute(big.data(), n), tabrix::crc32::bytewise(big.data(), n)) << n;
 }
 

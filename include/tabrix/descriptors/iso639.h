@@ -18,12 +18,14 @@ typedef struct tabrix_iso639_dr_s {
     tabrix_iso639_lang_t code[64];
 } tabrix_iso639_dr_t;
 
-/* The decoded form (cached in the descriptor), or null for another tag or a
- * length that is not a non-zero multiple of 4. */
+/* The decoded form, cached in the descriptor and owned by it (a second call
+ * returns the same record). Null for a null descriptor, another tag, a length
+ * that is not a non-zero multiple of 4, or out of memory. */
 TABRIX_API tabrix_iso639_dr_t *tabrix_DecodeISO639Dr(tabrix_descriptor_t *p_descriptor);
-/* A new descriptor; i_code_count above 64 is lowered to 64 first. At most 63
- * entries fit a descriptor: the 64th is left out. With b_duplicate the new
- * descriptor carries a copy of the record. Null on out of memory. */
+/* A new descriptor owned by the caller; i_code_count above 64 is lowered to
+ * 64 in the caller's record first. At most 63 entries fit a descriptor: the
+ * 64th is left out. With b_duplicate the new descriptor carries a copy of the
+ * record. Null on out of memory. */
 TABRIX_API tabrix_descriptor_t *tabrix_GenISO639Dr(tabrix_iso639_dr_t *p_decoded, bool b_duplicate);
 
 #ifdef __cplusplus

@@ -1,0 +1,155 @@
+// NIT: network_information_section, table_id 0x40 (actual) or 0x41 (other),
+// a subtable of the demultiplexer keyed by (table_id, network_id).
+//
+// Body: the network descriptors, then the transport stream loop (the layout
+// shared with the BAT, tables/ts_loop.h). The decoder keeps the network_id
+// it was attached with and drops sections of any other network.
+#include <tabrix/tables/nit.h>
+
+#include "tables/gather.h"
+#include "tables/table.h"
+#include "tables/ts_loop.h"
+
+namespace {
+
+using namespace tabrix;
+using tabrix::gather::Key;
+
+struct NitProfile : gather::Profile {
+    using table_t = tabrix_nit_t;
+    using decoder_t = tabrix_nit_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_nit_callback;
+    static constexpr auto building = &decoder_t::p_building_nit;
+    static constexpr auto current = &decoder_t::current_nit;
+    static constexpr const char* name = "NIT decoder";
+    static constexpr const char* detach_name = "NIT Decoder";
+    static constexpr const char* no_such_message =
+        "derozavid error (%s): No such NIT decoder (table_id == 0x%02x,extension == 0x%02x)";
+    static constexpr const char* callback_assert = "p_nit_decoder->pf_nit_callback";
+    static constexpr const char* sections_assert = "p_nit_decoder->p_sections == NULL";
+    static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
+    // The gather asserts the handle only.
+    static constexpr bool assert_decoder = false;
+
+    static constexpr uint8_t table_id = 0x40;
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, 0x41>::pick(s); }
+
+    // Sections of another network are dropped before anything else.
+    static bool accept(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t& s) {
+        if (d && s.i_extension != d->i_network_id) {
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): 'network_id' don't match", name);
+            return false;
+        }
+        return true;
+    }
+
+    // The decoder's own flag, which only the attach sets: transport
+    // discontinuities do not restart a NIT.
+    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::own;
+    static constexpr std::array<Key<table_t>, 2> keys{{
+        gather::key_version<table_t>(),
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t& d, const tabrix_psi_section_t& s) {
+        return tabrix_nit_new(s.i_table_id, s.i_extension, d.i_network_id, s.i_version, s.b_current_next);
+    }
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_nit_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_nit_delete(t); }
+    static void clear_lists(table_t& t) {
+        t.p_first_descriptor = nullptr;
+        t.p_first_ts = nullptr;
+    }
+};
+
+using Engine = gather::Engine<NitProfile>;
+constexpr const char* kGenerator = "NIT generator";
+
+}  // namespace
+
+extern "C" bool tabrix_nit_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
+                                  tabrix_nit_callback pf_callback, void* p_cb_data) {
+    tabrix_nit_decoder_t* d = Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data,
+                                                 &tabrix_nit_sections_gather, &tabrix_nit_detach);
+    if (!d) return false;
+    d->i_network_id = i_extension;
+    return true;
+}
+
+extern "C" void tabrix_nit_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
+    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
+}
+
+extern "C" void tabrix_nit_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
+                                           tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, reinterpret_cast<tabrix_nit_decoder_t*>(p_decoder), p_section);
+}
+
+extern "C" void tabrix_nit_init(tabrix_nit_t* p_nit, uint8_t i_table_id, uint16_t i_extension, uint16_t i_network_id,
+                                uint8_t i_version, bool b_current_next) {
+    TABRIX_REQUIRE(p_nit);
+    p_nit->i_table_id = i_table_id;
+    p_nit->i_extension = i_extension;
+    p_nit->i_network_id = i_network_id;
+    p_nit->i_version = i_version;
+    p_nit->b_current_next = b_current_next;
+    p_nit->p_first_descriptor = nullptr;
+    p_nit->p_first_ts = nullptr;
+}
+
+extern "C" tabrix_nit_t* tabrix_nit_new(uint8_t i_table_id, uint16_t i_extension, uint16_t i_network_id,
+                                        uint8_t i_version, bool b_current_next) {
+    auto* p = table::new_item<tabrix_nit_t>();
+    if (p) tabrix_nit_init(p, i_table_id, i_extension, i_network_id, i_version, b_current_next);
+    return p;
+}
+
+extern "C" void tabrix_nit_empty(tabrix_nit_t* p_nit) {
+    TABRIX_REQUIRE(p_nit);
+    tabrix_DeleteDescriptors(p_nit->p_first_descriptor);
+    p_nit->p_first_descriptor = nullptr;
+    table::free_items_with_descriptors(p_nit->p_first_ts);
+}
+
+extern "C" void tabrix_nit_delete(tabrix_nit_t* p_nit) {
+    if (!p_nit) return;
+    tabrix_nit_empty(p_nit);
+    std::free(p_nit);
+}
+
+extern "C" tabrix_descriptor_t* tabrix_nit_descriptor_add(tabrix_nit_t* p_nit, uint8_t i_tag, uint8_t i_length,
+                                                          const uint8_t* p_data) {
+    return table::add_descriptor(p_nit->p_first_descriptor, i_tag, i_length, p_data);
+}
+
+extern "C" tabrix_nit_ts_t* tabrix_nit_ts_add(tabrix_nit_t* p_nit, uint16_t i_ts_id, uint16_t i_orig_network_id) {
+    auto* ts = table::new_item<tabrix_nit_ts_t>();
+    if (!ts) return nullptr;
+    ts->i_ts_id = i_ts_id;
+    ts->i_orig_network_id = i_orig_network_id;
+    table::append(p_nit->p_first_ts, ts);
+    return ts;
+}
+
+extern "C" tabrix_descriptor_t* tabrix_nit_ts_descriptor_add(tabrix_nit_ts_t* p_ts, uint8_t i_tag, uint8_t i_length,
+                                                             const uint8_t* p_data) {
+    return table::add_descriptor(p_ts->p_first_descriptor, i_tag, i_length, p_data);
+}
+
+extern "C" void tabrix_nit_sections_decode(tabrix_nit_t* p_nit, tabrix_psi_section_t* p_section) {
+    table::ts_loop::decode(p_nit, p_section,
+                           table::ts_loop::Adders<tabrix_nit_t, tabrix_nit_ts_t>{
+                               &tabrix_nit_descriptor_add, &tabrix_nit_ts_add, &tabrix_nit_ts_descriptor_add});
+}
+
+extern "C" tabrix_psi_section_t* tabrix_nit_sections_generate(tabrix_t* p_tabrix, tabrix_nit_t* p_nit,
+                                                              uint8_t i_table_id) {
+    TABRIX_REQUIRE(p_nit);
+    table::SectionChain chain(p_tabrix, kGenerator,
+                              {.table_id = i_table_id, .extension = p_nit->i_network_id, .version = p_nit->i_version,
+                               .current_next = p_nit->b_current_next, .private_indicator = false});
+    return table::ts_loop::generate(p_tabrix, *p_nit, chain, kGenerator);
+}

@@ -1,0 +1,179 @@
+#include "support/descriptor_walk.h"
+
+#include <map>
+#include <set>
+
+#include "util/crc32.h"
+#include "util/reader.h"
+
+namespace tabrix::test {
+
+const char* loop_name(Loop loop) {
+    switch (loop) {
+        case Loop::pmt_program: return "PMT program_info";
+        case Loop::pmt_es: return "PMT ES_info";
+        case Loop::cat: return "CAT";
+        case Loop::nit_network: return "NIT network";
+        case Loop::bat_bouquet: return "BAT bouquet";
+        case Loop::ts: return "NIT/BAT transport stream";
+        case Loop::sdt_service: return "SDT service";
+        case Loop::eit_event: return "EIT event";
+        case Loop::tot: return "TOT";
+    }
+    return "?";
+}
+
+Descriptor make_descriptor(const WalkedDescriptor& d) {
+    return Descriptor(tabrix_NewDescriptor(d.tag, d.length, d.bytes.data()));
+}
+
+namespace {
+
+class Walk {
+public:
+    Walk(uint8_t table_id, size_t index, std::vector<WalkedDescriptor>& out)
+        : table_id_(table_id), index_(index), out_(out) {}
+
+    // One descriptor loop: tag, length, body while two bytes remain; a
+    // descriptor that passes the end of the loop ends it.
+    void loop(Reader r, Loop where) {
+        while (r.remaining() >= 2) {
+            const uint8_t tag = r.u8();
+            const uint8_t len = r.u8();
+            if (!r.has(len)) return;
+            const uint8_t* body = r.bytes(len);
+            out_.push_back({table_id_, tag, len, Bytes(body, body + len), where, index_});
+        }
+    }
+    // A loop behind a 12-bit length (the low 12 bits of the next 2 bytes).
+    void counted_loop(Reader& r, Loop where) { loop(r.sub_clamped(r.u16() & 0x0fff), where); }
+
+    void pmt(Reader r) {
+        r.skip(2);  // PCR_PID
+        counted_loop(r, Loop::pmt_program);
+        while (r.remaining() >= 5) {
+            r.skip(3);  // stream_type, elementary_PID
+            counted_loop(r, Loop::pmt_es);
+        }
+    }
+    // NIT and BAT share their body.
+    void nit_bat(Reader r, Loop first) {
+        counted_loop(r, first);
+        if (!r.has(2)) return;
+        Reader entries = r.sub_clamped(r.u16() & 0x0fff);
+        while (entries.remaining() >= 6) {
+            entries.skip(4);  // transport_stream_id, original_network_id
+            counted_loop(entries, Loop::ts);
+        }
+    }
+    void sdt(Reader r) {
+        r.skip(3);  // original_network_id, reserved
+        while (r.remaining() >= 5) {
+            r.skip(3);  // service_id, EIT flags
+            counted_loop(r, Loop::sdt_service);
+        }
+    }
+    void eit(Reader r) {
+        r.skip(6);  // transport_stream_id, original_network_id, segment_last_section_number, last_table_id
+        while (r.remaining() >= 12) {
+            r.skip(10);  // event_id, start_time, duration
+            counted_loop(r, Loop::eit_event);
+        }
+    }
+    void tot(Reader r) {
+        r.skip(5);  // UTC_time
+        if (r.has(2)) counted_loop(r, Loop::tot);
+    }
+
+private:
+    uint8_t table_id_;
+    size_t index_;
+    std::vector<WalkedDescriptor>& out_;
+};
+
+}  // namespace
+
+std::vector<WalkedDescriptor> walk_section(const Bytes& s, size_t index) {
+    std::vector<WalkedDescriptor> out;
+    if (s.size() < 3 || s.size() != 3u + (size_t(s[1] & 0x0f) << 8 | s[2])) return out;
+    const uint8_t id = s[0];
+    const bool syntax = (s[1] & 0x80) != 0;
+    const bool is_long = id == 0x01 || id == 0x02 || id == 0x40 || id == 0x41 || id == 0x42 || id == 0x46 ||
+                         id == 0x4a || (id >= 0x4e && id <= 0x6f);
+    if (is_long ? !syntax || s.size() < 12 : id != 0x73 || syntax || s.size() < 7) return out;
+    if (crc32::compute(s.data(), s.size()) != 0) return out;
+    const size_t start = is_long ? 8 : 3;
+    Reader payload(s.data() + start, s.size() - start - 4);
+    Walk w(id, index, out);
+    switch (id) {
+        case 0x01: w.loop(payload, Loop::cat); break;
+        case 0x02: w.pmt(payload); break;
+        case 0x40:
+        case 0x41: w.nit_bat(payload, Loop::nit_network); break;
+        case 0x4a: w.nit_bat(payload, Loop::bat_bouquet); break;
+        case 0x42:
+        case 0x46: w.sdt(payload); break;
+        case 0x73: w.tot(payload); break;
+        default: w.eit(payload); break;
+    }
+    return out;
+}
+
+std::vector<WalkedDescriptor> walk_sections(const std::vector<Bytes>& sections) {
+    std::vector<WalkedDescriptor> out;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        std::vector<WalkedDescriptor> one = walk_section(sections[i], i);
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
+namespace {
+
+struct Collector {
+    std::vector<Bytes> sections;
+    std::set<Bytes> seen;
+};
+
+void collect(tabrix_t* h, tabrix_psi_section_t* s) {
+    auto* c = static_cast<Collector*>(h->p_sys);
+    Bytes b = section_bytes(s);
+    tabrix_DeletePSISections(s);
+    if (c->seen.insert(b).second) c->sections.push_back(std::move(b));
+}
+
+}  // namespace
+
+std::vector<Bytes> ts_sections(const Bytes& ts) {
+    Collector c;
+    std::map<uint16_t, tabrix_t*> handles;
+    for (const uint8_t* p : packets(ts)) {
+        if (p[0] != 0x47) continue;
+        const uint16_t pid = packet_pid(p);
+        if (pid == 0x1fff) continue;
+        tabrix_t*& h = handles[pid];
+        if (!h) {
+            h = tabrix_new(nullptr, TABRIX_MSG_NONE);
+            h->p_sys = &c;
+            h->p_decoder = tabrix_decoder_new(&collect, 4096, true, sizeof(tabrix_decoder_t));
+        }
+        tabrix_packet_push(h, p);
+    }
+    for (auto& [pid, h] : handles) {
+        tabrix_decoder_delete(h->p_decoder);
+        h->p_decoder = nullptr;
+        tabrix_delete(h);
+    }
+    return c.sections;
+}
+
+std::vector<Bytes> capture_sections(const std::string& name) {
+    if (stream_exists(name + ".sections.bin")) return split_sections(read_file(stream_path(name + ".sections.bin")));
+    return ts_sections(read_file(stream_path(name + ".ts")));
+}
+
+std::vector<WalkedDescriptor> capture_descriptors(const std::string& name) {
+    return walk_sections(capture_sections(name));
+}
+
+}  // namespace tabrix::test
