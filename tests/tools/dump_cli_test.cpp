@@ -147,16 +147,20 @@ bool covers(const json& ours, const json& fact, const std::string& path, std::st
     return true;
 }
 
-// The keys of a facts table that describe its sections, not its content,
-// and the ones the library does not keep (the splice command body and tier).
+// The facts of a table without the keys that describe its sections, and
+// without the fields the library does not keep (the splice command body and
+// tier, the protocol_version of an STT).
 json content_of(const json& fact) {
     static const std::set<std::string> skip = {
         "table", "table_id", "table_id_extension", "version", "current_next", "sections", "section_numbers",
         "last_section_number", "segment_last_section_numbers", "complete", "complete_by_segments",
-        "bad_crc_sections", "pid", "source_pid", "short_section", "tier", "command"};
+        "bad_crc_sections", "pid", "source_pid", "short_section"};
+    static const std::set<std::pair<std::string, std::string>> not_kept = {
+        {"splice_information_table", "tier"}, {"splice_information_table", "command"}, {"STT", "protocol_version"}};
     json out = json::object();
     for (auto it = fact.begin(); it != fact.end(); ++it)
-        if (!skip.count(it.key())) out[it.key()] = it.value();
+        if (!skip.count(it.key()) && !not_kept.count({fact["table"].get<std::string>(), it.key()}))
+            out[it.key()] = it.value();
     return out;
 }
 
@@ -269,8 +273,9 @@ TEST(DumpCli, StandardInputAndPacketSizesGiveTheSameTables) {
         std::string framed;
         for (size_t i = 0; i + 188 <= ts.size(); i += 188)
             framed += std::string(before, '\0') + ts.substr(i, 188) + std::string(after, '\xff');
-        // Garbage in front, and a resync in the middle.
-        framed = std::string(333, '\x01') + framed.substr(0, framed.size() / 2) + "garbage" + framed.substr(framed.size() / 2);
+        // Garbage in front, and a resync between two packets.
+        const size_t half = framed.size() / (188 + before + after) / 2 * (188 + before + after);
+        framed = std::string(333, '\x01') + framed.substr(0, half) + "garbage" + framed.substr(half);
         const std::string p = temp_path("framed.ts");
         write_bytes(p, framed);
         Outcome r = dump({"--json", p});

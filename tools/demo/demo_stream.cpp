@@ -180,7 +180,7 @@ void put_bat(tabrix_t* h, Writer& w) {
     tabrix_bat_t* bat = tabrix_bat_new(0x4a, 0x0042, 0, true);
     if (!bat) return;
     const Bytes name = text("Demo Bouquet");
-    tabrix_bat_descriptor_add(bat, 0x47, uint8_t(name.size()), name.data());
+    tabrix_bat_bouquet_descriptor_add(bat, 0x47, uint8_t(name.size()), name.data());
     if (tabrix_bat_ts_t* ts = tabrix_bat_ts_add(bat, kTsId, kNetworkId)) {
         const Bytes services = {0x00, 0x01, 0x01};
         tabrix_bat_ts_descriptor_add(ts, 0x41, uint8_t(services.size()), services.data());

@@ -163,6 +163,7 @@ Slot* Dumper::new_slot(uint16_t pid, Slot::Kind kind) {
     s->h = tabrix_new(&Dumper::on_message, opts_.verbose ? TABRIX_MSG_DEBUG : TABRIX_MSG_ERROR);
     if (!s->h) return nullptr;
     s->h->p_sys = s.get();
+    s->born = packets_;
     Slot* raw = s.get();
     Pid& p = pids_[pid];
     if (kind == Slot::Kind::sniffer)
@@ -220,6 +221,7 @@ void Dumper::packet(const uint8_t* pkt) {
     if (!p.seen) {
         p.seen = true;
         ensure(pid);
+        for (auto& s : p.slots) s->born = packets_ - 1;  // they get this packet
     }
     if (!p.counter) check_continuity(p, pkt);
     // Handles added while this packet is pushed get packets from the next one.
@@ -279,7 +281,16 @@ void Dumper::sniff(uint16_t pid, const uint8_t* pkt) {
         }
         if (!p.counter) p.counter = s->h;
     }
+    // Which packet each completed section began in: a decoder attached in
+    // packet B has missed every section that began up to B.
+    tabrix_decoder_t* head = p.sniffer->h->p_decoder;
+    const bool in_progress = head->p_current_section != nullptr;
+    p.sniff_next_start = in_progress ? p.sniff_started : packets_;
+    p.sniff_completed = 0;
     tabrix_packet_push(p.sniffer->h, pkt);
+    if (p.sniffer && p.sniffer->h->p_decoder && p.sniffer->h->p_decoder->p_current_section &&
+        (!in_progress || p.sniff_completed > 0))
+        p.sniff_started = packets_;
 }
 
 void Dumper::on_sniffed(tabrix_t* h, tabrix_psi_section_t* section) {
@@ -295,6 +306,25 @@ void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
     // only on their PIDs.
     const bool scannable = f && (f->id == kPmt || f->id == kRst || (!f->direct && f->id < kMgt));
     const bool covered = f && (f->direct ? (p.direct & fam_bit(f->id)) : (p.allowed & fam_bit(f->id)));
+    const uint64_t started = p.sniff_next_start;
+    p.sniff_next_start = packets_;
+    ++p.sniff_completed;
+    // A decoder attached since this section began has not seen its start:
+    // hand it the section.
+    if (covered && scannable && needed(*f)) {
+        for (auto& s : p.slots) {
+            if (s->born < started || !s->h->p_decoder) continue;
+            if (f->id == kPmt ? (s->kind == Slot::Kind::direct && s->fam == kPmt && s->program == sec->i_extension)
+                              : f->direct ? (s->kind == Slot::Kind::direct && s->fam == f->id)
+                                          : s->kind == Slot::Kind::demux) {
+                if (s->kind == Slot::Kind::demux)
+                    tabrix_Demux(s->h, sec);
+                else
+                    f->gather(s->h, sec);
+                return;
+            }
+        }
+    }
     if (!scannable || !needed(*f)) {
         if (!covered && (!f || f->id != kPat || pid != 0)) {
             auto k = std::make_pair(pid, sec->i_table_id);
@@ -373,18 +403,20 @@ void Dumper::evict_oldest(size_t count) {
     warned_subtables_ = warned_subtables_ || count;
 }
 
-void Dumper::after_push() {
-    // Forget the delivered version, so that the next repetition is
-    // delivered again (all versions, or families whose version never moves).
-    for (auto& [slot, key] : invalidate_) {
-        if (!slot->h || !slot->h->p_decoder) continue;
-        if (slot->kind == Slot::Kind::demux) {
-            tabrix_demux_subdec_t* sub = tabrix_demuxGetSubDec(demux_of(*slot), key.table_id, key.extension);
-            if (sub && sub->p_decoder) sub->p_decoder->b_current_valid = false;
-        } else {
-            slot->h->p_decoder->b_current_valid = false;
-        }
+// Forgets the delivered version, so that the next repetition is delivered
+// again (all versions, or families whose version never moves).
+void Dumper::forget_version(Slot& slot, const TableKey& key) {
+    if (!slot.h || !slot.h->p_decoder) return;
+    if (slot.kind == Slot::Kind::demux) {
+        tabrix_demux_subdec_t* sub = tabrix_demuxGetSubDec(demux_of(slot), key.table_id, key.extension);
+        if (sub && sub->p_decoder) sub->p_decoder->b_current_valid = false;
+    } else {
+        slot.h->p_decoder->b_current_valid = false;
     }
+}
+
+void Dumper::after_push() {
+    for (auto& [slot, key] : invalidate_) forget_version(*slot, key);
     invalidate_.clear();
     if (over_cap_.empty()) return;
     for (Slot* s : over_cap_) {
@@ -442,7 +474,15 @@ void Dumper::deliver(Slot& slot, const TableKey& key, Node&& table) {
         if (it != slot.subtables.end()) it->second = tick_;
     }
     const TableFamily* f = reg_.family(key.fam);
-    if (opts_.all_versions || (f && f->unversioned)) invalidate_.emplace_back(&slot, key);
+    // The PAT decoder decides after the callback whether its version is the
+    // current one, so its flag is cleared once the packet is pushed; the
+    // others' at once, so that a repetition in the same packet counts too.
+    if (opts_.all_versions || (f && f->unversioned)) {
+        if (key.fam == kPat)
+            invalidate_.emplace_back(&slot, key);
+        else
+            forget_version(slot, key);
+    }
 
     std::string json;
     write_json(table, json);

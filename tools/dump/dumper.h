@@ -68,6 +68,7 @@ struct Slot {
     Fam fam = kPat;                 // direct: the family
     uint16_t program = 0;           // direct PMT: the program
     FamMask allowed = 0;            // demux: families it may attach
+    uint64_t born = 0;              // packets seen before it existed (it misses packet `born`)
     std::unordered_map<uint32_t, uint64_t> subtables;  // demux: key -> last use
 };
 
@@ -119,6 +120,10 @@ private:
         bool seen = false;              // a packet arrived: handles exist
         bool classified = false, pes = false;
         int8_t last_cc = -1;            // own continuity check, on PIDs without a handle
+        // Scan: the packet in which the section under reassembly began, and
+        // in this push the start of the next section completed.
+        uint64_t sniff_started = 0, sniff_next_start = 0;
+        unsigned sniff_completed = 0;
     };
     struct Seen {
         uint64_t distinct = 0, deliveries = 0;
@@ -137,6 +142,7 @@ private:
     void check_continuity(Pid& p, const uint8_t* packet);
     void sniffed(Slot& s, tabrix_psi_section_t* section);
     void after_push();
+    void forget_version(Slot& slot, const TableKey& key);
     void evict(Slot& s, uint32_t key);
     void evict_oldest(size_t count);
     void check_memory();

@@ -376,8 +376,8 @@ void text_descriptor(const Node& d, int level, std::string& out) {
     indent(level, out);
     out += "- ";
     out += name && name->kind == Kind::Str ? name->s : std::string("descriptor");
-    std::snprintf(buf, sizeof buf, " (tag 0x%02llx, %llu bytes)", tag ? static_cast<unsigned long long>(tag->i) : 0ull,
-                  len ? static_cast<unsigned long long>(len->i) : 0ull);
+    std::snprintf(buf, sizeof buf, " (tag 0x%02llx, %llu byte%s)", tag ? static_cast<unsigned long long>(tag->i) : 0ull,
+                  len ? static_cast<unsigned long long>(len->i) : 0ull, len && len->i == 1 ? "" : "s");
     out += buf;
     out += '\n';
     if (dec && dec->kind == Kind::Obj) {

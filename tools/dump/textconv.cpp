@@ -39,10 +39,21 @@ void put_utf8(uint32_t cp, std::string& out) {
 }
 
 // Open converters to UTF-8, by source character set; a failed open is kept
-// as (iconv_t)-1 so that it is not retried for every string.
+// as (iconv_t)-1 so that it is not retried for every string. They are
+// closed at exit at the latest.
+struct Converters {
+    std::map<std::string, iconv_t> open;
+    void close() {
+        for (auto& [name, cd] : open)
+            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        open.clear();
+    }
+    ~Converters() { close(); }
+};
+
 std::map<std::string, iconv_t>& converters() {
-    static std::map<std::string, iconv_t> m;
-    return m;
+    static Converters c;
+    return c.open;
 }
 
 iconv_t converter(const std::string& charset) {
