@@ -8,12 +8,18 @@ using namespace tabrix::test;
 
 namespace {
 
+// A one-string "eng" title "New".
+Bytes default_title() {
+    static const uint8_t title[] = {1, 'e', 'n', 'g', 1, 0, 0, 3, 'N', 'e', 'w'};
+    return Bytes(title, title + sizeof title);
+}
+
 struct Event {
     unsigned event_id = 1;
     uint32_t start = 1236846618;
     unsigned etm = 1;
     uint32_t length = 1800;
-    Bytes title = {1, 'e', 'n', 'g', 1, 0, 0, 3, 'N', 'e', 'w'};
+    Bytes title = default_title();
     Bytes descriptors;
     int descriptors_length = -1;  // the field as sent; -1: the size of `descriptors`
 };
