@@ -172,6 +172,14 @@ std::string descriptor_name(uint8_t tag, uint8_t ctx) {
     static_assert(sizeof dvb / sizeof dvb[0] == 0x40);
     if (tag < 0x40) return mpeg[tag];
     if (tag < 0x80) return dvb[tag - 0x40];
+    if (ctx & (kAtsc | kMpeg)) {
+        switch (tag) {
+        case 0x81: return "AC-3_audio_stream";
+        case 0x86: return "caption_service";
+        case 0x8a: return "cue_identifier";
+        default: break;
+        }
+    }
     if (ctx & kAtsc) {
         switch (tag) {
         case 0x80: return "stuffing";
