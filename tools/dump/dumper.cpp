@@ -298,67 +298,53 @@ void Dumper::on_sniffed(tabrix_t* h, tabrix_psi_section_t* section) {
     s->dumper->sniffed(*s, section);
 }
 
+// The handle on this PID that decodes sections of f (with the extension
+// `ext`, for the PMT), or null.
+Slot* Dumper::decoder_for(Pid& p, const TableFamily& f, uint16_t ext) {
+    if (!f.direct) return (p.allowed & fam_bit(f.id)) ? p.demux : nullptr;
+    for (auto& s : p.slots)
+        if (s->kind == Slot::Kind::direct && s->fam == f.id && (f.id != kPmt || s->program == ext)) return s.get();
+    return nullptr;
+}
+
 void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
     const uint16_t pid = slot.pid;
     Pid& p = pids_[pid];
-    const TableFamily* f = reg_.family_for(sec->i_table_id);
-    // The ATSC tables are found through 0x1ffb and the MGT, the PAT and CAT
-    // only on their PIDs.
-    const bool scannable = f && (f->id == kPmt || f->id == kRst || (!f->direct && f->id < kMgt));
-    const bool covered = f && (f->direct ? (p.direct & fam_bit(f->id)) : (p.allowed & fam_bit(f->id)));
     const uint64_t started = p.sniff_next_start;
     p.sniff_next_start = packets_;
     ++p.sniff_completed;
-    // A decoder attached since this section began has not seen its start:
-    // hand it the section.
-    if (covered && scannable && needed(*f)) {
-        for (auto& s : p.slots) {
-            if (s->born < started || !s->h->p_decoder) continue;
-            if (f->id == kPmt ? (s->kind == Slot::Kind::direct && s->fam == kPmt && s->program == sec->i_extension)
-                              : f->direct ? (s->kind == Slot::Kind::direct && s->fam == f->id)
-                                          : s->kind == Slot::Kind::demux) {
-                if (s->kind == Slot::Kind::demux)
-                    tabrix_Demux(s->h, sec);
-                else
-                    f->gather(s->h, sec);
-                return;
-            }
-        }
-    }
+    const TableFamily* f = reg_.family_for(sec->i_table_id);
+    Slot* target = f ? decoder_for(p, *f, sec->i_extension) : nullptr;
+    // The ATSC tables are found through 0x1ffb and the MGT, the PAT and CAT
+    // only on their PIDs.
+    const bool scannable = f && (f->id == kPmt || f->id == kRst || (!f->direct && f->id < kMgt));
     if (!scannable || !needed(*f)) {
-        if (!covered && (!f || f->id != kPat || pid != 0)) {
+        if (!target) {
             auto k = std::make_pair(pid, sec->i_table_id);
             if (other_sections_.size() < kMaxSeen || other_sections_.count(k)) ++other_sections_[k];
         }
         tabrix_DeletePSISections(sec);
         return;
     }
-    if (f->id == kPmt) {
-        const uint16_t program = sec->i_extension;
-        if (std::find(p.programs.begin(), p.programs.end(), program) == p.programs.end()) {
-            want_program(pid, program);
-            for (auto& s : p.slots) {
-                if (s->kind == Slot::Kind::direct && s->fam == kPmt && s->program == program && s->h->p_decoder) {
-                    f->gather(s->h, sec);
-                    return;
-                }
-            }
-        }
-    } else if (!covered) {
-        want_family(pid, f->id);
-        if (f->direct) {
-            for (auto& s : p.slots) {
-                if (s->kind == Slot::Kind::direct && s->fam == f->id && s->h->p_decoder) {
-                    f->gather(s->h, sec);
-                    return;
-                }
-            }
-        } else if (p.demux && p.demux->h->p_decoder) {
-            tabrix_Demux(p.demux->h, sec);
-            return;
-        }
+    if (!target) {
+        // Nobody decodes it here yet: attach, and hand over this section.
+        if (f->id == kPmt)
+            want_program(pid, sec->i_extension);
+        else
+            want_family(pid, f->id);
+        target = decoder_for(p, *f, sec->i_extension);
+    } else if (target->born < started) {
+        target = nullptr;  // it has had the whole section itself
     }
-    tabrix_DeletePSISections(sec);
+    // else: attached since this section began, it missed the section's start.
+    if (!target || !target->h || !target->h->p_decoder) {
+        tabrix_DeletePSISections(sec);
+        return;
+    }
+    if (target->kind == Slot::Kind::demux)
+        tabrix_Demux(target->h, sec);
+    else
+        f->gather(target->h, sec);
 }
 
 // ------------------------------------------------------------ subtables

@@ -141,6 +141,7 @@ private:
     void sniff(uint16_t pid, const uint8_t* packet);
     void check_continuity(Pid& p, const uint8_t* packet);
     void sniffed(Slot& s, tabrix_psi_section_t* section);
+    Slot* decoder_for(Pid& p, const TableFamily& f, uint16_t extension);
     void after_push();
     void forget_version(Slot& slot, const TableKey& key);
     void evict(Slot& s, uint32_t key);
