@@ -416,12 +416,12 @@ TEST(DumpCli, ThousandsOfSubtablesStayBounded) {
     tabrix_packetizer_init(&pz, 0x12);
     Bytes ts;
     for (unsigned service = 0; service < 10000; ++service) {
-        SectionSpec spec;
-        spec.table_id = 0x50;
-        spec.extension = uint16_t(service);
-        spec.last_number = 8;  // section 8 never comes
-        spec.private_indicator = true;
-        Sections s(build_section(spec, {0x00, 0x01, 0x00, 0x01, 0x08, 0x50}));
+        SectionSpec header;
+        header.table_id = 0x50;
+        header.extension = uint16_t(service);
+        header.last_number = 8;  // section 8 never comes
+        header.private_indicator = true;
+        Sections s(build_section(header, {0x00, 0x01, 0x00, 0x01, 0x08, 0x50}));
         Bytes p = packetize(pz, s.get());
         ts.insert(ts.end(), p.begin(), p.end());
     }

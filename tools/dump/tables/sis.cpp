@@ -20,7 +20,7 @@ void on_sis(void* data, tabrix_sis_t* sis) {
         .u("pts_adjustment", sis->i_pts_adjustment)
         .u("cw_index", sis->i_cw_index)
         .u("splice_command_length", sis->i_splice_command_length)
-        .note(sis->i_splice_command_length == 0xfff ? "unspecified" : "")
+        .note(sis->i_splice_command_length == 0xfff ? "not given" : "")
         .hex("splice_command_type", sis->i_splice_command_type, 2)
         .note(splice_command_name(sis->i_splice_command_type))
         .u("descriptor_loop_length", sis->i_descriptors_length);
