@@ -213,15 +213,20 @@ TDUMP_DESCRIBE(local_time_offset, tabrix_DecodeLocalTimeOffsetDr) {
     Arr list = o.arr("offsets");
     for (size_t i = 0; i < entries(x->i_local_time_offsets_number, x->local_time_offset); ++i) {
         const auto& e = x->local_time_offset[i];
-        const char* sign = e.i_local_time_offset_polarity ? "-" : "+";
+        const std::string sign = e.i_local_time_offset_polarity ? "-" : "+";
+        // An offset is shown with its sign, or as null when it is not BCD.
+        auto signed_offset = [&sign](uint32_t bcd) {
+            std::string hm = bcd_hm(bcd);
+            return hm.empty() ? hm : sign + hm;
+        };
         Obj j = list.obj();
         j.plain("country_code", code3(e.i_country_code))
             .u("country_region_id", e.i_country_region_id)
             .u("local_time_offset_polarity", e.i_local_time_offset_polarity)
-            .plain_or_null("local_time_offset", bcd_hm(e.i_local_time_offset).empty() ? "" : sign + bcd_hm(e.i_local_time_offset));
+            .plain_or_null("local_time_offset", signed_offset(e.i_local_time_offset));
         const std::string change = dvb_utc(e.i_time_of_change);
         j.plain_or_null("time_of_change", change)
-            .plain_or_null("next_time_offset", bcd_hm(e.i_next_time_offset).empty() ? "" : sign + bcd_hm(e.i_next_time_offset));
+            .plain_or_null("next_time_offset", signed_offset(e.i_next_time_offset));
     }
 }
 
