@@ -49,9 +49,11 @@ tabrix_psi_section_t* eit(uint16_t service, uint8_t version, size_t size) {
     return s;
 }
 
-void finish(benchmark::State& state, size_t packet_count, size_t before, size_t after) {
+void finish(benchmark::State& state, size_t packet_count, size_t section_count, size_t before, size_t after) {
     state.counters["ns_per_packet"] = benchmark::Counter(double(packet_count) * double(state.iterations()),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_section"] = benchmark::Counter(double(section_count) * double(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["heap_growth"] = double(after) - double(before);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(packet_count));
 }
@@ -76,7 +78,7 @@ void BM_EitSubtables(benchmark::State& state) {
         const size_t before = heap();
         state.counters["heap_per_subtable"] = double(before - start) / double(n);
         for (auto _ : state) all.push(ts.data(), ts.size());
-        finish(state, ts.size() / 188, before, heap());
+        finish(state, ts.size() / 188, 2 * n, before, heap());
         state.counters["subtables"] = double(all.subtables());
     }
     if (delivered < ts.size() / 188) state.SkipWithError("tables were not delivered");
@@ -96,7 +98,7 @@ void BM_SectionSize(benchmark::State& state) {
     all.push(ts.data(), ts.size());
     const size_t before = heap();
     for (auto _ : state) all.push(ts.data(), ts.size());
-    finish(state, ts.size() / 188, before, heap());
+    finish(state, ts.size() / 188, 2, before, heap());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ts.size()));
 }
 BENCHMARK(BM_SectionSize)->Arg(180)->Arg(1024)->Arg(4094)->Unit(benchmark::kMicrosecond);
@@ -127,7 +129,7 @@ void BM_SectionsPerTable(benchmark::State& state) {
     all.push(ts.data(), ts.size());
     const size_t before = heap();
     for (auto _ : state) all.push(ts.data(), ts.size());
-    finish(state, ts.size() / 188, before, heap());
+    finish(state, ts.size() / 188, sections, before, heap());
     state.counters["sections"] = double(sections / 2);
     if (sections != 2 * k || delivered < 2) state.SkipWithError("not the table asked for");
 }
@@ -137,25 +139,46 @@ BENCHMARK(BM_SectionsPerTable)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMicr
 
 namespace {
 
-// A PAT of k full sections (253 programs each), two versions in turn.
-void BM_PatSections(benchmark::State& state) {
+// A PAT of k sections on its own decoder, two versions in turn: full
+// sections of 253 programs, or (small) sections of one program each, about
+// eleven to a packet.
+void drop_pat(void* count, tabrix_pat_t* t) {
+    ++*static_cast<size_t*>(count);
+    tabrix_pat_delete(t);
+}
+void BM_PatSections(benchmark::State& state, int per_section) {
     const unsigned k = unsigned(state.range(0));
     tabrix_packetizer_t pz;
     tabrix_packetizer_init(&pz, 0x00);
     std::vector<uint8_t> ts;
     for (uint8_t version : {0, 1}) {
         tabrix_pat_t* t = tabrix_pat_new(1, version, true);
-        for (unsigned p = 0; p < 253 * k; ++p) tabrix_pat_program_add(t, uint16_t(p + 1), uint16_t(0x20 + p % 0x1000));
-        const std::vector<uint8_t> p = packets(pz, tabrix_pat_sections_generate(quiet(), t, 0));
+        // (linked here in order: appending one by one walks the list)
+        tabrix_pat_program_t** link = &t->p_first_program;
+        for (unsigned p = 0; p < unsigned(per_section) * k; ++p) {
+            auto* e = static_cast<tabrix_pat_program_t*>(std::calloc(1, sizeof(tabrix_pat_program_t)));
+            e->i_number = uint16_t(p + 1);
+            e->i_pid = uint16_t(0x20 + p % 0x1000);
+            *link = e;
+            link = &e->p_next;
+        }
+        const std::vector<uint8_t> p = packets(pz, tabrix_pat_sections_generate(quiet(), t, per_section));
         tabrix_pat_delete(t);
         ts.insert(ts.end(), p.begin(), p.end());
     }
-    Families all;
-    all.push(ts.data(), ts.size());
+    size_t delivered = 0;
+    tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
+    tabrix_pat_attach(h, &drop_pat, &delivered);
+    for (size_t i = 0; i < ts.size(); i += 188) tabrix_packet_push(h, &ts[i]);
     const size_t before = heap();
-    for (auto _ : state) all.push(ts.data(), ts.size());
-    finish(state, ts.size() / 188, before, heap());
+    for (auto _ : state)
+        for (size_t i = 0; i < ts.size(); i += 188) tabrix_packet_push(h, &ts[i]);
+    finish(state, ts.size() / 188, 2 * k, before, heap());
+    tabrix_pat_detach(h);
+    tabrix_delete(h);
+    if (delivered < 2) state.SkipWithError("tables were not delivered");
 }
-BENCHMARK(BM_PatSections)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatSections, full, 253)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PatSections, small, 1)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
