@@ -18,6 +18,7 @@ namespace {
 struct Slot {
     tabrix_demux_subdec_t* sub;
     tabrix_demux_subdec_t* prev;
+    uint32_t prev_id;  // the predecessor is used only while it is still registered under this key
 };
 
 struct Index {
@@ -97,9 +98,9 @@ void index_add(Index& x, tabrix_demux_subdec_t* s) {
         x.broken = true;
         return;
     }
-    index_put(x, {s, nullptr});
+    index_put(x, {s, nullptr, 0});
     if (s->p_next)
-        if (Slot* next = index_slot(x, s->p_next->i_id); next && next->sub == s->p_next) next->prev = s;
+        if (Slot* next = index_slot(x, s->p_next->i_id); next && next->sub == s->p_next) *next = {s->p_next, s, s->i_id};
 }
 
 // Where s stands in the list: its predecessor (null for the first) and the
@@ -112,8 +113,11 @@ struct Position {
 Position find_in_list(Index& x, tabrix_demux_t& list, tabrix_demux_subdec_t* s) {
     if (!x.prev_unknown) {
         if (Slot* slot = index_slot(x, s->i_id); slot && slot->sub == s) {
-            tabrix_demux_subdec_t** link = slot->prev ? &slot->prev->p_next : &list.p_first_subdec;
-            if (*link == s) return {slot->prev, link};
+            const Slot* p = slot->prev ? index_slot(x, slot->prev_id) : nullptr;
+            if (!slot->prev || (p && p->sub == slot->prev)) {
+                tabrix_demux_subdec_t** link = slot->prev ? &slot->prev->p_next : &list.p_first_subdec;
+                if (*link == s) return {slot->prev, link};
+            }
         }
     }
     tabrix_demux_subdec_t* prev = nullptr;
@@ -126,7 +130,8 @@ Position find_in_list(Index& x, tabrix_demux_t& list, tabrix_demux_subdec_t* s) 
 void index_remove(Index& x, const tabrix_demux_t& list, tabrix_demux_subdec_t* s, tabrix_demux_subdec_t* prev) {
     if (x.broken || !x.mask) return;
     if (s->p_next)
-        if (Slot* next = index_slot(x, s->p_next->i_id); next && next->sub == s->p_next) next->prev = prev;
+        if (Slot* next = index_slot(x, s->p_next->i_id); next && next->sub == s->p_next)
+            *next = {s->p_next, prev, prev ? prev->i_id : 0};
     uint32_t i = hash(s->i_id) & x.mask;
     for (;; i = (i + 1) & x.mask) {
         if (!x.slots[i].sub) return;
@@ -136,20 +141,20 @@ void index_remove(Index& x, const tabrix_demux_t& list, tabrix_demux_subdec_t* s
     if (x.duplicates) {
         for (tabrix_demux_subdec_t* o = list.p_first_subdec; o; o = o->p_next) {
             if (o->i_id == s->i_id) {
-                x.slots[i] = {o, nullptr};
+                x.slots[i] = {o, nullptr, 0};
                 --x.duplicates;
                 return;
             }
         }
     }
-    x.slots[i] = {nullptr, nullptr};
+    x.slots[i] = {nullptr, nullptr, 0};
     --x.count;
     for (uint32_t j = (i + 1) & x.mask; x.slots[j].sub; j = (j + 1) & x.mask) {
         const uint32_t home = hash(x.slots[j].sub->i_id) & x.mask;
         // Move the entry back when its home lies cyclically outside (i, j].
         if (((j - home) & x.mask) >= ((j - i) & x.mask)) {
             x.slots[i] = x.slots[j];
-            x.slots[j] = {nullptr, nullptr};
+            x.slots[j] = {nullptr, nullptr, 0};
             i = j;
         }
     }
