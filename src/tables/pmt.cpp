@@ -98,18 +98,13 @@ extern "C" tabrix_descriptor_t* tabrix_pmt_descriptor_add(tabrix_pmt_t* p_pmt, u
     return table::add_table_descriptor(p_pmt->p_first_descriptor, i_tag, i_length, p_data, "p_pmt->p_first_descriptor");
 }
 
-namespace {
-tabrix_pmt_es_t* new_es(uint8_t i_type, uint16_t i_pid) {
+extern "C" tabrix_pmt_es_t* tabrix_pmt_es_add(tabrix_pmt_t* p_pmt, uint8_t i_type, uint16_t i_pid) {
     auto* es = table::new_item<tabrix_pmt_es_t>();
     if (!es) return nullptr;
     es->i_type = i_type;
     es->i_pid = i_pid;
+    table::append(p_pmt->p_first_es, es);
     return es;
-}
-}  // namespace
-
-extern "C" tabrix_pmt_es_t* tabrix_pmt_es_add(tabrix_pmt_t* p_pmt, uint8_t i_type, uint16_t i_pid) {
-    return table::append(p_pmt->p_first_es, new_es(i_type, i_pid));
 }
 
 extern "C" tabrix_descriptor_t* tabrix_pmt_es_descriptor_add(tabrix_pmt_es_t* p_es, uint8_t i_tag, uint8_t i_length,
@@ -118,8 +113,6 @@ extern "C" tabrix_descriptor_t* tabrix_pmt_es_descriptor_add(tabrix_pmt_es_t* p_
 }
 
 extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_section_t* p_section) {
-    table::DescriptorTail program_descriptors(p_pmt->p_first_descriptor);
-    table::Tail streams(p_pmt->p_first_es);
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(2);  // PCR_PID, taken from the first section only
@@ -127,20 +120,21 @@ extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_secti
         const size_t program_info_length = r.bits(12);
         // The program descriptors end with the payload at the latest; the
         // streams begin where their area ends.
-        table::read_descriptors(r.sub_clamped(program_info_length), program_descriptors);
+        table::read_descriptors(r.sub_clamped(program_info_length), p_pmt->p_first_descriptor);
         while (r.remaining() >= 5) {
             const uint8_t type = r.u8();
             r.bits(3);
             const uint16_t pid = uint16_t(r.bits(13));
             r.bits(4);
             const size_t es_info_length = r.bits(12);
-            tabrix_pmt_es_t* es = streams.link(new_es(type, pid));
+            tabrix_pmt_es_t* es = tabrix_pmt_es_add(p_pmt, type, pid);
             // The next stream begins where the walk of this one's
             // descriptors stopped, which is the end of their area unless
             // it is malformed.
             Reader area(r.pos(), es_info_length < r.remaining() ? es_info_length : r.remaining());
-            const size_t walked = es ? table::read_descriptors(area, es->p_first_descriptor)
-                                     : table::for_each_descriptor(area, [](uint8_t, uint8_t, const uint8_t*) {});
+            const size_t walked = table::for_each_descriptor(area, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
+                if (es) tabrix_pmt_es_descriptor_add(es, tag, len, body);
+            });
             r.skip(walked);  // past the end of the payload: no further stream
         }
     }

@@ -36,43 +36,14 @@ void delete_table(T* p, void (*empty)(T*)) {
     std::free(p);
 }
 
-// Appends an item at the end of a list linked through p_next and returns
-// it; null appends nothing.
+// Appends an item at the end of a list linked through p_next.
 template <class T>
-T* append(T*& first, T* item) {
-    if (!item) return nullptr;
+void append(T*& first, T* item) {
     item->p_next = nullptr;
     T** link = &first;
     while (*link) link = &(*link)->p_next;
     *link = item;
-    return item;
 }
-
-// The end of a list, where a decoder links what it finds in constant time.
-// A decoder keeps one per list for the whole table: walking from the head
-// for each item would make a table of many items quadratic to decode (a
-// PAT of 256 sections holds 64768 programs, a section up to 2000
-// descriptors).
-template <class T>
-class Tail {
-public:
-    explicit Tail(T*& first) : link_(&first) {
-        while (*link_) link_ = &(*link_)->p_next;
-    }
-    // Links an item at the end and returns it; null links nothing.
-    T* link(T* item) {
-        if (item) {
-            item->p_next = nullptr;
-            *link_ = item;
-            link_ = &item->p_next;
-        }
-        return item;
-    }
-
-private:
-    T** link_;
-};
-using DescriptorTail = Tail<tabrix_descriptor_t>;
 
 // Releases every item of a list, each after release(item) has freed what
 // it owns, and leaves the list empty.
@@ -113,11 +84,6 @@ inline tabrix_descriptor_t* add_descriptor(tabrix_descriptor_t*& first, uint8_t 
     return d;
 }
 
-// The same at the end a decoder keeps.
-inline tabrix_descriptor_t* add_descriptor(DescriptorTail& tail, uint8_t tag, uint8_t len, const uint8_t* data) {
-    return tail.link(tabrix_NewDescriptor(tag, len, data));
-}
-
 // A table-level descriptor adder: the same, then the assertion (naming the
 // table's list) that the list holds it.
 inline tabrix_descriptor_t* add_table_descriptor(tabrix_descriptor_t*& first, uint8_t tag, uint8_t len,
@@ -148,14 +114,9 @@ size_t for_each_descriptor(Reader loop, F&& add) {
     }
     return walked;
 }
-// The same, appending every descriptor to a list (at the end a decoder
-// keeps for a list that several loops fill).
-inline size_t read_descriptors(Reader loop, DescriptorTail& tail) {
-    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(tail, tag, len, body); });
-}
+// The same, appending every descriptor to a list.
 inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first) {
-    DescriptorTail tail(first);
-    return read_descriptors(loop, tail);
+    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(first, tag, len, body); });
 }
 
 // Bytes a descriptor list takes on the wire.
