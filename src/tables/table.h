@@ -45,6 +45,28 @@ void append(T*& first, T* item) {
     *link = item;
 }
 
+// The end of a list, found once, for a decoder that appends item after item:
+// push() links an item there (nothing for null) and returns it, at the same
+// cost whatever the length of the list.
+template <class T>
+class ListEnd {
+public:
+    explicit ListEnd(T*& first) : end_(&first) {
+        while (*end_) end_ = &(*end_)->p_next;
+    }
+    T* push(T* item) {
+        if (item) {
+            item->p_next = nullptr;
+            *end_ = item;
+            end_ = &item->p_next;
+        }
+        return item;
+    }
+
+private:
+    T** end_;
+};
+
 // Releases every item of a list, each after release(item) has freed what
 // it owns, and leaves the list empty.
 template <class T, class F>
@@ -114,9 +136,17 @@ size_t for_each_descriptor(Reader loop, F&& add) {
     }
     return walked;
 }
-// The same, appending every descriptor to a list.
+// The same, appending every descriptor to a list (as add_descriptor would,
+// one after the other, but finding the end of the list once).
 inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first) {
-    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(first, tag, len, body); });
+    tabrix_descriptor_t** end = &first;
+    while (*end) end = &(*end)->p_next;
+    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
+        if (tabrix_descriptor_t* d = tabrix_NewDescriptor(tag, len, body)) {
+            *end = d;
+            end = &d->p_next;
+        }
+    });
 }
 
 // Bytes a descriptor list takes on the wire.
