@@ -77,7 +77,7 @@ void read_records(Reader& r, unsigned count, unsigned length_bits, FixedSize&& f
 // The table's own descriptors after the records: a length field, then the
 // loop. Nothing is read when fewer than two bytes remain or the loop would
 // pass the end of r.
-inline void read_trailing_descriptors(Reader& r, unsigned length_bits, tabrix_descriptor_t*& list) {
+inline void read_trailing_descriptors(Reader& r, unsigned length_bits, table::ListEnd<tabrix_descriptor_t>& list) {
     if (!r.has(2)) return;
     const size_t length = low_bits(r.u16(), length_bits);
     if (!r.has(length)) return;
@@ -92,12 +92,14 @@ inline void read_trailing_descriptors(Reader& r, unsigned length_bits, tabrix_de
 template <class FixedSize, class Add>
 void read_record_sections(const tabrix_psi_section_t* first, unsigned count_bytes, unsigned length_bits,
                           FixedSize&& fixed_size, Add&& add, tabrix_descriptor_t** trailing = nullptr) {
+    tabrix_descriptor_t* none = nullptr;
+    table::ListEnd<tabrix_descriptor_t> trailing_end(trailing ? *trailing : none);
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(1);
         const unsigned count = count_bytes == 1 ? r.u8() : r.u16();
         read_records(r, count, length_bits, fixed_size, add);
-        if (trailing) read_trailing_descriptors(r, length_bits, *trailing);
+        if (trailing) read_trailing_descriptors(r, length_bits, trailing_end);
     }
 }
 

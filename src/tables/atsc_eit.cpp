@@ -15,7 +15,8 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(tabrix_atsc_eit_t* eit, uint16_t event_id, uint32_t start_time,
+tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(table::ListEnd<tabrix_atsc_eit_event_t>& events, uint16_t event_id,
+                                                 uint32_t start_time,
                                                  uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
                                                  const uint8_t* title) {
     auto* e = table::new_item<tabrix_atsc_eit_event_t>();
@@ -26,8 +27,7 @@ tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(tabrix_atsc_eit_t* eit, uint16_
     e->i_length_seconds = length_seconds;
     e->i_title_length = title_length;
     for (size_t i = 0; i < title_length; ++i) e->i_title[i] = title[i];
-    table::append(eit->p_first_event, e);
-    return e;
+    return events.push(e);
 }
 
 // The fixed part of an event: 10 bytes, the title and descriptors_length.
@@ -37,7 +37,7 @@ size_t event_size(Reader peek) {
 }
 
 // One event without its descriptors_length field.
-tabrix_descriptor_t** read_event(tabrix_atsc_eit_t* eit, Reader& r) {
+tabrix_descriptor_t** read_event(table::ListEnd<tabrix_atsc_eit_event_t>& events, Reader& r) {
     r.bits(2);
     const auto event_id = uint16_t(r.bits(14));
     const uint32_t start_time = r.u32();
@@ -48,12 +48,13 @@ tabrix_descriptor_t** read_event(tabrix_atsc_eit_t* eit, Reader& r) {
     const uint8_t* title = r.bytes(title_length);
     if (!title) return nullptr;
     tabrix_atsc_eit_event_t* e =
-        tabrix_atsc_EITAddEvent(eit, event_id, start_time, etm_location, length_seconds, title_length, title);
+        tabrix_atsc_EITAddEvent(events, event_id, start_time, etm_location, length_seconds, title_length, title);
     return e ? &e->p_first_descriptor : nullptr;
 }
 
 void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
-    atsc::read_record_sections(first, 1, 12, event_size, [&](Reader& rec) { return read_event(eit, rec); });
+    table::ListEnd<tabrix_atsc_eit_event_t> events(eit->p_first_event);
+    atsc::read_record_sections(first, 1, 12, event_size, [&](Reader& rec) { return read_event(events, rec); });
 }
 
 struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {

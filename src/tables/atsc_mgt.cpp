@@ -14,7 +14,8 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(tabrix_atsc_mgt_t* mgt, uint16_t table_type, uint16_t table_type_pid,
+tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(table::ListEnd<tabrix_atsc_mgt_table_t>& tables, uint16_t table_type,
+                                                 uint16_t table_type_pid,
                                                  uint8_t table_type_version, uint32_t number_bytes) {
     auto* e = table::new_item<tabrix_atsc_mgt_table_t>();
     if (!e) return nullptr;
@@ -22,26 +23,26 @@ tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(tabrix_atsc_mgt_t* mgt, uint16_
     e->i_table_type_pid = table_type_pid;
     e->i_table_type_version = table_type_version;
     e->i_number_bytes = number_bytes;
-    table::append(mgt->p_first_table, e);
-    return e;
+    return tables.push(e);
 }
 
 // One entry without its table_type_descriptors_length field.
-tabrix_descriptor_t** read_entry(tabrix_atsc_mgt_t* mgt, Reader& r) {
+tabrix_descriptor_t** read_entry(table::ListEnd<tabrix_atsc_mgt_table_t>& tables, Reader& r) {
     const uint16_t table_type = r.u16();
     r.bits(3);
     const auto pid = uint16_t(r.bits(13));
     r.bits(3);
     const auto version = uint8_t(r.bits(5));
     const uint32_t number_bytes = r.u32();
-    tabrix_atsc_mgt_table_t* e = tabrix_atsc_MGTAddTable(mgt, table_type, pid, version, number_bytes);
+    tabrix_atsc_mgt_table_t* e = tabrix_atsc_MGTAddTable(tables, table_type, pid, version, number_bytes);
     return e ? &e->p_first_descriptor : nullptr;
 }
 
 void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_section_t* first) {
     // tables_defined takes two bytes.
+    table::ListEnd<tabrix_atsc_mgt_table_t> tables(mgt->p_first_table);
     atsc::read_record_sections(
-        first, 2, 12, [](const Reader&) { return size_t(11); }, [&](Reader& rec) { return read_entry(mgt, rec); },
+        first, 2, 12, [](const Reader&) { return size_t(11); }, [&](Reader& rec) { return read_entry(tables, rec); },
         &mgt->p_first_descriptor);
 }
 

@@ -19,8 +19,7 @@ void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_sect
     stt->i_system_time = r.u32();
     stt->i_gps_utc_offset = r.u8();
     stt->i_daylight_savings = r.u16();
-    table::for_each_descriptor(
-        r, [&](uint8_t tag, uint8_t len, const uint8_t* body) { tabrix_atsc_STTAddDescriptor(stt, tag, len, body); });
+    table::read_descriptors(r, stt->p_first_descriptor);
 }
 
 struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {

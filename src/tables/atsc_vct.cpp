@@ -21,8 +21,8 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(tabrix_atsc_vct_t* vct, const uint8_t* short_name, uint16_t major,
-                                                     uint16_t minor, uint8_t modulation, uint32_t carrier_freq,
+tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(table::ListEnd<tabrix_atsc_vct_channel_t>& channels,
+                                                     const uint8_t* short_name, uint16_t major, uint16_t minor, uint8_t modulation, uint32_t carrier_freq,
                                                      uint16_t channel_tsid, uint16_t program_number,
                                                      uint8_t etm_location, bool access_controlled, bool hidden,
                                                      bool path_select, bool out_of_band, bool hide_guide,
@@ -44,12 +44,11 @@ tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(tabrix_atsc_vct_t* vct, con
     c->b_hide_guide = hide_guide;
     c->i_service_type = service_type;
     c->i_source_id = source_id;
-    table::append(vct->p_first_channel, c);
-    return c;
+    return channels.push(c);
 }
 
 // One channel record without its descriptors_length field.
-tabrix_descriptor_t** read_channel(tabrix_atsc_vct_t* vct, Reader& r) {
+tabrix_descriptor_t** read_channel(table::ListEnd<tabrix_atsc_vct_channel_t>& channels, Reader& r) {
     uint8_t short_name[14];
     r.copy(short_name, sizeof short_name);
     r.bits(4);
@@ -69,14 +68,15 @@ tabrix_descriptor_t** read_channel(tabrix_atsc_vct_t* vct, Reader& r) {
     const auto service_type = uint8_t(r.bits(6));
     const uint16_t source_id = r.u16();
     tabrix_atsc_vct_channel_t* c = tabrix_atsc_VCTAddChannel(
-        vct, short_name, major, minor, modulation, carrier_freq, channel_tsid, program_number, etm_location,
+        channels, short_name, major, minor, modulation, carrier_freq, channel_tsid, program_number, etm_location,
         access_controlled, hidden, path_select, out_of_band, hide_guide, service_type, source_id);
     return c ? &c->p_first_descriptor : nullptr;
 }
 
 void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_section_t* first) {
+    table::ListEnd<tabrix_atsc_vct_channel_t> channels(vct->p_first_channel);
     atsc::read_record_sections(
-        first, 1, 10, [](const Reader&) { return size_t(32); }, [&](Reader& rec) { return read_channel(vct, rec); },
+        first, 1, 10, [](const Reader&) { return size_t(32); }, [&](Reader& rec) { return read_channel(channels, rec); },
         &vct->p_first_descriptor);
 }
 

@@ -113,6 +113,7 @@ extern "C" tabrix_descriptor_t* tabrix_pmt_es_descriptor_add(tabrix_pmt_es_t* p_
 }
 
 extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_section_t* p_section) {
+    table::ListEnd<tabrix_descriptor_t> program_descriptors(p_pmt->p_first_descriptor);
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(2);  // PCR_PID, taken from the first section only
@@ -120,7 +121,7 @@ extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_secti
         const size_t program_info_length = r.bits(12);
         // The program descriptors end with the payload at the latest; the
         // streams begin where their area ends.
-        table::read_descriptors(r.sub_clamped(program_info_length), p_pmt->p_first_descriptor);
+        table::read_descriptors(r.sub_clamped(program_info_length), program_descriptors);
         while (r.remaining() >= 5) {
             const uint8_t type = r.u8();
             r.bits(3);

@@ -52,6 +52,19 @@ struct RstProfile : gather::Profile {
 
 using Engine = gather::Engine<RstProfile>;
 
+// An entry, not linked yet; null on out of memory.
+tabrix_rst_event_t* new_event(uint16_t i_ts_id, uint16_t i_orig_network_id, uint16_t i_service_id,
+                              uint16_t i_event_id, uint8_t i_running_status) {
+    auto* e = table::new_item<tabrix_rst_event_t>();
+    if (!e) return nullptr;
+    e->i_ts_id = i_ts_id;
+    e->i_orig_network_id = i_orig_network_id;
+    e->i_service_id = i_service_id;
+    e->i_event_id = i_event_id;
+    e->i_running_status = i_running_status;
+    return e;
+}
+
 }  // namespace
 
 TABRIX_TABLE_ENTRY_POINTS(rst, Engine)
@@ -74,18 +87,13 @@ extern "C" void tabrix_rst_delete(tabrix_rst_t* p_rst) {
 extern "C" tabrix_rst_event_t* tabrix_rst_event_add(tabrix_rst_t* p_rst, uint16_t i_ts_id, uint16_t i_orig_network_id,
                                                     uint16_t i_service_id, uint16_t i_event_id,
                                                     uint8_t i_running_status) {
-    auto* e = table::new_item<tabrix_rst_event_t>();
-    if (!e) return nullptr;
-    e->i_ts_id = i_ts_id;
-    e->i_orig_network_id = i_orig_network_id;
-    e->i_service_id = i_service_id;
-    e->i_event_id = i_event_id;
-    e->i_running_status = i_running_status;
-    table::append(p_rst->p_first_event, e);
+    tabrix_rst_event_t* e = new_event(i_ts_id, i_orig_network_id, i_service_id, i_event_id, i_running_status);
+    if (e) table::append(p_rst->p_first_event, e);
     return e;
 }
 
 extern "C" void tabrix_rst_sections_decode(tabrix_rst_t* p_rst, tabrix_psi_section_t* p_section) {
+    table::ListEnd<tabrix_rst_event_t> events(p_rst->p_first_event);
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         // Trailing bytes fewer than an entry are not one.
@@ -96,7 +104,7 @@ extern "C" void tabrix_rst_sections_decode(tabrix_rst_t* p_rst, tabrix_psi_secti
             const uint16_t event_id = r.u16();
             r.bits(5);
             const uint8_t running_status = uint8_t(r.bits(3));
-            tabrix_rst_event_add(p_rst, ts_id, network_id, service_id, event_id, running_status);
+            events.push(new_event(ts_id, network_id, service_id, event_id, running_status));
         }
     }
 }

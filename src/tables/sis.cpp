@@ -88,10 +88,10 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
     t->i_descriptors_length = r.u16();
     if (!r.has(t->i_descriptors_length)) return;
     // A descriptor of length 255 is stepped over.
-    table::for_each_descriptor(r.sub(t->i_descriptors_length),
-                               [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-                                   if (len != 255) tabrix_sis_descriptor_add(t, tag, len, body);
-                               });
+    table::ListEnd<tabrix_descriptor_t> descriptors(t->p_first_descriptor);
+    table::for_each_descriptor(r.sub(t->i_descriptors_length), [&](uint8_t tag, uint8_t len, const uint8_t* body) {
+        if (len != 255) table::add_descriptor(descriptors, tag, len, body);
+    });
 }
 
 }  // namespace

@@ -149,6 +149,17 @@ inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first) {
     });
 }
 
+// The same onto a list end a decoder keeps for a list that several loops
+// fill (a table-level list over all the sections of a table), and a single
+// descriptor there; null on out of memory.
+inline tabrix_descriptor_t* add_descriptor(ListEnd<tabrix_descriptor_t>& end, uint8_t tag, uint8_t len,
+                                           const uint8_t* data) {
+    return end.push(tabrix_NewDescriptor(tag, len, data));
+}
+inline size_t read_descriptors(Reader loop, ListEnd<tabrix_descriptor_t>& end) {
+    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(end, tag, len, body); });
+}
+
 // Bytes a descriptor list takes on the wire.
 inline size_t descriptors_size(const tabrix_descriptor_t* d) {
     size_t n = 0;
