@@ -35,6 +35,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdlib>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -184,13 +185,29 @@ public:
 
     static tabrix_decoder_t* head(decoder_t* d) { return &d->head; }
 
+    // Beside each record it creates, the engine keeps where the collected
+    // list ends and how many sections it holds from number 0 on without a
+    // gap. Sections that arrive in order are then collected, and the
+    // version found complete, in constant time; the head's own list
+    // functions walk the list, 256 steps a section for a table of 256.
+    struct Collection {
+        tabrix_psi_section_t* last;
+        unsigned run;  // sections 0 .. run - 1 are all in the list
+    };
+    static constexpr size_t kCollectionAt =
+        (sizeof(decoder_t) + alignof(Collection) - 1) / alignof(Collection) * alignof(Collection);
+    static constexpr size_t kRecordSize = kCollectionAt + sizeof(Collection);
+    static Collection& collection(decoder_t* d) {
+        return *std::launder(reinterpret_cast<Collection*>(reinterpret_cast<unsigned char*>(d) + kCollectionAt));
+    }
+
     // ---------------------------------------------------------- form A1
     // Attaches the decoder directly to the handle; the record is returned so
     // that the family can store its own arguments, or null.
     static decoder_t* attach(tabrix_t* p_tabrix, callback_t cb, void* cb_data, tabrix_callback_gather_t gather) {
         TABRIX_REQUIRE(p_tabrix);
         TABRIX_ASSERT(p_tabrix->p_decoder == nullptr, "p_tabrix->p_decoder == NULL");
-        auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(gather, 1024, true, sizeof(decoder_t)));
+        auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(gather, 1024, true, kRecordSize));
         if (!d) return nullptr;
         d->*P::callback = cb;
         d->p_cb_data = cb_data;
@@ -225,7 +242,7 @@ public:
                 tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id));
             return nullptr;
         }
-        auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(nullptr, 0, true, sizeof(decoder_t)));
+        auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(nullptr, 0, true, kRecordSize));
         if (!d) return nullptr;
         tabrix_demux_subdec_t* sub = tabrix_NewDemuxSubDecoder(table_id, extension, detach, gather, head(d));
         if (!sub) {
@@ -327,7 +344,7 @@ public:
             d->head.i_last_section_number = s->i_last_number;
             if constexpr (detail::has_started<P>) P::started(*d, *s);
         }
-        const bool replaced = tabrix_decoder_psi_section_add(&d->head, s);
+        const bool replaced = collect(d, s);
         if (replaced)
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): overwrite section number %d",
                            P::overwrite_name ? P::overwrite_name : P::name, int(s->i_number));
@@ -339,7 +356,7 @@ public:
         else if constexpr (detail::has_complete<P>)
             complete = P::complete(*d, *s);
         else
-            complete = tabrix_decoder_psi_sections_completed(&d->head);
+            complete = collection(d).run > d->head.i_last_section_number;
         if (!complete) return;
 
         TABRIX_ASSERT(d->*P::callback, P::callback_assert);
@@ -366,12 +383,35 @@ public:
     static void reset(decoder_t* d, bool force) {
         TABRIX_ASSERT(d, "p_decoder");
         tabrix_decoder_reset(&d->head, force);
+        collection(d) = {};
         if (force && d->*P::building) P::destroy(d->*P::building);
         d->*P::building = nullptr;
     }
 
 private:
     static void drop(tabrix_psi_section_t* s) { tabrix_DeletePSISections(s); }
+
+    // G7: the ordered insertion of the head (true when a section of the
+    // same number was replaced), at the end of the list straight away when
+    // the section comes after the last one.
+    static bool collect(decoder_t* d, tabrix_psi_section_t* s) {
+        Collection& c = collection(d);
+        tabrix_decoder_t& h = d->head;
+        if (h.p_sections && c.last && s->i_number > c.last->i_number) {
+            TABRIX_ASSERT(s->p_next == nullptr, "p_section->p_next == NULL");
+            c.last->p_next = s;
+            c.last = s;
+            if (s->i_number == c.run) ++c.run;
+            return false;
+        }
+        const bool replaced = tabrix_decoder_psi_section_add(&h, s);
+        c = {};
+        for (tabrix_psi_section_t* x = h.p_sections; x; x = x->p_next) {
+            if (x->i_number == c.run) ++c.run;
+            c.last = x;
+        }
+        return replaced;
+    }
 
     // G8: the family's decode, with or without the handle; true when it
     // tells nothing.
