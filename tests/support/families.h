@@ -354,7 +354,8 @@ private:
                 ++it;
             }
         }
-        attach(hs, pid, family("PMT"), number);
+        static const Family* const pmt = family("PMT");
+        attach(hs, pid, pmt, number);
     }
 
     // A delivered PAT names the PIDs of the programs' PMTs.
@@ -389,7 +390,8 @@ inline void detail::deliver(Subtable* s, void* table) {
     Families& f = *s->owner;
     ++f.deliveries_;
     const Delivery d{*s, table, s->head ? s->head->p_sections : nullptr};
-    if (s->family == &kFamilies[0]) f.on_pat(*static_cast<const tabrix_pat_t*>(table));
+    static const Family* const pat = family("PAT");
+    if (s->family == pat) f.on_pat(*static_cast<const tabrix_pat_t*>(table));
     if (f.observer_) f.observer_(d);
     s->family->destroy(table);
 }
