@@ -17,15 +17,18 @@
 // must point into the copy itself), and a tail(const tabrix_descriptor_t&)
 // hook giving a number of bytes to allocate right after the record, in the
 // same block, for records that point at a copy of variable payload bytes
-// (tail_of(record) is where those bytes go). The skeleton does the tag check,
-// returns the cached decoded form, allocates the one flat block, and attaches
-// the duplicate. Decoded records start zero-filled.
+// (tail_of(record) is where those bytes go). A codec that also decodes a
+// second tag (and generates under its own) names it as also_tag. The
+// skeleton does the tag check, returns the cached decoded form, allocates the
+// one flat block, and attaches the duplicate. Decoded records start
+// zero-filled.
 #pragma once
 
 #include <tabrix/descriptor.h>
 
 #include <concepts>
 #include <cstdlib>
+#include <cstring>
 
 #include "util/reader.h"
 #include "util/writer.h"
@@ -38,6 +41,8 @@ template <class C>
 concept has_write = requires(Writer& w, const typename C::record_t& r) { C::write(w, r); };
 template <class C>
 concept has_tail = requires(const tabrix_descriptor_t& d) { { C::tail(d) } -> std::convertible_to<size_t>; };
+template <class C>
+concept has_also_tag = requires { { C::also_tag } -> std::convertible_to<uint8_t>; };
 
 // The bytes allocated right after a record by a codec with a tail hook.
 template <class R>
@@ -45,23 +50,63 @@ uint8_t* tail_of(R& record) {
     return reinterpret_cast<uint8_t*>(&record) + sizeof(R);
 }
 
+// For a duplicate hook: a new block holding a copy of the record followed by
+// n bytes of its own (at tail_of(copy)), copied from bytes; null on out of
+// memory. The hook then points the record's pointer at the copy's tail.
+template <class R>
+R* copy_with_tail(const R& record, const uint8_t* bytes, size_t n) {
+    auto* copy = static_cast<R*>(std::calloc(1, sizeof(R) + n));
+    if (!copy) return nullptr;
+    std::memcpy(static_cast<void*>(copy), &record, sizeof(R));
+    if (n) std::memcpy(tail_of(*copy), bytes, n);
+    return copy;
+}
+
 template <class C>
-typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
+bool takes_tag(const tabrix_descriptor_t* p_descriptor) {
+    if (tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag)) return true;
+    if constexpr (has_also_tag<C>) return tabrix_CanDecodeAsDescriptor(p_descriptor, C::also_tag);
+    return false;
+}
+
+// A new block for the record of an accepted descriptor, filled from its
+// payload over a copy of `base` (or over zeros); null when parse() refuses
+// the payload or on out of memory.
+template <class C>
+typename C::record_t* parse_new(const tabrix_descriptor_t& d, const typename C::record_t* base = nullptr) {
     using record_t = typename C::record_t;
-    if (!tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag)) return nullptr;
-    if (tabrix_IsDescriptorDecoded(p_descriptor)) return static_cast<record_t*>(p_descriptor->p_decoded);
-    if (!C::accept(*p_descriptor)) return nullptr;
     size_t tail = 0;
-    if constexpr (has_tail<C>) tail = C::tail(*p_descriptor);
+    if constexpr (has_tail<C>) tail = C::tail(d);
     auto* record = static_cast<record_t*>(std::calloc(1, sizeof(record_t) + tail));
     if (!record) return nullptr;
-    Reader r(p_descriptor->p_data, p_descriptor->i_length);
+    if (base) std::memcpy(static_cast<void*>(record), base, sizeof(record_t));
+    Reader r(d.p_data, d.i_length);
     if (!C::parse(r, *record)) {
         std::free(record);
         return nullptr;
     }
+    return record;
+}
+
+template <class C>
+typename C::record_t* decode(tabrix_descriptor_t* p_descriptor) {
+    using record_t = typename C::record_t;
+    if (!takes_tag<C>(p_descriptor)) return nullptr;
+    if (tabrix_IsDescriptorDecoded(p_descriptor)) return static_cast<record_t*>(p_descriptor->p_decoded);
+    if (!C::accept(*p_descriptor)) return nullptr;
+    record_t* record = parse_new<C>(*p_descriptor);
+    if (!record) return nullptr;
     p_descriptor->p_decoded = record;
     return record;
+}
+
+// For a duplicate hook of a record with pointers: the copy is the caller's
+// record with everything the new payload carries read back from it, so that
+// its pointers point into its own block as a decoded record's do and it reads
+// as the bytes that were written. No copy on out of memory.
+template <class C>
+void duplicate_from_payload(const typename C::record_t& x, tabrix_descriptor_t& d) {
+    d.p_decoded = parse_new<C>(d, &x);
 }
 
 template <class C>
@@ -83,6 +128,9 @@ tabrix_descriptor_t* generate(typename C::record_t* p_decoded, bool b_duplicate)
     }
     return d;
 }
+
+// What length() returns for a record that cannot be generated.
+inline constexpr size_t refused = 256;
 
 // Length rules the codecs share.
 template <uint8_t N>

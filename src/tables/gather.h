@@ -10,7 +10,7 @@
 //   static constexpr auto current  = &decoder_t::current_X;
 //   static constexpr const char* name;     component name of the decoder messages
 //   static constexpr const char* callback_assert, sections_assert;   G8 texts
-//   static constexpr uint8_t table_id;     the expected table_id (G2)
+//   static constexpr uint8_t table_id;     the expected table_id (G2; not needed with check())
 //   static constexpr std::array<Key<table_t>, N> keys;   G5 fields, in order
 //   static table_t* create(const decoder_t&, const tabrix_psi_section_t&);   G7
 //   static bool decode(tabrix_t*, table_t*, tabrix_psi_section_t*);          G8
@@ -98,6 +98,9 @@ struct Profile {
     // Messages of A2.2, D2; the name used in D2; names in G7 messages.
     static constexpr const char* already_message =
         "derozavid error (%s): Already a decoder for (table_id == 0x%02x,extension == 0x%02x)";
+    // The A2.2 message takes the extension after the table_id; false for a
+    // message that names the table_id only.
+    static constexpr bool already_names_extension = true;
     static constexpr const char* no_such_message = nullptr;  // subtable families set it
     static constexpr const char* detach_name = nullptr;      // defaults to name
     static constexpr const char* create_failed_name = nullptr;  // defaults to name
@@ -105,10 +108,15 @@ struct Profile {
 
     // Optional hooks, found by name when the family defines them:
     //   static uint8_t expected_table_id(const tabrix_psi_section_t&);        G2, default table_id
+    //   static bool check(tabrix_t*, tabrix_psi_section_t*);    G2: the family's own section check,
+    //                                                   in place of tabrix_CheckPSISection
     //   static bool accept(tabrix_t*, decoder_t* (may be null), const tabrix_psi_section_t&);
     //                                                   G3: false drops, after reporting
     //   static void started(decoder_t&, const tabrix_psi_section_t&);        G7, after creation
     //   static bool complete(decoder_t&, const tabrix_psi_section_t& just_collected);   G8 test
+    //   static bool complete(decoder_t&, const tabrix_psi_section_t& just_collected, bool replaced);
+    //                                                   the same, told whether the section replaced a
+    //                                                   collected one of its number (it came round again)
 };
 
 // Accepts any table_id of a set, passing the main one for the others so
@@ -131,12 +139,20 @@ namespace detail {
 template <class P>
 concept has_expected = requires(const tabrix_psi_section_t& s) { P::expected_table_id(s); };
 template <class P>
+concept has_check = requires(tabrix_t* h, tabrix_psi_section_t* s) {
+    { P::check(h, s) } -> std::same_as<bool>;
+};
+template <class P>
 concept has_accept = requires(tabrix_t* h, typename P::decoder_t* d, const tabrix_psi_section_t& s) {
     { P::accept(h, d, s) } -> std::same_as<bool>;
 };
 template <class P>
 concept has_complete = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) {
     { P::complete(d, s) } -> std::same_as<bool>;
+};
+template <class P>
+concept has_complete_replaced = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s, bool replaced) {
+    { P::complete(d, s, replaced) } -> std::same_as<bool>;
 };
 template <class P>
 concept has_started = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) { P::started(d, s); };
@@ -185,8 +201,11 @@ public:
         if (P::key_extension_zero) extension = 0;
         auto* demux = reinterpret_cast<tabrix_demux_t*>(p_tabrix->p_decoder);
         if (tabrix_demuxGetSubDec(demux, table_id, extension)) {
-            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id),
-                           unsigned(extension));
+            if constexpr (P::already_names_extension)
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id),
+                               unsigned(extension));
+            else
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id));
             return nullptr;
         }
         auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(nullptr, 0, true, sizeof(decoder_t)));
@@ -227,6 +246,12 @@ public:
     }
 
     // ---------------------------------------------------------- G1 to G8
+    // Form A1: the section goes to the handle's own decoder.
+    static void gather(tabrix_t* p_tabrix, tabrix_psi_section_t* s) {
+        TABRIX_REQUIRE(p_tabrix);
+        gather(p_tabrix, reinterpret_cast<decoder_t*>(p_tabrix->p_decoder), s);
+    }
+
     // d is the family's decoder record: the handle's decoder in form A1, the
     // record the demultiplexer passes in form A2 (may be null there).
     static void gather(tabrix_t* p_tabrix, decoder_t* d, tabrix_psi_section_t* s) {
@@ -235,12 +260,16 @@ public:
         if (P::assert_decoder) TABRIX_REQUIRE(p_tabrix->p_decoder);
 
         // G2
-        uint8_t expected;
-        if constexpr (detail::has_expected<P>)
-            expected = P::expected_table_id(*s);
-        else
-            expected = P::table_id;
-        if (!tabrix_CheckPSISection(p_tabrix, s, expected, P::name)) return drop(s);
+        if constexpr (detail::has_check<P>) {
+            if (!P::check(p_tabrix, s)) return drop(s);
+        } else {
+            uint8_t expected;
+            if constexpr (detail::has_expected<P>)
+                expected = P::expected_table_id(*s);
+            else
+                expected = P::table_id;
+            if (!tabrix_CheckPSISection(p_tabrix, s, expected, P::name)) return drop(s);
+        }
 
         // G3
         if constexpr (detail::has_accept<P>) {
@@ -263,8 +292,7 @@ public:
                     break;
                 }
             }
-        } else if (P::ignore_delivered && d->head.b_current_valid && s->i_version == (d->*P::current).i_version &&
-                   s->b_current_next == (d->*P::current).b_current_next) {
+        } else if (delivered(*d, *s)) {
             // G6
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): ignoring already decoded section %d",
                            P::name, int(s->i_number));
@@ -282,13 +310,16 @@ public:
             d->head.i_last_section_number = s->i_last_number;
             if constexpr (detail::has_started<P>) P::started(*d, *s);
         }
-        if (tabrix_decoder_psi_section_add(&d->head, s))
+        const bool replaced = tabrix_decoder_psi_section_add(&d->head, s);
+        if (replaced)
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): overwrite section number %d",
                            P::overwrite_name ? P::overwrite_name : P::name, int(s->i_number));
 
         // G8
         bool complete;
-        if constexpr (detail::has_complete<P>)
+        if constexpr (detail::has_complete_replaced<P>)
+            complete = P::complete(*d, *s, replaced);
+        else if constexpr (detail::has_complete<P>)
             complete = P::complete(*d, *s);
         else
             complete = tabrix_decoder_psi_sections_completed(&d->head);
@@ -324,6 +355,16 @@ public:
 
 private:
     static void drop(tabrix_psi_section_t* s) { tabrix_DeletePSISections(s); }
+
+    // G6: the section belongs to the version delivered last (families
+    // without version, such as the RST, have no such rule).
+    static bool delivered(const decoder_t& d, const tabrix_psi_section_t& s) {
+        if constexpr (P::ignore_delivered)
+            return d.head.b_current_valid && s.i_version == (d.*P::current).i_version &&
+                   s.b_current_next == (d.*P::current).b_current_next;
+        else
+            return false;
+    }
 
     // current_X keeps the header of the last table delivered; its list
     // pointers are not meaningful and are cleared.

@@ -53,8 +53,7 @@ extern "C" bool tabrix_pat_attach(tabrix_t* p_tabrix, tabrix_pat_callback pf_pat
 extern "C" void tabrix_pat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
 
 extern "C" void tabrix_pat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    TABRIX_REQUIRE(p_tabrix);
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_pat_decoder_t*>(p_tabrix->p_decoder), p_section);
+    Engine::gather(p_tabrix, p_section);
 }
 
 extern "C" void tabrix_pat_init(tabrix_pat_t* p_pat, uint16_t i_ts_id, uint8_t i_version, bool b_current_next) {
@@ -105,6 +104,8 @@ extern "C" bool tabrix_pat_sections_decode(tabrix_pat_t* p_pat, tabrix_psi_secti
 }
 
 extern "C" tabrix_psi_section_t* tabrix_pat_sections_generate(tabrix_t* p_tabrix, tabrix_pat_t* p_pat, int i_max_pps) {
+    TABRIX_REQUIRE(p_tabrix);
+    TABRIX_REQUIRE(p_pat);
     if (i_max_pps < 1 || i_max_pps > 253) i_max_pps = 253;
     table::SectionChain chain(p_tabrix, kEncoder,
                               {.table_id = 0x00, .extension = p_pat->i_ts_id, .version = p_pat->i_version,

@@ -8,17 +8,22 @@ size_t SectionChain::trailer() const {
     return header_.syntax_indicator || id == 0x73 ? 4 : 0;
 }
 
+tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size) {
+    tabrix_psi_section_t* s = tabrix_NewPSISection(max_size);
+    if (!s)
+        tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): failed to allocate new PSI section",
+                       generator_name);
+    return s;
+}
+
 bool SectionChain::next() {
     if (count_ == 256) {
         tabrix_message(tabrix_, TABRIX_MSG_ERROR, "derozavid error (%s): the table needs more than 256 sections",
                        name_);
         return false;
     }
-    tabrix_psi_section_t* s = tabrix_NewPSISection(header_.max_size);
-    if (!s) {
-        tabrix_message(tabrix_, TABRIX_MSG_ERROR, "derozavid error (%s): failed to allocate new PSI section", name_);
-        return false;
-    }
+    tabrix_psi_section_t* s = new_section(tabrix_, name_, header_.max_size);
+    if (!s) return false;
     s->i_table_id = header_.table_id;
     s->b_syntax_indicator = header_.syntax_indicator;
     s->b_private_indicator = header_.private_indicator;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "util/check.h"
 #include "util/reader.h"
 #include "util/writer.h"
 
@@ -60,6 +61,15 @@ inline tabrix_descriptor_t* add_descriptor(tabrix_descriptor_t*& first, uint8_t 
     return d;
 }
 
+// A table-level descriptor adder: the same, then the assertion (naming the
+// table's list) that the list holds it.
+inline tabrix_descriptor_t* add_table_descriptor(tabrix_descriptor_t*& first, uint8_t tag, uint8_t len,
+                                                 const uint8_t* data, const char* assertion) {
+    tabrix_descriptor_t* d = add_descriptor(first, tag, len, data);
+    if (d) TABRIX_ASSERT(first, assertion);
+    return d;
+}
+
 // The payload of a received section: from p_payload_start to p_payload_end,
 // empty when the end lies before the start.
 inline Reader payload(const tabrix_psi_section_t* s) { return Reader(s->p_payload_start, s->p_payload_end); }
@@ -96,6 +106,10 @@ inline size_t descriptors_size(const tabrix_descriptor_t* d) {
 inline void write_descriptor(Writer& w, const tabrix_descriptor_t* d) {
     w.u8(d->i_tag).u8(d->i_length).bytes(d->p_data, d->i_length);
 }
+
+// A new section of max_size bytes for a generator; null, after reporting
+// under the generator's name, when it cannot be allocated.
+tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size);
 
 // The sections of a table being generated (conventions E1 to E4): each has
 // the same header and the next section number; payload is written through
@@ -192,6 +206,20 @@ inline Written write_descriptors(SectionChain& chain, const tabrix_descriptor_t*
         Writer w = chain.writer();
         write_descriptor(w, d);
         chain.commit(w);
+        out.bytes += 2u + d->i_length;
+    }
+    return out;
+}
+// The same through a writer: copies descriptors while each fits in what the
+// writer can still take.
+inline Written write_descriptors(Writer& w, const tabrix_descriptor_t* d) {
+    Written out{0, true};
+    for (; d; d = d->p_next) {
+        if (w.room() < 2u + d->i_length) {
+            out.all = false;
+            break;
+        }
+        write_descriptor(w, d);
         out.bytes += 2u + d->i_length;
     }
     return out;

@@ -44,6 +44,8 @@ TABRIX_API bool tabrix_pat_attach(tabrix_t *p_tabrix, tabrix_pat_callback pf_pat
 /* Detaches it and releases everything it still holds. */
 TABRIX_API void tabrix_pat_detach(tabrix_t *p_tabrix);
 
+/* Sets the header fields of a PAT ("p_pat" asserted) and empties its list
+ * without releasing it. */
 TABRIX_API void tabrix_pat_init(tabrix_pat_t *p_pat, uint16_t i_ts_id, uint8_t i_version, bool b_current_next);
 /* A new empty PAT, or null. */
 TABRIX_API tabrix_pat_t *tabrix_pat_new(uint16_t i_ts_id, uint8_t i_version, bool b_current_next);
@@ -58,8 +60,10 @@ TABRIX_API tabrix_pat_program_t *tabrix_pat_program_add(tabrix_pat_t *p_pat, uin
 TABRIX_API void tabrix_pat_sections_gather(tabrix_t *p_tabrix, tabrix_psi_section_t *p_section);
 /* Adds the entries of a section list; true when at least one was added. */
 TABRIX_API bool tabrix_pat_sections_decode(tabrix_pat_t *p_pat, tabrix_psi_section_t *p_section);
-/* The sections that carry the PAT, at most i_max_pps programs each (taken as
- * 253 outside 1 to 253); null on failure. Release with tabrix_DeletePSISections. */
+/* The 1024-byte sections that carry the PAT, at most i_max_pps programs each
+ * (taken as 253 outside 1 to 253). Null, after an error message, when a
+ * section cannot be allocated or more than 256 would be needed. The caller
+ * releases the list with tabrix_DeletePSISections. */
 TABRIX_API tabrix_psi_section_t *tabrix_pat_sections_generate(tabrix_t *p_tabrix, tabrix_pat_t *p_pat, int i_max_pps);
 
 #ifdef __cplusplus

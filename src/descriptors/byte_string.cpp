@@ -1,0 +1,39 @@
+// Descriptors whose whole payload is one byte string kept as it stands:
+// network name (0x40), stuffing (0x42) and bouquet name (0x47). Each record
+// is a length and a 255-byte array.
+#include <tabrix/descriptors/bouquet_name.h>
+#include <tabrix/descriptors/network_name.h>
+#include <tabrix/descriptors/stuffing.h>
+
+#include "descriptors/codec.h"
+
+namespace {
+
+using namespace tabrix;
+
+template <class R, uint8_t Tag, uint8_t R::*Length, uint8_t (R::*Bytes)[255]>
+struct ByteString {
+    using record_t = R;
+    static constexpr uint8_t tag = Tag;
+
+    static bool accept(const tabrix_descriptor_t&) { return true; }
+    static bool parse(Reader& r, record_t& x) {
+        codec::read_rest(r, x.*Length, x.*Bytes);
+        return true;
+    }
+    static size_t length(record_t& x) { return x.*Length; }
+    static void write(Writer& w, const record_t& x) { w.bytes(x.*Bytes, x.*Length); }
+};
+
+using NetworkName = ByteString<tabrix_network_name_dr_t, 0x40, &tabrix_network_name_dr_t::i_name_length,
+                               &tabrix_network_name_dr_t::i_name_byte>;
+using Stuffing = ByteString<tabrix_stuffing_dr_t, 0x42, &tabrix_stuffing_dr_t::i_stuffing_length,
+                            &tabrix_stuffing_dr_t::i_stuffing_byte>;
+using BouquetName = ByteString<tabrix_bouquet_name_dr_t, 0x47, &tabrix_bouquet_name_dr_t::i_name_length,
+                               &tabrix_bouquet_name_dr_t::i_name_byte>;
+
+}  // namespace
+
+TABRIX_CODEC_ENTRY_POINTS(NetworkName, NetworkName)
+TABRIX_CODEC_ENTRY_POINTS(Stuffing, Stuffing)
+TABRIX_CODEC_ENTRY_POINTS(BouquetName, BouquetName)

@@ -1,0 +1,83 @@
+// What the ATSC PSIP families share: the profile items they have in common
+// and the shape of their record loops.
+//
+// The VCT, the MGT and the ATSC EIT carry a count of records; each record is
+// a fixed part that ends with a 16-bit field whose low bits give the length
+// of the record's descriptor loop, and that loop follows. After the records
+// the VCT and the MGT put a loop of the table's own descriptors, again behind
+// a length field. Everything is read within the payload of the section: a
+// count larger than the records present, or a loop longer than what is left,
+// ends the reading, and the table keeps what was read.
+#pragma once
+
+#include <tabrix/descriptor.h>
+#include <tabrix/psi.h>
+#include <tabrix/tabrix.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tables/gather.h"
+#include "tables/table.h"
+#include "util/reader.h"
+
+namespace tabrix::atsc {
+
+// The profile items every ATSC family has: discontinuities are those of the
+// demultiplexer, a subdecoder without record is left alone on detach, and a
+// completed version is always delivered.
+struct Profile : gather::Profile {
+    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
+    static constexpr gather::MissingRecord missing_record = gather::MissingRecord::silent;
+};
+
+// The G3 filter of the families that report a section handed over without a
+// decoder record. Self is the family's profile (for its component name).
+template <class Self>
+struct ReportMissingRecord {
+    static bool accept(tabrix_t* p_tabrix, const void* decoder, const tabrix_psi_section_t&) {
+        if (decoder) return true;
+        tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): No decoder specified", Self::name);
+        return false;
+    }
+};
+
+// protocol_version, the first payload byte (0 when the payload is empty).
+inline uint8_t protocol_version(const tabrix_psi_section_t& s) { return table::payload(&s).u8(); }
+
+inline size_t low_bits(uint16_t v, unsigned bits) { return v & ((1u << bits) - 1u); }
+
+// Reads up to count records from r.
+//   fixed_size(Reader at the record) -> bytes of the record's fixed part, its
+//       descriptors_length field included (the reader is a copy to peek into);
+//   add(Reader over the fixed part without the length field) -> the new
+//       item's descriptor list, or null when the item could not be made (its
+//       descriptors are then stepped over).
+// The reading stops before a record whose fixed part does not lie within r,
+// and after a record whose descriptor loop would pass the end of r: that
+// record keeps no descriptors and r is left at the start of its loop.
+template <class FixedSize, class Add>
+void read_records(Reader& r, unsigned count, unsigned length_bits, FixedSize&& fixed_size, Add&& add) {
+    for (unsigned n = 0; n < count; ++n) {
+        const size_t fixed = fixed_size(Reader(r));
+        if (fixed < 2 || !r.has(fixed)) return;
+        Reader body = r.sub(fixed - 2);
+        const size_t length = low_bits(r.u16(), length_bits);
+        tabrix_descriptor_t** list = add(body);
+        if (!r.has(length)) return;
+        Reader loop = r.sub(length);
+        if (list) table::read_descriptors(loop, *list);
+    }
+}
+
+// The table's own descriptors after the records: a length field, then the
+// loop. Nothing is read when fewer than two bytes remain or the loop would
+// pass the end of r.
+inline void read_trailing_descriptors(Reader& r, unsigned length_bits, tabrix_descriptor_t*& list) {
+    if (!r.has(2)) return;
+    const size_t length = low_bits(r.u16(), length_bits);
+    if (!r.has(length)) return;
+    table::read_descriptors(r.sub(length), list);
+}
+
+}  // namespace tabrix::atsc

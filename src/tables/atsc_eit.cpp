@@ -1,0 +1,156 @@
+// ATSC EIT: event_information_table_section, table_id 0xcb, one subtable per
+// source_id (the table_id_extension).
+//
+// Body: protocol_version (8), num_events_in_section (8), then per event
+//   reserved (2), event_id (14), start_time (32), reserved (2),
+//   ETM_location (2), length_in_seconds (20), title_length (8), title_text,
+//   reserved (4), descriptors_length (12), descriptors.
+// The table has no descriptors of its own on the wire.
+#include <tabrix/tables/atsc_eit.h>
+
+#include "tables/atsc.h"
+
+namespace {
+
+using namespace tabrix;
+using tabrix::gather::Key;
+
+void tabrix_atsc_GatherEITSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+
+tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(tabrix_atsc_eit_t* eit, uint16_t event_id, uint32_t start_time,
+                                                 uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
+                                                 const uint8_t* title) {
+    auto* e = table::new_item<tabrix_atsc_eit_event_t>();
+    if (!e) return nullptr;
+    e->i_event_id = event_id;
+    e->i_start_time = start_time;
+    e->i_etm_location = etm_location;
+    e->i_length_seconds = length_seconds;
+    e->i_title_length = title_length;
+    for (size_t i = 0; i < title_length; ++i) e->i_title[i] = title[i];
+    table::append(eit->p_first_event, e);
+    return e;
+}
+
+// The fixed part of an event: 10 bytes, the title and descriptors_length.
+size_t event_size(Reader peek) {
+    peek.skip(9);
+    return 10u + peek.u8() + 2u;
+}
+
+// One event without its descriptors_length field.
+tabrix_descriptor_t** read_event(tabrix_atsc_eit_t* eit, Reader& r) {
+    r.bits(2);
+    const auto event_id = uint16_t(r.bits(14));
+    const uint32_t start_time = r.u32();
+    r.bits(2);
+    const auto etm_location = uint8_t(r.bits(2));
+    const auto length_seconds = uint32_t(r.bits(20));
+    const uint8_t title_length = r.u8();
+    const uint8_t* title = r.bytes(title_length);
+    if (!title) return nullptr;
+    tabrix_atsc_eit_event_t* e =
+        tabrix_atsc_EITAddEvent(eit, event_id, start_time, etm_location, length_seconds, title_length, title);
+    return e ? &e->p_first_descriptor : nullptr;
+}
+
+void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
+    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
+        Reader r = table::payload(s);
+        r.skip(1);  // protocol_version, taken from the first section
+        const uint8_t events = r.u8();
+        atsc::read_records(r, events, 12, event_size, [&](Reader& rec) { return read_event(eit, rec); });
+    }
+}
+
+struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
+    using table_t = tabrix_atsc_eit_t;
+    using decoder_t = tabrix_atsc_eit_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_eit_callback;
+    static constexpr auto building = &decoder_t::p_building_eit;
+    static constexpr auto current = &decoder_t::current_eit;
+    static constexpr const char* name = "ATSC EIT decoder";
+    static constexpr const char* detach_name = "ATSC EIT Decoder";
+    static constexpr const char* callback_assert = "p_eit_decoder->pf_eit_callback";
+    static constexpr const char* sections_assert = "p_eit_decoder->p_sections == NULL";
+    static constexpr const char* already_message =
+        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* no_such_message =
+        "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%04x)";
+    static constexpr uint8_t table_id = 0xcb;
+
+    static constexpr std::array<Key<table_t>, 3> keys{{
+        {[](const table_t& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
+             return t.i_source_id != s.i_extension;
+         },
+         gather::kTsIdDiffers},
+        gather::key_version<table_t>(),
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+        return tabrix_atsc_NewEIT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), s.i_extension,
+                                  s.b_current_next);
+    }
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeEITSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteEIT(t); }
+    static void clear_lists(table_t& t) {
+        t.p_first_event = nullptr;
+        t.p_first_descriptor = nullptr;
+    }
+};
+
+using Engine = gather::Engine<EitProfile>;
+
+void tabrix_atsc_GatherEITSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_eit_decoder_t*>(p_decoder), p_section);
+}
+
+}  // namespace
+
+extern "C" bool tabrix_atsc_AttachEIT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
+                                      tabrix_atsc_eit_callback pf_callback, void* p_cb_data) {
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherEITSections,
+                              &tabrix_atsc_DetachEIT) != nullptr;
+}
+
+extern "C" void tabrix_atsc_DetachEIT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
+    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
+}
+
+extern "C" void tabrix_atsc_InitEIT(tabrix_atsc_eit_t* p_eit, uint8_t i_table_id, uint16_t i_extension,
+                                    uint8_t i_version, uint8_t i_protocol_version, uint16_t i_source_id,
+                                    bool b_current_next) {
+    TABRIX_REQUIRE(p_eit);
+    p_eit->i_table_id = i_table_id;
+    p_eit->i_extension = i_extension;
+    p_eit->i_version = i_version;
+    p_eit->i_protocol_version = i_protocol_version;
+    p_eit->i_source_id = i_source_id;
+    p_eit->b_current_next = b_current_next;
+    p_eit->p_first_event = nullptr;
+    p_eit->p_first_descriptor = nullptr;
+}
+
+extern "C" tabrix_atsc_eit_t* tabrix_atsc_NewEIT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                                 uint8_t i_protocol_version, uint16_t i_source_id,
+                                                 bool b_current_next) {
+    auto* p = table::new_item<tabrix_atsc_eit_t>();
+    if (p) tabrix_atsc_InitEIT(p, i_table_id, i_extension, i_version, i_protocol_version, i_source_id, b_current_next);
+    return p;
+}
+
+extern "C" void tabrix_atsc_EmptyEIT(tabrix_atsc_eit_t* p_eit) {
+    table::free_items_with_descriptors(p_eit->p_first_event);
+    tabrix_DeleteDescriptors(p_eit->p_first_descriptor);
+    p_eit->p_first_descriptor = nullptr;
+}
+
+extern "C" void tabrix_atsc_DeleteEIT(tabrix_atsc_eit_t* p_eit) {
+    if (!p_eit) return;
+    tabrix_atsc_EmptyEIT(p_eit);
+    std::free(p_eit);
+}

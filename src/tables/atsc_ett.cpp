@@ -1,0 +1,137 @@
+// ATSC ETT: extended_text_table_section, table_id 0xcc, one subtable per
+// ETT_table_id_extension.
+//
+// Body: protocol_version (8), ETM_id (32), then extended_text_message up to
+// the payload end, kept as raw bytes. The table holds one text: that of the
+// first section that carries one.
+#include <tabrix/tables/atsc_ett.h>
+
+#include <cstring>
+
+#include "tables/atsc.h"
+
+namespace {
+
+using namespace tabrix;
+using tabrix::gather::Key;
+
+void tabrix_atsc_GatherETTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+
+uint32_t etm_id(const tabrix_psi_section_t& s) {
+    Reader r = table::payload(&s);
+    r.skip(1);
+    return r.u32();
+}
+
+void tabrix_atsc_DecodeETTSections(tabrix_atsc_ett_t* ett, const tabrix_psi_section_t* first) {
+    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
+        if (ett->p_etm) return;
+        Reader r = table::payload(s);
+        r.skip(5);
+        const size_t length = r.remaining();
+        if (length == 0) continue;
+        auto* text = static_cast<uint8_t*>(std::calloc(length, 1));
+        if (!text) continue;
+        std::memcpy(text, r.bytes(length), length);
+        ett->p_etm = text;
+        ett->i_etm_length = uint32_t(length);
+    }
+}
+
+struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
+    using table_t = tabrix_atsc_ett_t;
+    using decoder_t = tabrix_atsc_ett_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_ett_callback;
+    static constexpr auto building = &decoder_t::p_building_ett;
+    static constexpr auto current = &decoder_t::current_ett;
+    static constexpr const char* name = "ATSC ETT decoder";
+    static constexpr const char* detach_name = "ATSC ETT Decoder";
+    static constexpr const char* callback_assert = "p_ett_decoder->pf_ett_callback";
+    static constexpr const char* sections_assert = "p_ett_decoder->p_sections == NULL";
+    static constexpr const char* already_message =
+        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* no_such_message =
+        "derozavid error (%s): No such ETT decoder (table_id == 0x%02x,extension == 0x%04x)";
+    static constexpr uint8_t table_id = 0xcc;
+
+    // The table_id_extension is not a key of the ETT.
+    static constexpr std::array<Key<table_t>, 3> keys{{
+        {[](const table_t& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
+             return t.i_protocol_version != atsc::protocol_version(s);
+         },
+         "derozavid error (%s): 'protocol version' differs whereas no TS discontinuity has occured"},
+        gather::key_version<table_t>(),
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+        return tabrix_atsc_NewETT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), etm_id(s),
+                                  s.b_current_next);
+    }
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeETTSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteETT(t); }
+    // The copy of the last table delivered never points at its text.
+    static void clear_lists(table_t& t) {
+        t.i_etm_length = 0;
+        t.p_etm = nullptr;
+        t.p_first_descriptor = nullptr;
+    }
+};
+
+using Engine = gather::Engine<EttProfile>;
+
+void tabrix_atsc_GatherETTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_ett_decoder_t*>(p_decoder), p_section);
+}
+
+}  // namespace
+
+extern "C" bool tabrix_atsc_AttachETT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
+                                      tabrix_atsc_ett_callback pf_callback, void* p_cb_data) {
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherETTSections,
+                              &tabrix_atsc_DetachETT) != nullptr;
+}
+
+extern "C" void tabrix_atsc_DetachETT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
+    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
+}
+
+extern "C" void tabrix_atsc_InitETT(tabrix_atsc_ett_t* p_ett, uint8_t i_table_id, uint16_t i_extension,
+                                    uint8_t i_version, uint8_t i_protocol_version, uint32_t i_etm_id,
+                                    bool b_current_next) {
+    TABRIX_REQUIRE(p_ett);
+    p_ett->i_table_id = i_table_id;
+    p_ett->i_extension = i_extension;
+    p_ett->i_version = i_version;
+    p_ett->i_protocol_version = i_protocol_version;
+    p_ett->i_etm_id = i_etm_id;
+    p_ett->b_current_next = b_current_next;
+    p_ett->i_etm_length = 0;
+    p_ett->p_etm = nullptr;
+    p_ett->p_first_descriptor = nullptr;
+}
+
+extern "C" tabrix_atsc_ett_t* tabrix_atsc_NewETT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                                 uint8_t i_protocol_version, uint32_t i_etm_id, bool b_current_next) {
+    auto* p = table::new_item<tabrix_atsc_ett_t>();
+    if (p) tabrix_atsc_InitETT(p, i_table_id, i_extension, i_version, i_protocol_version, i_etm_id, b_current_next);
+    return p;
+}
+
+extern "C" void tabrix_atsc_EmptyETT(tabrix_atsc_ett_t* p_ett) {
+    TABRIX_REQUIRE(p_ett);
+    tabrix_DeleteDescriptors(p_ett->p_first_descriptor);
+    p_ett->p_first_descriptor = nullptr;
+    std::free(p_ett->p_etm);
+    p_ett->p_etm = nullptr;
+    p_ett->i_etm_length = 0;
+}
+
+extern "C" void tabrix_atsc_DeleteETT(tabrix_atsc_ett_t* p_ett) {
+    if (!p_ett) return;
+    tabrix_atsc_EmptyETT(p_ett);
+    std::free(p_ett);
+}

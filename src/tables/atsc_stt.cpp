@@ -1,0 +1,115 @@
+// ATSC STT: system_time_table_section, table_id 0xcd, always under
+// table_id_extension 0.
+//
+// Body: protocol_version (8, not kept), system_time (32), GPS_UTC_offset (8),
+// daylight_savings (16, kept whole), then descriptors up to the payload end.
+// Only section 0 is read.
+#include <tabrix/tables/atsc_stt.h>
+
+#include "tables/atsc.h"
+
+namespace {
+
+using namespace tabrix;
+
+void tabrix_atsc_GatherSTTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
+
+void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_section_t* first) {
+    Reader r = table::payload(first);
+    if (!r.has(8)) return;
+    r.skip(1);
+    stt->i_system_time = r.u32();
+    stt->i_gps_utc_offset = r.u8();
+    stt->i_daylight_savings = r.u16();
+    table::for_each_descriptor(
+        r, [&](uint8_t tag, uint8_t len, const uint8_t* body) { tabrix_atsc_STTAddDescriptor(stt, tag, len, body); });
+}
+
+struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
+    using table_t = tabrix_atsc_stt_t;
+    using decoder_t = tabrix_atsc_stt_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_stt_callback;
+    static constexpr auto building = &decoder_t::p_building_stt;
+    static constexpr auto current = &decoder_t::current_stt;
+    static constexpr const char* name = "ATSC STT decoder";
+    static constexpr const char* detach_name = "ATSC STT Decoder";
+    static constexpr const char* callback_assert = "p_stt_decoder->pf_stt_callback";
+    static constexpr const char* sections_assert = "p_stt_decoder->p_sections == NULL";
+    static constexpr const char* already_message = "derozavid error (%s): Already a decoder for (table_id == 0x%02x)";
+    static constexpr bool already_names_extension = false;
+    // The extension is always 0 here, so this reads "extension == 0x00".
+    static constexpr const char* no_such_message =
+        "derozavid error (%s): No such STT decoder (table_id == 0x%02x,extension == 0x%02x)";
+    static constexpr bool key_extension_zero = true;
+    static constexpr uint8_t table_id = 0xcd;
+    // The STT is a clock: every one carries a new system_time under the same
+    // version, and every one that passes its checks is delivered, as the
+    // TDT/TOT are.
+    static constexpr bool ignore_delivered = false;
+
+    static constexpr std::array<gather::Key<table_t>, 2> keys{{
+        gather::key_version<table_t>(),
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+        return tabrix_atsc_NewSTT(s.i_table_id, s.i_extension, s.i_version, s.b_current_next);
+    }
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeSTTSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteSTT(t); }
+    static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
+};
+
+using Engine = gather::Engine<SttProfile>;
+
+void tabrix_atsc_GatherSTTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_stt_decoder_t*>(p_decoder), p_section);
+}
+
+}  // namespace
+
+extern "C" bool tabrix_atsc_AttachSTT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
+                                      tabrix_atsc_stt_callback pf_callback, void* p_cb_data) {
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherSTTSections,
+                              &tabrix_atsc_DetachSTT) != nullptr;
+}
+
+extern "C" void tabrix_atsc_DetachSTT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
+    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
+}
+
+extern "C" void tabrix_atsc_InitSTT(tabrix_atsc_stt_t* p_stt, uint8_t i_table_id, uint16_t i_extension,
+                                    uint8_t i_version, bool b_current_next) {
+    TABRIX_REQUIRE(p_stt);
+    p_stt->i_table_id = i_table_id;
+    p_stt->i_extension = i_extension;
+    p_stt->i_version = i_version;
+    p_stt->b_current_next = b_current_next;
+    p_stt->p_first_descriptor = nullptr;
+}
+
+extern "C" tabrix_atsc_stt_t* tabrix_atsc_NewSTT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                                 bool b_current_next) {
+    auto* p = table::new_item<tabrix_atsc_stt_t>();
+    if (p) tabrix_atsc_InitSTT(p, i_table_id, i_extension, i_version, b_current_next);
+    return p;
+}
+
+extern "C" void tabrix_atsc_EmptySTT(tabrix_atsc_stt_t* p_stt) {
+    tabrix_DeleteDescriptors(p_stt->p_first_descriptor);
+    p_stt->p_first_descriptor = nullptr;
+}
+
+extern "C" void tabrix_atsc_DeleteSTT(tabrix_atsc_stt_t* p_stt) {
+    if (!p_stt) return;
+    tabrix_atsc_EmptySTT(p_stt);
+    std::free(p_stt);
+}
+
+extern "C" tabrix_descriptor_t* tabrix_atsc_STTAddDescriptor(tabrix_atsc_stt_t* p_stt, uint8_t i_tag, uint8_t i_length,
+                                                             const uint8_t* p_data) {
+    return table::add_descriptor(p_stt->p_first_descriptor, i_tag, i_length, p_data);
+}

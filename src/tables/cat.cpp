@@ -1,0 +1,105 @@
+// CAT: CA_section, table_id 0x01.
+//
+// Body: descriptors up to the CRC_32. table_id_extension is written as 0
+// and not read.
+#include <tabrix/tables/cat.h>
+
+#include "tables/gather.h"
+#include "tables/table.h"
+
+namespace {
+
+using namespace tabrix;
+using tabrix::gather::Key;
+
+struct CatProfile : gather::Profile {
+    using table_t = tabrix_cat_t;
+    using decoder_t = tabrix_cat_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_cat_callback;
+    static constexpr auto building = &decoder_t::p_building_cat;
+    static constexpr auto current = &decoder_t::current_cat;
+    static constexpr const char* name = "CAT decoder";
+    static constexpr const char* callback_assert = "p_cat_decoder->pf_cat_callback";
+    static constexpr const char* sections_assert = "p_cat_decoder->p_sections == NULL";
+    static constexpr uint8_t table_id = 0x01;
+
+    static constexpr std::array<Key<table_t>, 2> keys{{
+        gather::key_version<table_t>(),
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+        return tabrix_cat_new(s.i_version, s.b_current_next);
+    }
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_cat_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_cat_delete(t); }
+};
+
+using Engine = gather::Engine<CatProfile>;
+// The generator's name, in the messages of its section chain.
+constexpr const char* kGenerator = "CAT generator";
+
+}  // namespace
+
+extern "C" bool tabrix_cat_attach(tabrix_t* p_tabrix, tabrix_cat_callback pf_cat_callback, void* p_cb_data) {
+    return Engine::attach(p_tabrix, pf_cat_callback, p_cb_data, &tabrix_cat_sections_gather) != nullptr;
+}
+
+extern "C" void tabrix_cat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
+
+extern "C" void tabrix_cat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, p_section);
+}
+
+extern "C" void tabrix_cat_init(tabrix_cat_t* p_cat, uint8_t i_version, bool b_current_next) {
+    TABRIX_REQUIRE(p_cat);
+    p_cat->i_version = i_version;
+    p_cat->b_current_next = b_current_next;
+    p_cat->p_first_descriptor = nullptr;
+}
+
+extern "C" tabrix_cat_t* tabrix_cat_new(uint8_t i_version, bool b_current_next) {
+    auto* p = table::new_item<tabrix_cat_t>();
+    if (p) tabrix_cat_init(p, i_version, b_current_next);
+    return p;
+}
+
+extern "C" void tabrix_cat_empty(tabrix_cat_t* p_cat) {
+    tabrix_DeleteDescriptors(p_cat->p_first_descriptor);
+    p_cat->p_first_descriptor = nullptr;
+}
+
+extern "C" void tabrix_cat_delete(tabrix_cat_t* p_cat) {
+    if (!p_cat) return;
+    tabrix_cat_empty(p_cat);
+    std::free(p_cat);
+}
+
+extern "C" tabrix_descriptor_t* tabrix_cat_descriptor_add(tabrix_cat_t* p_cat, uint8_t i_tag, uint8_t i_length,
+                                                          const uint8_t* p_data) {
+    return table::add_table_descriptor(p_cat->p_first_descriptor, i_tag, i_length, p_data, "p_cat->p_first_descriptor");
+}
+
+extern "C" void tabrix_cat_sections_decode(tabrix_cat_t* p_cat, tabrix_psi_section_t* p_section) {
+    for (tabrix_psi_section_t* s = p_section; s; s = s->p_next)
+        table::read_descriptors(table::payload(s), p_cat->p_first_descriptor);
+}
+
+extern "C" tabrix_psi_section_t* tabrix_cat_sections_generate(tabrix_t* p_tabrix, tabrix_cat_t* p_cat) {
+    TABRIX_REQUIRE(p_tabrix);
+    TABRIX_REQUIRE(p_cat);
+    table::SectionChain chain(p_tabrix, kGenerator,
+                              {.table_id = 0x01, .extension = 0, .version = p_cat->i_version,
+                               .current_next = p_cat->b_current_next});
+    if (!chain.next()) return nullptr;
+    for (const tabrix_descriptor_t* d = p_cat->p_first_descriptor; d; d = d->p_next) {
+        if (2u + d->i_length > chain.room() && !chain.next()) return nullptr;
+        Writer w = chain.writer();
+        table::write_descriptor(w, d);
+        chain.commit(w);
+    }
+    return chain.finish();
+}

@@ -1,0 +1,290 @@
+// EIT: event_information_section, table_id 0x4e to 0x6f, one subtable per
+// (table_id, service_id) under the demultiplexer.
+//
+// Body: transport_stream_id (16), original_network_id (16),
+// segment_last_section_number (8), last_table_id (8), then event entries:
+// event_id (16), start_time (40), duration (24), running_status (3),
+// free_CA_mode (1), descriptors_loop_length (12) and the descriptors.
+//
+// Schedule subtables are sent in segments of 8 section numbers, each filled
+// only up to its segment_last_section_number, so the section numbers have
+// gaps. A table is complete once its last section has been seen and either
+// the carousel has come round to where collection began (at the last
+// section when it began at section 0, else when the first section collected
+// comes back or the one before it arrives) or every segment holds all its
+// sections.
+#include <tabrix/tables/eit.h>
+
+#include <algorithm>
+
+#include "tables/gather.h"
+#include "tables/table.h"
+
+namespace {
+
+using namespace tabrix;
+using tabrix::gather::Key;
+
+constexpr size_t kEventHeader = 12;
+constexpr size_t kFixedBody = 6;      // transport_stream_id .. last_table_id
+constexpr int kSectionSize = 4094;    // the whole section, CRC_32 included
+constexpr size_t kBodyEnd = 4090;     // where the CRC_32 of a full section begins
+
+// The sections collected so far, by number, with the
+// segment_last_section_number of the first one collected in each segment
+// of 8 sections (-1: none yet).
+struct Collected {
+    std::array<bool, 256> present{};
+    std::array<int, 32> segment_last;
+
+    explicit Collected(const tabrix_decoder_t& head) {
+        segment_last.fill(-1);
+        for (const tabrix_psi_section_t* s = head.p_sections; s; s = s->p_next) {
+            present[s->i_number] = true;
+            int& last = segment_last[s->i_number / 8];
+            if (last < 0) {
+                Reader r = table::payload(s);
+                r.skip(4);
+                last = r.has(1) ? r.u8() : s->i_number;
+            }
+        }
+    }
+
+    // Every segment up to the last section holds its sections from its
+    // first one to its segment_last_section_number (kept within the segment
+    // and the table).
+    bool segments_complete(unsigned last) const {
+        for (unsigned first = 0; first <= last; first += 8) {
+            const int declared = segment_last[first / 8];
+            if (declared < 0) return false;
+            unsigned end = std::max(unsigned(declared), first);
+            end = std::min({end, first + 7, last});
+            for (unsigned n = first; n <= end; ++n)
+                if (!present[n]) return false;
+        }
+        return true;
+    }
+};
+
+struct EitProfile : gather::Profile {
+    using table_t = tabrix_eit_t;
+    using decoder_t = tabrix_eit_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_eit_callback;
+    static constexpr auto building = &decoder_t::p_building_eit;
+    static constexpr auto current = &decoder_t::current_eit;
+    static constexpr const char* name = "EIT decoder";
+    static constexpr const char* detach_name = "EIT Decoder";
+    static constexpr const char* no_such_message =
+        "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%02x)";
+    static constexpr const char* callback_assert = "p_eit_decoder->pf_eit_callback";
+    static constexpr const char* sections_assert = "p_eit_decoder->p_sections == NULL";
+    static constexpr uint8_t table_id = 0x4e;
+    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
+    static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
+
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) {
+        return gather::TableIdRange<table_id, 0x6f>::pick(s);
+    }
+
+    static constexpr std::array<Key<table_t>, 3> keys{{
+        gather::key_extension<table_t>(
+            "derozavid error (%s): 'service_id' differs whereas no TS discontinuity has occurred"),
+        {[](const table_t& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
+             return t.i_version != s.i_version;
+         },
+         "derozavid error (%s): 'version_number' differs whereas no discontinuity has occurred"},
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+        Reader r = table::payload(&s);
+        const uint16_t ts_id = r.u16();
+        const uint16_t network_id = r.u16();
+        const uint8_t segment_last = r.u8();
+        const uint8_t last_table_id = r.u8();
+        return tabrix_eit_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, ts_id, network_id,
+                              segment_last, last_table_id);
+    }
+    static void started(decoder_t& d, const tabrix_psi_section_t& s) {
+        d.i_first_received_section_number = s.i_number;
+    }
+    // Segment-aware completion, once the last section has been seen: at the
+    // last section when collection began at section 0; otherwise when the
+    // carousel is back where collection began (its first section arrives
+    // again, replacing the stored copy, or the one before it arrives); or
+    // as soon as every segment holds all its sections.
+    static bool complete(decoder_t& d, const tabrix_psi_section_t& s, bool replaced) {
+        const uint8_t first = d.i_first_received_section_number;
+        const uint8_t last = d.head.i_last_section_number;
+        const Collected got(d.head);
+        if (!got.present[last]) return false;
+        if (first == 0 ? s.i_number == last : (s.i_number == first && replaced) || s.i_number == uint8_t(first - 1))
+            return true;
+        return got.segments_complete(last);
+    }
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_eit_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_eit_delete(t); }
+    static void clear_lists(table_t& t) { t.p_first_event = nullptr; }
+};
+
+using Engine = gather::Engine<EitProfile>;
+constexpr const char* kGenerator = "EIT generator";
+
+// One event entry at the reader; false when the event cannot be allocated.
+bool decode_event(tabrix_eit_t* eit, Reader& r) {
+    const uint16_t event_id = r.u16();
+    const uint64_t start = r.u40();
+    const uint32_t duration = r.u24();
+    const uint8_t running_status = uint8_t(r.bits(3));
+    const bool free_ca = r.flag();
+    const uint16_t loop_length = uint16_t(r.bits(12));
+    tabrix_eit_event_t* ev =
+        tabrix_eit_event_add(eit, event_id, start, duration, running_status, free_ca, loop_length);
+    if (!ev) return false;
+    // The loop is cut back to the payload; the next entry starts where the
+    // descriptor walk ends, which passes the loop when its last descriptor
+    // overruns it.
+    Reader loop = r.sub_clamped(loop_length);
+    const size_t loop_size = loop.remaining();
+    const size_t walked = table::read_descriptors(loop, ev->p_first_descriptor);
+    if (walked > loop_size) r.skip(walked - loop_size);
+    return true;
+}
+
+}  // namespace
+
+extern "C" bool tabrix_eit_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
+                                  tabrix_eit_callback pf_callback, void* p_cb_data) {
+    tabrix_eit_decoder_t* d = Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data,
+                                                 &tabrix_eit_sections_gather, &tabrix_eit_detach);
+    if (!d) return false;
+    d->i_first_received_section_number = 0;
+    return true;
+}
+
+extern "C" void tabrix_eit_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
+    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
+}
+
+extern "C" void tabrix_eit_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
+                                           tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, reinterpret_cast<tabrix_eit_decoder_t*>(p_decoder), p_section);
+}
+
+extern "C" void tabrix_eit_init(tabrix_eit_t* p_eit, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                bool b_current_next, uint16_t i_ts_id, uint16_t i_network_id,
+                                uint8_t i_segment_last_section_number, uint8_t i_last_table_id) {
+    p_eit->i_table_id = i_table_id;
+    p_eit->i_extension = i_extension;
+    p_eit->i_version = i_version;
+    p_eit->b_current_next = b_current_next;
+    p_eit->i_ts_id = i_ts_id;
+    p_eit->i_network_id = i_network_id;
+    p_eit->i_segment_last_section_number = i_segment_last_section_number;
+    p_eit->i_last_table_id = i_last_table_id;
+    p_eit->p_first_event = nullptr;
+}
+
+extern "C" tabrix_eit_t* tabrix_eit_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                        bool b_current_next, uint16_t i_ts_id, uint16_t i_network_id,
+                                        uint8_t i_segment_last_section_number, uint8_t i_last_table_id) {
+    auto* p = table::new_item<tabrix_eit_t>();
+    if (p)
+        tabrix_eit_init(p, i_table_id, i_extension, i_version, b_current_next, i_ts_id, i_network_id,
+                        i_segment_last_section_number, i_last_table_id);
+    return p;
+}
+
+extern "C" void tabrix_eit_empty(tabrix_eit_t* p_eit) {
+    TABRIX_REQUIRE(p_eit);
+    table::free_items_with_descriptors(p_eit->p_first_event);
+}
+
+extern "C" void tabrix_eit_delete(tabrix_eit_t* p_eit) {
+    if (!p_eit) return;
+    tabrix_eit_empty(p_eit);
+    std::free(p_eit);
+}
+
+extern "C" tabrix_eit_event_t* tabrix_eit_event_add(tabrix_eit_t* p_eit, uint16_t i_event_id, uint64_t i_start_time,
+                                                    uint32_t i_duration, uint8_t i_running_status, bool b_free_ca,
+                                                    uint16_t i_descriptors_length) {
+    auto* ev = table::new_item<tabrix_eit_event_t>();
+    if (!ev) return nullptr;
+    ev->i_event_id = i_event_id;
+    ev->i_start_time = i_start_time;
+    ev->i_duration = i_duration;
+    ev->i_running_status = i_running_status;
+    ev->b_free_ca = b_free_ca;
+    // An NVOD reference event: bits 31-12 of the start time all ones (bits
+    // 39-32 are not looked at) and running status "undefined".
+    ev->b_nvod = (i_start_time & 0xfffff000u) == 0xfffff000u && i_running_status == 0;
+    ev->i_descriptors_length = i_descriptors_length;
+    table::append(p_eit->p_first_event, ev);
+    return ev;
+}
+
+extern "C" tabrix_eit_event_t* tabrix_eit_nvod_event_add(tabrix_eit_t* p_eit, uint16_t i_event_id,
+                                                         uint32_t i_duration, bool b_free_ca,
+                                                         uint16_t i_descriptors_length) {
+    return tabrix_eit_event_add(p_eit, i_event_id, 0xfffff000u, i_duration, 0, b_free_ca, i_descriptors_length);
+}
+
+extern "C" tabrix_descriptor_t* tabrix_eit_event_descriptor_add(tabrix_eit_event_t* p_event, uint8_t i_tag,
+                                                                uint8_t i_length, const uint8_t* p_data) {
+    return table::add_descriptor(p_event->p_first_descriptor, i_tag, i_length, p_data);
+}
+
+extern "C" void tabrix_eit_sections_decode(tabrix_eit_t* p_eit, tabrix_psi_section_t* p_section) {
+    for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
+        Reader r = table::payload(s);
+        r.skip(kFixedBody);
+        // Trailing bytes too few for an entry are not an event.
+        while (r.remaining() >= kEventHeader)
+            if (!decode_event(p_eit, r)) break;
+    }
+}
+
+extern "C" tabrix_psi_section_t* tabrix_eit_sections_generate(tabrix_t* p_tabrix, tabrix_eit_t* p_eit,
+                                                              uint8_t i_table_id) {
+    table::SectionChain chain(p_tabrix, kGenerator,
+                              {.table_id = i_table_id, .extension = p_eit->i_extension, .version = p_eit->i_version,
+                               .current_next = p_eit->b_current_next, .private_indicator = true,
+                               .max_size = kSectionSize});
+    // Every section starts with the same fixed body; segment_last_section_number
+    // is filled in at the end, when the number of sections is known.
+    auto start_section = [&] {
+        if (!chain.next()) return false;
+        Writer w = chain.writer();
+        w.u16(p_eit->i_ts_id).u16(p_eit->i_network_id).u8(p_eit->i_segment_last_section_number).u8(p_eit->i_last_table_id);
+        chain.commit(w);
+        return true;
+    };
+    if (!start_section()) return nullptr;
+    tabrix_psi_section_t* first = chain.current();
+
+    for (const tabrix_eit_event_t* ev = p_eit->p_first_event; ev; ev = ev->p_next) {
+        // An event that does not fit in what is left goes to a new section,
+        // even out of one that holds no event yet.
+        const size_t size = table::fitting_size(chain.used(), kEventHeader, ev->p_first_descriptor, kBodyEnd);
+        if (chain.used() + size > kBodyEnd && !start_section()) return nullptr;
+        Writer w = chain.writer();
+        w.u16(ev->i_event_id).u40(ev->i_start_time).u24(ev->i_duration);
+        chain.commit(w);
+        uint8_t* status = chain.reserve(2);
+        const table::Written written = table::write_descriptors(chain, ev->p_first_descriptor, kBodyEnd);
+        if (!written.all)
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
+                           "derozavid error (%s): too many descriptors in event, unable to carry all the descriptors",
+                           kGenerator);
+        if (status) Writer(status, 2).bits(3, ev->i_running_status).flag(ev->b_free_ca).bits(12, written.bytes);
+    }
+
+    // The whole table is one segment.
+    const uint8_t last = uint8_t(chain.count() - 1);
+    for (tabrix_psi_section_t* s = first; s; s = s->p_next) Writer(s->p_data + 12, 1).u8(last);
+    return chain.finish();
+}

@@ -1,0 +1,198 @@
+// Splice information: the SCTE 35 splice_info_section, table_id 0xfc, a
+// short section under the demultiplexer, keyed (table_id, 0).
+//
+// Body: protocol_version (8), encrypted_packet (1), encryption_algorithm (6),
+// pts_adjustment (33), cw_index (8), tier (12), splice_command_length (12),
+// splice_command_type (8), the command (splice_command_length bytes),
+// descriptor_loop_length (16) and the splice descriptors, then stuffing and
+// E_CRC_32 when encrypted, and the CRC_32. Packet reassembly tests the
+// CRC_32 and leaves it inside the payload.
+//
+// A cue message is a message, not a versioned table: every section that
+// passes its checks is delivered, although all carry version 0.
+#include <tabrix/tables/sis.h>
+
+#include "tables/gather.h"
+#include "tables/table.h"
+
+namespace {
+
+using namespace tabrix;
+using tabrix::gather::Key;
+
+constexpr uint8_t kTableId = 0xfc;
+constexpr int kSectionSize = 1024;
+constexpr size_t kFixedBody = 11;   // protocol_version .. splice_command_type
+constexpr uint16_t kLengthNotGiven = 0xfff;
+
+struct SisProfile : gather::Profile {
+    using table_t = tabrix_sis_t;
+    using decoder_t = tabrix_sis_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_sis_callback;
+    static constexpr auto building = &decoder_t::p_building_sis;
+    static constexpr auto current = &decoder_t::current_sis;
+    static constexpr const char* name = "SIS decoder";
+    static constexpr const char* detach_name = "SIS Decoder";
+    static constexpr const char* no_such_message =
+        "derozavid error (%s): No such SIS decoder (table_id == 0x%02x,extension == 0x%02x)";
+    static constexpr const char* callback_assert = "p_sis_decoder->pf_sis_callback";
+    static constexpr const char* sections_assert = "p_sis_decoder->p_sections == NULL";
+    static constexpr uint8_t table_id = kTableId;
+    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
+    static constexpr bool key_extension_zero = true;
+    static constexpr bool ignore_delivered = false;
+
+    static bool accept(tabrix_t* h, decoder_t*, const tabrix_psi_section_t& s) {
+        if (!s.b_private_indicator) return true;
+        tabrix_message(h, TABRIX_MSG_ERROR,
+                       "derozavid error (%s): invalid private section (private_syntax_indicator != false)", name);
+        return false;
+    }
+
+    static constexpr std::array<Key<table_t>, 3> keys{{
+        gather::key_extension<table_t>(
+            "derozavid error (%s): 'transport_stream_id' differs whereas no discontinuity has occured"),
+        gather::key_version<table_t>(),
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+        return tabrix_sis_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, 0);
+    }
+    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_sis_sections_decode(h, t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_sis_delete(t); }
+    static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
+};
+
+using Engine = gather::Engine<SisProfile>;
+constexpr const char* kGenerator = "SIS generator";
+
+// splice_null, splice_schedule, splice_insert, time_signal and
+// bandwidth_reservation.
+bool known_command(uint8_t type) { return type == 0x00 || (type >= 0x04 && type <= 0x07); }
+
+// One section into the table; stops where the section does not hold what
+// its lengths announce.
+void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s) {
+    Reader r = table::payload(s);
+    if (!r.has(kFixedBody)) return;
+    t->i_protocol_version = r.u8();
+    t->b_encrypted_packet = r.flag();
+    t->i_encryption_algorithm = uint8_t(r.bits(6));
+    t->i_pts_adjustment = r.bits(33);
+    t->i_cw_index = r.u8();
+    r.skip_bits(12);  // tier
+    t->i_splice_command_length = uint16_t(r.bits(12));
+    t->i_splice_command_type = r.u8();
+    if (!known_command(t->i_splice_command_type))
+        tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found", SisProfile::name);
+
+    // The command is not kept; a length of 0xfff (not given) never leaves
+    // room for the loop.
+    if (!r.has(size_t(t->i_splice_command_length) + 2)) return;
+    r.skip(t->i_splice_command_length);
+    t->i_descriptors_length = r.u16();
+    if (!r.has(t->i_descriptors_length)) return;
+    // A descriptor of length 255 is stepped over.
+    table::for_each_descriptor(r.sub(t->i_descriptors_length),
+                               [&](uint8_t tag, uint8_t len, const uint8_t* body) {
+                                   if (len != 255) tabrix_sis_descriptor_add(t, tag, len, body);
+                               });
+}
+
+}  // namespace
+
+extern "C" bool tabrix_sis_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
+                                  tabrix_sis_callback pf_callback, void* p_cb_data) {
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_sis_sections_gather,
+                              &tabrix_sis_detach) != nullptr;
+}
+
+extern "C" void tabrix_sis_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
+    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
+}
+
+extern "C" void tabrix_sis_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
+                                           tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, reinterpret_cast<tabrix_sis_decoder_t*>(p_decoder), p_section);
+}
+
+extern "C" void tabrix_sis_init(tabrix_sis_t* p_sis, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                bool b_current_next, uint8_t i_protocol_version) {
+    TABRIX_REQUIRE(p_sis);
+    TABRIX_REQUIRE(i_protocol_version == 0);
+    *p_sis = tabrix_sis_t{};
+    p_sis->i_table_id = i_table_id;
+    p_sis->i_extension = i_extension;
+    p_sis->i_version = i_version;
+    p_sis->b_current_next = b_current_next;
+}
+
+extern "C" tabrix_sis_t* tabrix_sis_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                        bool b_current_next, uint8_t i_protocol_version) {
+    auto* p = table::new_item<tabrix_sis_t>();
+    if (p) tabrix_sis_init(p, i_table_id, i_extension, i_version, b_current_next, i_protocol_version);
+    return p;
+}
+
+extern "C" void tabrix_sis_empty(tabrix_sis_t* p_sis) {
+    TABRIX_REQUIRE(p_sis);
+    tabrix_DeleteDescriptors(p_sis->p_first_descriptor);
+    p_sis->p_first_descriptor = nullptr;
+}
+
+extern "C" void tabrix_sis_delete(tabrix_sis_t* p_sis) {
+    if (!p_sis) return;
+    tabrix_sis_empty(p_sis);
+    std::free(p_sis);
+}
+
+extern "C" tabrix_descriptor_t* tabrix_sis_descriptor_add(tabrix_sis_t* p_sis, uint8_t i_tag, uint8_t i_length,
+                                                          const uint8_t* p_data) {
+    return table::add_descriptor(p_sis->p_first_descriptor, i_tag, i_length, p_data);
+}
+
+extern "C" void tabrix_sis_sections_decode(tabrix_t* p_tabrix, tabrix_sis_t* p_sis, tabrix_psi_section_t* p_section) {
+    for (const tabrix_psi_section_t* s = p_section; s; s = s->p_next) decode_section(p_tabrix, p_sis, s);
+}
+
+extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix, tabrix_sis_t* p_sis) {
+    TABRIX_ASSERT(p_sis->i_splice_command_length != kLengthNotGiven, "p_sis->i_splice_command_length != 0xfff");
+    tabrix_psi_section_t* s = table::new_section(p_tabrix, kGenerator, kSectionSize);
+    if (!s) return nullptr;
+    s->i_table_id = kTableId;
+    s->b_syntax_indicator = false;
+    s->b_private_indicator = false;
+    s->p_payload_start = s->p_data + 3;
+
+    // Everything up to the CRC_32, which must stay free.
+    Writer w(s->p_payload_start, size_t(kSectionSize) - 3 - 4);
+    w.u8(p_sis->i_protocol_version)
+        .flag(p_sis->b_encrypted_packet)
+        .bits(6, p_sis->i_encryption_algorithm)
+        .bits(33, p_sis->i_pts_adjustment)
+        .u8(p_sis->i_cw_index)
+        .bits(12, 0)  // tier
+        .bits(12, p_sis->i_splice_command_length)
+        .u8(p_sis->i_splice_command_type);
+    // The command body is not held: it is written as zeros.
+    w.fill(0, p_sis->i_splice_command_length).u16(p_sis->i_descriptors_length);
+    if (!w.ok()) {
+        tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): splice command does not fit into one section",
+                       kGenerator);
+        tabrix_DeletePSISections(s);
+        return nullptr;
+    }
+    // Descriptors are copied while they fit; all of them must.
+    const size_t i_desc_length = table::write_descriptors(w, p_sis->p_first_descriptor).bytes;
+    TABRIX_ASSERT(i_desc_length == p_sis->i_descriptors_length, "i_desc_length == p_sis->i_descriptors_length");
+
+    s->p_payload_end = s->p_payload_start + w.size();
+    s->i_length = uint16_t(w.size() + 4);
+    tabrix_BuildPSISection(p_tabrix, s);  // the header: a short section of this table_id gets no CRC_32 there
+    tabrix_CalculateCRC32(s);
+    return s;
+}

@@ -1,0 +1,189 @@
+// TDT and TOT: time_date_section (table_id 0x70) and time_offset_section
+// (0x73), single short sections under the demultiplexer, keyed (table_id, 0).
+//
+// Body: UTC_time (40: MJD, BCD hh mm ss); the TOT goes on with 4 reserved
+// bits, descriptors_loop_length (12) and the descriptors, and its CRC_32.
+// The times are messages, not versioned tables: every section is delivered.
+#include <tabrix/tables/tot.h>
+
+#include "tables/gather.h"
+#include "tables/table.h"
+
+namespace {
+
+using namespace tabrix;
+using tabrix::gather::Key;
+
+constexpr uint8_t kTdt = 0x70;
+constexpr uint8_t kTot = 0x73;
+constexpr int kTotSectionSize = 4096;
+constexpr int kTdtSectionSize = 8;
+constexpr size_t kUtcSize = 5;
+
+struct TotProfile : gather::Profile {
+    using table_t = tabrix_tot_t;
+    using decoder_t = tabrix_tot_decoder_t;
+    static constexpr auto callback = &decoder_t::pf_tot_callback;
+    static constexpr auto building = &decoder_t::p_building_tot;
+    static constexpr auto current = &decoder_t::current_tot;
+    static constexpr const char* name = "TDT/TOT decoder";
+    static constexpr const char* detach_name = "TDT/TOT Decoder";
+    static constexpr const char* create_failed_name = "TOT decoder";
+    static constexpr const char* overwrite_name = "TOT decoder";
+    static constexpr const char* no_such_message =
+        "derozavid error (%s): No such TDT/TOT decoder (table_id == 0x%02x,extension == 0x%02x)";
+    static constexpr const char* callback_assert = "p_tot_decoder->pf_tot_callback";
+    static constexpr const char* sections_assert = "p_tot_decoder->p_sections == NULL";
+    static constexpr uint8_t table_id = kTdt;
+    // Only the attach raises the decoder's own flag; the first section
+    // after it finds nothing to reset.
+    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::own;
+    static constexpr bool key_extension_zero = true;
+    // Every TDT and TOT is delivered, a repeated one too.
+    static constexpr bool ignore_delivered = false;
+
+    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, kTot>::pick(s); }
+
+    static constexpr std::array<Key<table_t>, 3> keys{{
+        gather::key_extension<table_t>(gather::kTsIdDiffers),
+        gather::key_version<table_t>(),
+        gather::key_last_section<table_t>(),
+    }};
+
+    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+        // A payload shorter than UTC_time gives time 0.
+        Reader r = table::payload(&s);
+        const uint64_t utc = r.has(kUtcSize) ? r.u40() : 0;
+        return tabrix_tot_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, utc);
+    }
+    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_tot_sections_decode(h, t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_tot_delete(t); }
+    static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
+};
+
+using Engine = gather::Engine<TotProfile>;
+constexpr const char* kGenerator = "TDT/TOT generator";
+
+// A TDT is exactly its 5 bytes of UTC_time; false after reporting otherwise.
+bool tdt_size_ok(tabrix_t* h, const tabrix_psi_section_t& s, const char* name) {
+    if (s.i_table_id != kTdt || s.i_length == kUtcSize) return true;
+    tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): TDT has an invalid payload size (%d bytes) !!!", name,
+                   int(s.i_length));
+    return false;
+}
+
+}  // namespace
+
+extern "C" bool tabrix_tot_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
+                                  tabrix_tot_callback pf_callback, void* p_cb_data) {
+    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_tot_sections_gather,
+                              &tabrix_tot_detach) != nullptr;
+}
+
+extern "C" void tabrix_tot_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
+    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
+}
+
+extern "C" void tabrix_tot_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
+                                           tabrix_psi_section_t* p_section) {
+    Engine::gather(p_tabrix, reinterpret_cast<tabrix_tot_decoder_t*>(p_decoder), p_section);
+}
+
+extern "C" void tabrix_tot_init(tabrix_tot_t* p_tot, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                bool b_current_next, uint64_t i_utc_time) {
+    TABRIX_REQUIRE(p_tot);
+    p_tot->i_table_id = i_table_id;
+    p_tot->i_extension = i_extension;
+    p_tot->i_version = i_version;
+    p_tot->b_current_next = b_current_next;
+    p_tot->i_utc_time = i_utc_time;
+    p_tot->p_first_descriptor = nullptr;
+}
+
+extern "C" tabrix_tot_t* tabrix_tot_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
+                                        bool b_current_next, uint64_t i_utc_time) {
+    auto* p = table::new_item<tabrix_tot_t>();
+    if (p) tabrix_tot_init(p, i_table_id, i_extension, i_version, b_current_next, i_utc_time);
+    return p;
+}
+
+extern "C" void tabrix_tot_empty(tabrix_tot_t* p_tot) {
+    TABRIX_REQUIRE(p_tot);
+    tabrix_DeleteDescriptors(p_tot->p_first_descriptor);
+    p_tot->p_first_descriptor = nullptr;
+}
+
+extern "C" void tabrix_tot_delete(tabrix_tot_t* p_tot) {
+    if (!p_tot) return;
+    tabrix_tot_empty(p_tot);
+    std::free(p_tot);
+}
+
+extern "C" tabrix_descriptor_t* tabrix_tot_descriptor_add(tabrix_tot_t* p_tot, uint8_t i_tag, uint8_t i_length,
+                                                          const uint8_t* p_data) {
+    tabrix_descriptor_t* d = table::add_descriptor(p_tot->p_first_descriptor, i_tag, i_length, p_data);
+    if (d) TABRIX_ASSERT(p_tot->p_first_descriptor, "p_tot->p_first_descriptor");
+    return d;
+}
+
+extern "C" void tabrix_tot_sections_decode(tabrix_t* p_tabrix, tabrix_tot_t* p_tot, tabrix_psi_section_t* p_section) {
+    if (!p_section) return;
+    if (!tdt_size_ok(p_tabrix, *p_section, "TDT decoder")) return;
+    Reader r = table::payload(p_section);
+    if (r.has(kUtcSize)) p_tot->i_utc_time = r.u40();
+    if (p_section->i_table_id != kTot || !r.has(2)) return;
+    r.skip_bits(4);
+    size_t loop_left = size_t(r.bits(12));
+    // A descriptor starts within the loop; it is kept when its body ends
+    // within the payload (before the CRC_32).
+    while (loop_left >= 2 && r.has(2)) {
+        const uint8_t tag = r.u8();
+        const uint8_t len = r.u8();
+        if (!r.has(len)) break;
+        tabrix_tot_descriptor_add(p_tot, tag, len, r.bytes(len));
+        loop_left -= loop_left < 2u + len ? loop_left : 2u + len;
+    }
+}
+
+extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix, tabrix_tot_t* p_tot) {
+    const bool tot = p_tot->p_first_descriptor != nullptr;
+    const int size = tot ? kTotSectionSize : kTdtSectionSize;
+    tabrix_psi_section_t* s = tabrix_NewPSISection(size);
+    if (!s) return nullptr;
+    s->i_table_id = tot ? kTot : kTdt;
+    s->b_syntax_indicator = false;
+    s->b_private_indicator = false;
+    s->p_payload_start = s->p_data + 3;
+
+    // The payload, up to where a TOT's CRC_32 goes.
+    const size_t crc = tot ? 4 : 0;
+    Writer w(s->p_payload_start, size_t(size) - 3 - crc);
+    w.u40(p_tot->i_utc_time);
+    if (tot) {
+        uint8_t* loop_length = w.reserve(2);
+        const table::Written written = table::write_descriptors(w, p_tot->p_first_descriptor);
+        if (!written.all)
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
+                           "derozavid error (%s): TOT does not fit into one section as it ought to be !!!", kGenerator);
+        if (loop_length) Writer(loop_length, 2).ones(4).bits(12, written.bytes);
+    }
+    s->p_payload_end = s->p_payload_start + w.size();
+    s->i_length = uint16_t(w.size() + crc);
+    tabrix_BuildPSISection(p_tabrix, s);
+    s->p_payload_end += crc;  // a TOT's payload end is left past its CRC_32
+
+    if (!tdt_size_ok(p_tabrix, *s, kGenerator)) {
+        static const char* const banner[] = {
+            "derozavid error (%s): ********************************************",
+            "derozavid error (%s): *  Generated TDT/TOT section is invalid.   *",
+            "derozavid error (%s): * THIS IS A BUG, PLEASE REPORT TO THE LIST *",
+            "derozavid error (%s): *  ---  tabrix-devel@lists.tabrix.invalid  ---  *",
+            "derozavid error (%s): ********************************************",
+        };
+        for (const char* line : banner) tabrix_message(p_tabrix, TABRIX_MSG_ERROR, line, kGenerator);
+    }
+    return s;
+}

@@ -1,0 +1,390 @@
+// EIT: generation and decoding through the packetizer and the
+// demultiplexer, section sizes, the segment-aware completion, restarts and
+// malformed bodies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "support/eit_tot_sis.h"
+
+using namespace tabrix::test;
+
+namespace {
+
+// A descriptor of the given tag and body length whose body counts up.
+Bytes descriptor(uint8_t tag, uint8_t len) {
+    Bytes d = {tag, len};
+    for (unsigned i = 0; i < len; ++i) d.push_back(uint8_t(i));
+    return d;
+}
+
+void add_descriptor(tabrix_eit_event_t* ev, uint8_t tag, uint8_t len) {
+    const Bytes d = descriptor(tag, len);
+    ASSERT_NE(tabrix_eit_event_descriptor_add(ev, tag, len, d.data() + 2), nullptr);
+}
+
+std::vector<const tabrix_eit_event_t*> events_of(const tabrix_eit_t* t) {
+    std::vector<const tabrix_eit_event_t*> out;
+    for (const tabrix_eit_event_t* e = t->p_first_event; e; e = e->p_next) out.push_back(e);
+    return out;
+}
+
+std::vector<int> event_ids(const tabrix_eit_t* t) {
+    std::vector<int> out;
+    for (const tabrix_eit_event_t* e : events_of(t)) out.push_back(e->i_event_id);
+    return out;
+}
+
+Bytes descriptor_bytes(const tabrix_descriptor_t* d) {
+    Bytes out;
+    for (; d; d = d->p_next) {
+        out.push_back(d->i_tag);
+        out.push_back(d->i_length);
+        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
+    }
+    return out;
+}
+
+struct EitTable {
+    tabrix_eit_t t;
+    EitTable() { tabrix_eit_init(&t, 0x4e, 0x0101, 3, true, 0x0111, 0x20cb, 7, 0x4f); }
+    ~EitTable() { tabrix_eit_empty(&t); }
+};
+
+// One section of a hand-made EIT.
+tabrix_psi_section_t* eit_section(uint8_t table_id, uint16_t service, uint8_t version, uint8_t number, uint8_t last,
+                                  const Bytes& body) {
+    return build_section({.table_id = table_id, .extension = service, .version = version, .number = number,
+                          .last_number = last},
+                         body);
+}
+
+}  // namespace
+
+TEST(Eit, RoundTripThroughTheDemultiplexer) {
+    struct Case {
+        const char* name;
+        std::function<void(tabrix_eit_t*)> fill;
+        size_t sections;
+    };
+    const Case cases[] = {
+        {"no events", [](tabrix_eit_t*) {}, 1},
+        {"events of every kind",
+         [](tabrix_eit_t* t) {
+             tabrix_eit_event_t* a = tabrix_eit_event_add(t, 0x4b2b, 0xE5E3190000ull, 0x011050, 4, false, 0);
+             add_descriptor(a, 0x4d, 20);
+             add_descriptor(a, 0x54, 2);
+             add_descriptor(a, 0x50, 0);
+             tabrix_eit_nvod_event_add(t, 0x4b60, 0x001500, true, 0);
+             tabrix_eit_event_add(t, 0xffff, 0xFFFFFFFFFFull, 0x235959, 7, true, 0);
+         },
+         1},
+        {"three sections",
+         [](tabrix_eit_t* t) {
+             // 12 + 4 * 257 bytes each: three fit in a section, a fourth does not.
+             for (uint16_t id = 1; id <= 9; ++id) {
+                 tabrix_eit_event_t* ev = tabrix_eit_event_add(t, id, 0xE5E3000000ull + id, 0x000100, 1, false, 0);
+                 for (uint8_t k = 0; k < 4; ++k) add_descriptor(ev, uint8_t(0x80 + k), 255);
+             }
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EitTable src;
+        c.fill(&src.t);
+        DemuxRig rig;
+        Sections s(tabrix_eit_sections_generate(rig.h, &src.t, 0x50));
+        ASSERT_EQ(section_count(s.get()), c.sections);
+        for (const tabrix_psi_section_t* p = s.get(); p; p = p->p_next) {
+            const Bytes b = section_bytes(p);
+            EXPECT_LE(b.size(), 4094u);
+            EXPECT_EQ(b[0], 0x50);
+            EXPECT_EQ(b[1] & 0xf0, 0xf0);  // syntax, private (reserved_future_use) and reserved bits
+            EXPECT_EQ(b[7], c.sections - 1);
+            EXPECT_EQ(b[12], c.sections - 1);
+        }
+        rig.push(s.get());
+
+        ASSERT_EQ(rig.eits.size(), 1u);
+        const tabrix_eit_t* got = rig.eits[0].get();
+        EXPECT_EQ(got->i_table_id, 0x50);
+        EXPECT_EQ(got->i_extension, 0x0101);
+        EXPECT_EQ(got->i_version, 3);
+        EXPECT_TRUE(got->b_current_next);
+        EXPECT_EQ(got->i_ts_id, 0x0111);
+        EXPECT_EQ(got->i_network_id, 0x20cb);
+        EXPECT_EQ(got->i_segment_last_section_number, c.sections - 1);
+        EXPECT_EQ(got->i_last_table_id, 0x4f);
+        const auto want = events_of(&src.t), have = events_of(got);
+        ASSERT_EQ(have.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(have[i]->i_event_id, want[i]->i_event_id);
+            EXPECT_EQ(have[i]->i_start_time, want[i]->i_start_time);
+            EXPECT_EQ(have[i]->i_duration, want[i]->i_duration);
+            EXPECT_EQ(have[i]->i_running_status, want[i]->i_running_status);
+            EXPECT_EQ(have[i]->b_free_ca, want[i]->b_free_ca);
+            EXPECT_EQ(have[i]->b_nvod, want[i]->b_nvod);
+            const Bytes d = descriptor_bytes(want[i]->p_first_descriptor);
+            EXPECT_EQ(descriptor_bytes(have[i]->p_first_descriptor), d);
+            EXPECT_EQ(have[i]->i_descriptors_length, d.size());
+        }
+        EXPECT_FALSE(rig.h.saw("error"));
+    }
+}
+
+TEST(Eit, GeneratedSizes) {
+    // Without events: one section of 18 bytes; segment_last_section_number
+    // becomes 0 whatever the table holds.
+    {
+        EitTable src;
+        Handle h;
+        Sections s(tabrix_eit_sections_generate(h, &src.t, 0x4e));
+        ASSERT_EQ(section_count(s.get()), 1u);
+        const Bytes b = section_bytes(s.get());
+        ASSERT_EQ(b.size(), 18u);
+        EXPECT_EQ((b[1] & 0x0f) << 8 | b[2], 15);
+        EXPECT_EQ(Bytes(b.begin() + 8, b.begin() + 14), (Bytes{0x01, 0x11, 0x20, 0xcb, 0x00, 0x4f}));
+    }
+    // One event of 4076 bytes fills a section to exactly 4094 bytes; one
+    // byte more and it moves to a new section, leaving the first one empty,
+    // and its last descriptor no longer fits anywhere.
+    for (const uint8_t last_len : {207, 208}) {
+        SCOPED_TRACE(int(last_len));
+        EitTable src;
+        tabrix_eit_event_t* ev = tabrix_eit_event_add(&src.t, 1, 0xE5E3000000ull, 0x000100, 4, false, 0);
+        for (int k = 0; k < 15; ++k) add_descriptor(ev, 0x80, 255);
+        add_descriptor(ev, 0x81, last_len);
+        Handle h;
+        Sections s(tabrix_eit_sections_generate(h, &src.t, 0x4e));
+        if (last_len == 207) {
+            ASSERT_EQ(section_count(s.get()), 1u);
+            EXPECT_EQ(section_bytes(s.get()).size(), 4094u);
+            EXPECT_FALSE(h.saw("too many descriptors"));
+        } else {
+            ASSERT_EQ(section_count(s.get()), 2u);
+            EXPECT_EQ(section_bytes(s.get()).size(), 18u);
+            const Bytes b = section_bytes(s->p_next);
+            EXPECT_EQ(b.size(), 18u + 12 + 15 * 257);
+            EXPECT_EQ((b[24] & 0x0f) << 8 | b[25], 15 * 257);  // descriptors_loop_length of what was written
+            EXPECT_EQ(b[12], 1);
+            EXPECT_EQ(b[7], 1);
+            EXPECT_TRUE(h.saw("derozavid error (EIT generator): too many descriptors in event, unable to carry all "
+                              "the descriptors"));
+        }
+    }
+}
+
+TEST(Eit, NvodMarking) {
+    struct Case {
+        uint64_t start;
+        uint8_t running_status;
+        bool nvod;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFFFFull, 0, true},
+        {0xFFFFFFFFFFull, 4, false},
+        {0xFFFFFFEFFFull, 0, false},  // bit 12 clear
+        {0x00FFFFF000ull, 0, true},   // bits 39-32 are not looked at
+        {0xE5E3190000ull, 0, false},
+    };
+    EitTable src;
+    for (const Case& c : cases) {
+        tabrix_eit_event_t* ev = tabrix_eit_event_add(&src.t, 1, c.start, 0, c.running_status, false, 0);
+        ASSERT_NE(ev, nullptr);
+        EXPECT_EQ(ev->b_nvod, c.nvod) << std::hex << c.start << " " << int(c.running_status);
+    }
+    // The NVOD reference event is written as 00 ff ff f0 00 and decodes back
+    // as one.
+    EitTable nvod;
+    tabrix_eit_nvod_event_add(&nvod.t, 7, 0x013000, false, 0);
+    DemuxRig rig;
+    Sections s(tabrix_eit_sections_generate(rig.h, &nvod.t, 0x4e));
+    const Bytes b = section_bytes(s.get());
+    EXPECT_EQ(Bytes(b.begin() + 16, b.begin() + 21), (Bytes{0x00, 0xff, 0xff, 0xf0, 0x00}));
+    rig.push(s.get());
+    ASSERT_EQ(rig.eits.size(), 1u);
+    ASSERT_NE(rig.eits[0]->p_first_event, nullptr);
+    EXPECT_TRUE(rig.eits[0]->p_first_event->b_nvod);
+    EXPECT_EQ(rig.eits[0]->p_first_event->i_start_time, 0xfffff000u);
+}
+
+// Sections arrive one by one; each carries one event whose event_id is its
+// section number, and the segment_last_section_number of its segment among
+// the sections on air.
+TEST(Eit, SegmentAwareCompletion) {
+    struct Case {
+        const char* name;
+        uint8_t last;
+        std::set<uint8_t> on_air;
+        std::vector<uint8_t> arrivals;
+        int delivered_at;  // index into arrivals, -1: never
+        std::vector<int> events;
+    };
+    const Case cases[] = {
+        {"present/following from section 0", 1, {0, 1}, {0, 1}, 1, {0, 1}},
+        // The first section collected is not a table by itself: section 0
+        // has to come.
+        {"present/following from section 1", 1, {0, 1}, {1, 0}, 1, {0, 1}},
+        {"present/following from section 1, only section 1 so far", 1, {0, 1}, {1}, -1, {}},
+        {"single section", 0, {0}, {0}, 0, {0}},
+        {"schedule with gaps from section 0", 0x18, {0, 1, 8, 0x18}, {0, 1, 8, 0x18}, 3, {0, 1, 8, 0x18}},
+        {"schedule from section 8, back to 8", 0x18, {0, 1, 8, 0x18}, {8, 0x18, 0, 1, 8}, 4, {0, 1, 8, 0x18}},
+        {"schedule from section 8, then 7", 0x18, {0, 1, 7, 8, 0x18}, {8, 0x18, 0, 1, 7}, 4, {0, 1, 7, 8, 0x18}},
+        // Section 7 does not exist and 8 has not come back, but every
+        // segment holds its sections.
+        {"every segment complete", 0x10, {0, 8, 9, 0x10}, {8, 9, 0x10, 0}, 3, {0, 8, 9, 0x10}},
+        {"a segment lacks a section", 0x10, {0, 8, 9, 0x10}, {8, 0x10, 0}, -1, {}},
+        {"last section never seen", 1, {0, 1}, {0, 0}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemuxRig rig;
+        int delivered_at = -1;
+        for (size_t i = 0; i < c.arrivals.size(); ++i) {
+            const uint8_t n = c.arrivals[i];
+            uint8_t segment_last = n;
+            for (uint8_t m : c.on_air)
+                if (m / 8 == n / 8 && m > segment_last) segment_last = m;
+            Sections s(eit_section(0x50, 0x0101, 1, n, c.last,
+                                   eit_body(1, 2, segment_last, 0x50, eit_event(n, 0xE5E3000000ull, 0x100, 4, false))));
+            const size_t before = rig.eits.size();
+            rig.push(s.get());
+            if (rig.eits.size() > before && delivered_at < 0) delivered_at = int(i);
+        }
+        EXPECT_EQ(delivered_at, c.delivered_at);
+        if (c.delivered_at >= 0) {
+            ASSERT_EQ(rig.eits.size(), 1u);
+            EXPECT_EQ(event_ids(rig.eits[0].get()), c.events);
+        } else {
+            EXPECT_TRUE(rig.eits.empty());
+        }
+    }
+}
+
+TEST(Eit, RestartsAndDeliveredVersions) {
+    DemuxRig rig;
+    auto push = [&](uint8_t version, uint8_t number, uint8_t last) {
+        Sections s(eit_section(0x4e, 5, version, number, last,
+                               eit_body(1, 2, last, 0x4e, eit_event(uint16_t(version << 8 | number), 0, 0, 1, false))));
+        rig.push(s.get());
+    };
+    push(1, 0, 1);
+    push(1, 1, 1);
+    ASSERT_EQ(rig.eits.size(), 1u);
+    // The same version again: ignored.
+    rig.h.clear();
+    push(1, 0, 1);
+    push(1, 1, 1);
+    EXPECT_EQ(rig.eits.size(), 1u);
+    EXPECT_TRUE(rig.h.saw("derozavid debug (EIT decoder): ignoring already decoded section 0"));
+    EXPECT_TRUE(rig.h.saw("derozavid debug (EIT decoder): ignoring already decoded section 1"));
+    // A new version half collected, then another: the collection restarts
+    // with the section that differs.
+    push(2, 0, 1);
+    push(3, 0, 1);
+    EXPECT_TRUE(rig.h.saw("derozavid error (EIT decoder): 'version_number' differs whereas no discontinuity has "
+                          "occurred"));
+    push(3, 1, 1);
+    ASSERT_EQ(rig.eits.size(), 2u);
+    EXPECT_EQ(rig.eits[1]->i_version, 3);
+    EXPECT_EQ(event_ids(rig.eits[1].get()), (std::vector<int>{0x300, 0x301}));
+    // last_section_number changing within a version.
+    push(4, 0, 1);
+    push(4, 1, 2);
+    EXPECT_TRUE(rig.h.saw("derozavid error (EIT decoder): 'last_section_number' differs whereas no discontinuity has "
+                          "occured"));
+    push(4, 2, 2);
+    push(4, 0, 2);
+    ASSERT_EQ(rig.eits.size(), 3u);
+    EXPECT_EQ(event_ids(rig.eits[2].get()), (std::vector<int>{0x400, 0x401, 0x402}));
+}
+
+TEST(Eit, DiscontinuityRestartsOnlyTheFirstSubtableToSeeIt) {
+    DemuxRig rig;
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x12);
+    auto ts = [&](uint16_t service, uint8_t number) {
+        Sections s(eit_section(0x4e, service, 0, number, 1,
+                               eit_body(1, 2, 1, 0x4e, eit_event(uint16_t(service << 4 | number), 0, 0, 1, false))));
+        return packetize(pz, s.get());
+    };
+    rig.push_ts(ts(1, 0));
+    rig.push_ts(ts(2, 0));
+    ts(9, 0);  // a packet lost: the continuity counter jumps
+    rig.push_ts(ts(1, 1));
+    EXPECT_TRUE(rig.h.saw("TS discontinuity"));
+    // Service 1 started over with its section 1; service 2 did not see the
+    // discontinuity and completes.
+    rig.push_ts(ts(2, 1));
+    ASSERT_EQ(rig.eits.size(), 1u);
+    EXPECT_EQ(rig.eits[0]->i_extension, 2);
+    rig.push_ts(ts(1, 0));
+    ASSERT_EQ(rig.eits.size(), 2u);
+    EXPECT_EQ(event_ids(rig.eits[1].get()), (std::vector<int>{0x10, 0x11}));
+}
+
+TEST(Eit, MalformedBodies) {
+    struct Case {
+        const char* name;
+        Bytes body;
+        std::vector<std::pair<int, std::vector<int>>> events;  // event_id, descriptor tags
+    };
+    const Bytes d4d = descriptor(0x4d, 3), d54 = descriptor(0x54, 2);
+    auto cat = [](std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const Case cases[] = {
+        // The loop announces 200 bytes; the descriptors wholly within the
+        // payload are kept.
+        {"loop past the payload", eit_body(1, 2, 0, 0x4e, eit_event(1, 0, 0, 4, false, cat({d4d, d54}), 200)),
+         {{1, {0x4d, 0x54}}}},
+        {"last descriptor past the payload", eit_body(1, 2, 0, 0x4e, eit_event(1, 0, 0, 4, false, cat({d4d, {0x55, 9, 1}}))),
+         {{1, {0x4d}}}},
+        // A descriptor that overruns its loop is not kept, and the next
+        // entry begins where its announced length ends.
+        {"descriptor past its loop",
+         eit_body(1, 2, 0, 0x4e,
+                  cat({eit_event(1, 0, 0, 4, false, {0x4d, 0x0a, 1, 2, 3}), {4, 5, 6, 7, 8, 9, 10},
+                       eit_event(2, 0, 0, 4, false, d54)})),
+         {{1, {}}, {2, {0x54}}}},
+        {"trailing bytes too few for an event",
+         eit_body(1, 2, 0, 0x4e, cat({eit_event(1, 0, 0, 4, false), Bytes(11, 0xab)})), {{1, {}}}},
+        {"fixed fields cut short", {0x00, 0x01, 0x00, 0x02}, {}},
+        {"no payload", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemuxRig rig;
+        Sections s(eit_section(0x4e, 1, 0, 0, 0, c.body));
+        rig.push(s.get());
+        ASSERT_EQ(rig.eits.size(), 1u);
+        std::vector<std::pair<int, std::vector<int>>> got;
+        for (const tabrix_eit_event_t* e : events_of(rig.eits[0].get()))
+            got.emplace_back(e->i_event_id, tags(e->p_first_descriptor));
+        EXPECT_EQ(got, c.events);
+    }
+}
+
+TEST(Eit, OtherTablesAndAttachMessages) {
+    DemuxRig rig(false);
+    ASSERT_TRUE(rig.attach_eit(0x4e, 5));
+    EXPECT_FALSE(rig.attach_eit(0x4e, 5));
+    EXPECT_TRUE(rig.h.saw("derozavid error (EIT decoder): Already a decoder for (table_id == 0x4e,extension == 0x05)"));
+    // A section of another table handed to the EIT gather function.
+    tabrix_demux_subdec_t* sub =
+        tabrix_demuxGetSubDec(reinterpret_cast<tabrix_demux_t*>(rig.h.get()->p_decoder), 0x4e, 5);
+    ASSERT_NE(sub, nullptr);
+    sub->pf_gather(rig.h, sub->p_decoder, build_section({.table_id = 0x70, .syntax = false}, Bytes(5, 0)));
+    EXPECT_TRUE(rig.h.saw("derozavid debug (EIT decoder): ignoring section (table_id == 0x70 expected 0x4e)"));
+    // Half collected when detached: everything is released.
+    Sections s(eit_section(0x4e, 5, 0, 0, 1, eit_body(1, 2, 1, 0x4e, eit_event(1, 0, 0, 1, false, descriptor(0x4d, 9)))));
+    rig.push(s.get());
+    tabrix_eit_detach(rig.h, 0x4e, 5);
+    tabrix_eit_detach(rig.h, 0x4e, 5);
+    EXPECT_TRUE(rig.h.saw("derozavid error (EIT Decoder): No such EIT decoder (table_id == 0x4e,extension == 0x05)"));
+    EXPECT_TRUE(rig.eits.empty());
+}
