@@ -2,12 +2,38 @@
 #include <tabrix/psi.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "received_section.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
 namespace {
 constexpr const char* kMiscPsi = "misc PSI";
+
+// Where the buffer of a section made by new_received_section lies: right
+// after its record.
+uint8_t* inline_buffer(tabrix_psi_section_t* s) { return reinterpret_cast<uint8_t*>(s + 1); }
+}  // namespace
+
+tabrix_psi_section_t* tabrix::new_received_section() {
+    auto* s = static_cast<tabrix_psi_section_t*>(std::malloc(sizeof(tabrix_psi_section_t) + kReceivedRoom));
+    if (!s) return nullptr;
+    std::memset(s, 0, sizeof *s);
+    s->p_data = inline_buffer(s);
+    std::memset(s->p_data, 0, kReceivedZeroed);
+    s->p_payload_end = s->p_data;
+    return s;
+}
+
+tabrix_psi_section_t* tabrix::make_room(tabrix_psi_section_t* s, size_t needed, size_t size) {
+    if (needed <= kReceivedRoom) return s;
+    const size_t filled = size_t(s->p_payload_end - s->p_data);
+    auto* r = static_cast<tabrix_psi_section_t*>(std::realloc(s, sizeof(tabrix_psi_section_t) + size));
+    if (!r) return nullptr;
+    r->p_data = inline_buffer(r);
+    r->p_payload_end = r->p_data + filled;
+    return r;
 }
 
 extern "C" tabrix_psi_section_t* tabrix_NewPSISection(int i_max_size) {
@@ -26,7 +52,7 @@ extern "C" tabrix_psi_section_t* tabrix_NewPSISection(int i_max_size) {
 extern "C" void tabrix_DeletePSISections(tabrix_psi_section_t* p_section) {
     while (p_section) {
         tabrix_psi_section_t* next = p_section->p_next;
-        std::free(p_section->p_data);
+        if (p_section->p_data != inline_buffer(p_section)) std::free(p_section->p_data);
         std::free(p_section);
         p_section = next;
     }

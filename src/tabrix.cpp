@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "received_section.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
@@ -14,9 +15,6 @@ namespace {
 constexpr const char* kPsiDecoder = "PSI decoder";
 constexpr const char* kMiscPsi = "misc PSI";
 constexpr int kPacketSize = 188;
-// Section buffers always hold at least the long header, so that header
-// fields can be read from any section that completed.
-constexpr int kMinSectionBuffer = 8;
 }  // namespace
 
 // ------------------------------------------------------------------ handle
@@ -163,8 +161,7 @@ private:
 };
 
 bool Reassembly::open(int at) {
-    int size = d_->i_section_max_size > kMinSectionBuffer ? d_->i_section_max_size : kMinSectionBuffer;
-    tabrix_psi_section_t* s = tabrix_NewPSISection(size);
+    tabrix_psi_section_t* s = tabrix::new_received_section();
     if (!s) return false;
     d_->p_current_section = s;
     read_ = at;
@@ -303,6 +300,12 @@ bool Reassembly::run() {
                 if (!open(pending_)) return false;
                 continue;
             }
+            tabrix_psi_section_t* room = tabrix::make_room(s, size_t(3 + length), size_t(d_->i_section_max_size));
+            if (!room) {
+                drop_current();
+                return false;
+            }
+            d_->p_current_section = room;
             if (length > 0) continue;
         }
 
