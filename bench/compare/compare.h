@@ -34,7 +34,7 @@ struct Input {
 
 // The inputs, made once and kept: "hotbird", "isdbt", "atsc-eit" (section
 // dumps of ../shared/streams, packetized, every section a new table version),
-// "carousel" (the hotbird tables repeated 50 times, continuity kept),
+// on their own PIDs again for "atsc-eit"), "carousel" (the hotbird tables repeated 50 times, continuity kept),
 // "mux-500" and "mux-1000" (a generated multiplex of that many services with
 // EIT schedule). Null when the input cannot be made (capture missing).
 const Input* input(const std::string& name);

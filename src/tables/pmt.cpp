@@ -149,9 +149,8 @@ extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_secti
             // descriptors stopped, which is the end of their area unless
             // it is malformed.
             Reader area(r.pos(), es_info_length < r.remaining() ? es_info_length : r.remaining());
-            const size_t walked = table::for_each_descriptor(area, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-                if (es) tabrix_pmt_es_descriptor_add(es, tag, len, body);
-            });
+            const size_t walked = es ? table::read_descriptors(area, es->p_first_descriptor)
+                                     : table::for_each_descriptor(area, [](uint8_t, uint8_t, const uint8_t*) {});
             r.skip(walked);  // past the end of the payload: no further stream
         }
     }

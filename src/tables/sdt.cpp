@@ -80,10 +80,7 @@ void decode_section(tabrix_sdt_t* p_sdt, const tabrix_psi_section_t* s) {
         // A loop that runs past the section ends it; the service stays
         // without descriptors.
         if (loop_length > cur.remaining()) return;
-        const size_t walked = table::for_each_descriptor(
-            Reader(cur).sub(loop_length), [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-                tabrix_sdt_service_descriptor_add(service, tag, len, body);
-            });
+        const size_t walked = table::read_descriptors(Reader(cur).sub(loop_length), service->p_first_descriptor);
         // The next entry begins where the walk stopped, which is past the
         // loop when its last descriptor overran it.
         cur.skip(walked);

@@ -91,9 +91,17 @@ size_t for_each_descriptor(Reader loop, F&& add) {
     }
     return walked;
 }
-// The same, appending every descriptor to a list.
+// The same, appending every descriptor to a list (as add_descriptor would,
+// one after the other, but finding the end of the list once).
 inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first) {
-    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(first, tag, len, body); });
+    tabrix_descriptor_t** end = &first;
+    while (*end) end = &(*end)->p_next;
+    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
+        if (tabrix_descriptor_t* d = tabrix_NewDescriptor(tag, len, body)) {
+            *end = d;
+            end = &d->p_next;
+        }
+    });
 }
 
 // Bytes a descriptor list takes on the wire.

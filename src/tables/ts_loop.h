@@ -22,12 +22,12 @@
 
 namespace tabrix::table::ts_loop {
 
-// The adders of a family, which create what the decoding finds.
+// The adders of a family, which create what the decoding finds (the
+// descriptors go straight to the end of their lists, as the family's
+// descriptor adders would put them).
 template <class Table, class Ts>
 struct Adders {
-    tabrix_descriptor_t* (*first_descriptor)(Table*, uint8_t, uint8_t, const uint8_t*);
     Ts* (*ts)(Table*, uint16_t, uint16_t);
-    tabrix_descriptor_t* (*ts_descriptor)(Ts*, uint8_t, uint8_t, const uint8_t*);
 };
 
 // One section. Every loop is cut back to the end of the payload; each walk
@@ -37,10 +37,7 @@ template <class Table, class Ts>
 void decode_section(Table* t, const tabrix_psi_section_t* s, const Adders<Table, Ts>& add) {
     Reader cur = payload(s);
     const size_t first_length = cur.u16() & 0x0fff;
-    cur.skip(for_each_descriptor(Reader(cur).sub_clamped(first_length),
-                                 [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-                                     add.first_descriptor(t, tag, len, body);
-                                 }));
+    cur.skip(read_descriptors(Reader(cur).sub_clamped(first_length), t->p_first_descriptor));
     // A transport_stream_loop_length outside the payload ends the section.
     if (!cur.has(2)) return;
     size_t loop_left = cur.u16() & 0x0fff;
@@ -54,10 +51,7 @@ void decode_section(Table* t, const tabrix_psi_section_t* s, const Adders<Table,
         if (!ts) return;
         // The entry's descriptors are bounded by the payload, not by the
         // transport stream loop.
-        const size_t walked = for_each_descriptor(Reader(cur).sub_clamped(descriptors_length),
-                                                  [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-                                                      add.ts_descriptor(ts, tag, len, body);
-                                                  });
+        const size_t walked = read_descriptors(Reader(cur).sub_clamped(descriptors_length), ts->p_first_descriptor);
         if (walked > loop_left) return;
         loop_left -= walked;
         cur.skip(walked);
