@@ -50,18 +50,6 @@ uint8_t* tail_of(R& record) {
     return reinterpret_cast<uint8_t*>(&record) + sizeof(R);
 }
 
-// For a duplicate hook: a new block holding a copy of the record followed by
-// n bytes of its own (at tail_of(copy)), copied from bytes; null on out of
-// memory. The hook then points the record's pointer at the copy's tail.
-template <class R>
-R* copy_with_tail(const R& record, const uint8_t* bytes, size_t n) {
-    auto* copy = static_cast<R*>(std::calloc(1, sizeof(R) + n));
-    if (!copy) return nullptr;
-    std::memcpy(static_cast<void*>(copy), &record, sizeof(R));
-    if (n) std::memcpy(tail_of(*copy), bytes, n);
-    return copy;
-}
-
 template <class C>
 bool takes_tag(const tabrix_descriptor_t* p_descriptor) {
     if (tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag)) return true;

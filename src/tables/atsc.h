@@ -31,6 +31,10 @@ struct Profile : gather::Profile {
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::silent;
 };
 
+// The A2.2 message of the families that print the extension in four digits.
+inline constexpr const char* kAlreadyMessage =
+    "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+
 // The G3 filter of the families that report a section handed over without a
 // decoder record. Self is the family's profile (for its component name).
 template <class Self>
@@ -80,4 +84,32 @@ inline void read_trailing_descriptors(Reader& r, unsigned length_bits, tabrix_de
     table::read_descriptors(r.sub(length), list);
 }
 
+// Every section of a table made of records: protocol_version (the table
+// keeps that of the first section; it is stepped over here), the count of
+// records in count_bytes bytes (1 or 2), the records, then, when trailing
+// is given, the table's own descriptors behind a length field of the same
+// length_bits.
+template <class FixedSize, class Add>
+void read_record_sections(const tabrix_psi_section_t* first, unsigned count_bytes, unsigned length_bits,
+                          FixedSize&& fixed_size, Add&& add, tabrix_descriptor_t** trailing = nullptr) {
+    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
+        Reader r = table::payload(s);
+        r.skip(1);
+        const unsigned count = count_bytes == 1 ? r.u8() : r.u16();
+        read_records(r, count, length_bits, fixed_size, add);
+        if (trailing) read_trailing_descriptors(r, length_bits, *trailing);
+    }
+}
+
 }  // namespace tabrix::atsc
+
+// The entry points of an ATSC family: tabrix_atsc_AttachNAME and
+// tabrix_atsc_DetachNAME, and its gather function
+// tabrix_atsc_GatherNAMESections, which stays inside the library.
+#define TABRIX_ATSC_ENTRY_POINTS(NAME, E)                                                       \
+    namespace {                                                                                 \
+    TABRIX_SUBTABLE_GATHER(tabrix_atsc_Gather##NAME##Sections, E)                               \
+    }                                                                                           \
+    extern "C" TABRIX_SUBTABLE_DETACH(tabrix_atsc_Detach##NAME, E)                              \
+    extern "C" TABRIX_SUBTABLE_ATTACH(tabrix_atsc_Attach##NAME, tabrix_atsc_Detach##NAME,       \
+                                      tabrix_atsc_Gather##NAME##Sections, E)

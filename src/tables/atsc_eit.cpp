@@ -15,8 +15,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherEITSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(tabrix_atsc_eit_t* eit, uint16_t event_id, uint32_t start_time,
                                                  uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
                                                  const uint8_t* title) {
@@ -55,26 +53,14 @@ tabrix_descriptor_t** read_event(tabrix_atsc_eit_t* eit, Reader& r) {
 }
 
 void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
-        Reader r = table::payload(s);
-        r.skip(1);  // protocol_version, taken from the first section
-        const uint8_t events = r.u8();
-        atsc::read_records(r, events, 12, event_size, [&](Reader& rec) { return read_event(eit, rec); });
-    }
+    atsc::read_record_sections(first, 1, 12, event_size, [&](Reader& rec) { return read_event(eit, rec); });
 }
 
 struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
-    using table_t = tabrix_atsc_eit_t;
-    using decoder_t = tabrix_atsc_eit_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_eit_callback;
-    static constexpr auto building = &decoder_t::p_building_eit;
-    static constexpr auto current = &decoder_t::current_eit;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_eit_t, tabrix_atsc_eit_decoder_t, eit);
     static constexpr const char* name = "ATSC EIT decoder";
     static constexpr const char* detach_name = "ATSC EIT Decoder";
-    static constexpr const char* callback_assert = "p_eit_decoder->pf_eit_callback";
-    static constexpr const char* sections_assert = "p_eit_decoder->p_sections == NULL";
-    static constexpr const char* already_message =
-        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xcb;
@@ -92,11 +78,8 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
         return tabrix_atsc_NewEIT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), s.i_extension,
                                   s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeEITSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteEIT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeEITSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteEIT;
     static void clear_lists(table_t& t) {
         t.p_first_event = nullptr;
         t.p_first_descriptor = nullptr;
@@ -105,21 +88,9 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
 
 using Engine = gather::Engine<EitProfile>;
 
-void tabrix_atsc_GatherEITSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_eit_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachEIT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_eit_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherEITSections,
-                              &tabrix_atsc_DetachEIT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachEIT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(EIT, Engine)
 
 extern "C" void tabrix_atsc_InitEIT(tabrix_atsc_eit_t* p_eit, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_version, uint8_t i_protocol_version, uint16_t i_source_id,
@@ -138,19 +109,15 @@ extern "C" void tabrix_atsc_InitEIT(tabrix_atsc_eit_t* p_eit, uint8_t i_table_id
 extern "C" tabrix_atsc_eit_t* tabrix_atsc_NewEIT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  uint8_t i_protocol_version, uint16_t i_source_id,
                                                  bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_eit_t>();
-    if (p) tabrix_atsc_InitEIT(p, i_table_id, i_extension, i_version, i_protocol_version, i_source_id, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitEIT, i_table_id, i_extension, i_version, i_protocol_version, i_source_id,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyEIT(tabrix_atsc_eit_t* p_eit) {
     table::free_items_with_descriptors(p_eit->p_first_event);
-    tabrix_DeleteDescriptors(p_eit->p_first_descriptor);
-    p_eit->p_first_descriptor = nullptr;
+    table::free_descriptors(p_eit->p_first_descriptor);
 }
 
 extern "C" void tabrix_atsc_DeleteEIT(tabrix_atsc_eit_t* p_eit) {
-    if (!p_eit) return;
-    tabrix_atsc_EmptyEIT(p_eit);
-    std::free(p_eit);
+    table::delete_table(p_eit, &tabrix_atsc_EmptyEIT);
 }

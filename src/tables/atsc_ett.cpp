@@ -15,8 +15,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherETTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 uint32_t etm_id(const tabrix_psi_section_t& s) {
     Reader r = table::payload(&s);
     r.skip(1);
@@ -39,17 +37,10 @@ void tabrix_atsc_DecodeETTSections(tabrix_atsc_ett_t* ett, const tabrix_psi_sect
 }
 
 struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
-    using table_t = tabrix_atsc_ett_t;
-    using decoder_t = tabrix_atsc_ett_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_ett_callback;
-    static constexpr auto building = &decoder_t::p_building_ett;
-    static constexpr auto current = &decoder_t::current_ett;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_ett_t, tabrix_atsc_ett_decoder_t, ett);
     static constexpr const char* name = "ATSC ETT decoder";
     static constexpr const char* detach_name = "ATSC ETT Decoder";
-    static constexpr const char* callback_assert = "p_ett_decoder->pf_ett_callback";
-    static constexpr const char* sections_assert = "p_ett_decoder->p_sections == NULL";
-    static constexpr const char* already_message =
-        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such ETT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xcc;
@@ -68,11 +59,8 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
         return tabrix_atsc_NewETT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), etm_id(s),
                                   s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeETTSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteETT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeETTSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteETT;
     // The copy of the last table delivered never points at its text.
     static void clear_lists(table_t& t) {
         t.i_etm_length = 0;
@@ -83,21 +71,9 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
 
 using Engine = gather::Engine<EttProfile>;
 
-void tabrix_atsc_GatherETTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_ett_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachETT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_ett_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherETTSections,
-                              &tabrix_atsc_DetachETT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachETT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(ETT, Engine)
 
 extern "C" void tabrix_atsc_InitETT(tabrix_atsc_ett_t* p_ett, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_version, uint8_t i_protocol_version, uint32_t i_etm_id,
@@ -116,22 +92,18 @@ extern "C" void tabrix_atsc_InitETT(tabrix_atsc_ett_t* p_ett, uint8_t i_table_id
 
 extern "C" tabrix_atsc_ett_t* tabrix_atsc_NewETT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  uint8_t i_protocol_version, uint32_t i_etm_id, bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_ett_t>();
-    if (p) tabrix_atsc_InitETT(p, i_table_id, i_extension, i_version, i_protocol_version, i_etm_id, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitETT, i_table_id, i_extension, i_version, i_protocol_version, i_etm_id,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyETT(tabrix_atsc_ett_t* p_ett) {
     TABRIX_REQUIRE(p_ett);
-    tabrix_DeleteDescriptors(p_ett->p_first_descriptor);
-    p_ett->p_first_descriptor = nullptr;
+    table::free_descriptors(p_ett->p_first_descriptor);
     std::free(p_ett->p_etm);
     p_ett->p_etm = nullptr;
     p_ett->i_etm_length = 0;
 }
 
 extern "C" void tabrix_atsc_DeleteETT(tabrix_atsc_ett_t* p_ett) {
-    if (!p_ett) return;
-    tabrix_atsc_EmptyETT(p_ett);
-    std::free(p_ett);
+    table::delete_table(p_ett, &tabrix_atsc_EmptyETT);
 }

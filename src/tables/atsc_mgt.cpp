@@ -14,8 +14,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherMGTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(tabrix_atsc_mgt_t* mgt, uint16_t table_type, uint16_t table_type_pid,
                                                  uint8_t table_type_version, uint32_t number_bytes) {
     auto* e = table::new_item<tabrix_atsc_mgt_table_t>();
@@ -41,29 +39,17 @@ tabrix_descriptor_t** read_entry(tabrix_atsc_mgt_t* mgt, Reader& r) {
 }
 
 void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_section_t* first) {
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
-        Reader r = table::payload(s);
-        r.skip(1);  // protocol_version, taken from the first section
-        const uint16_t tables_defined = r.u16();
-        atsc::read_records(
-            r, tables_defined, 12, [](const Reader&) { return size_t(11); },
-            [&](Reader& rec) { return read_entry(mgt, rec); });
-        atsc::read_trailing_descriptors(r, 12, mgt->p_first_descriptor);
-    }
+    // tables_defined takes two bytes.
+    atsc::read_record_sections(
+        first, 2, 12, [](const Reader&) { return size_t(11); }, [&](Reader& rec) { return read_entry(mgt, rec); },
+        &mgt->p_first_descriptor);
 }
 
 struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
-    using table_t = tabrix_atsc_mgt_t;
-    using decoder_t = tabrix_atsc_mgt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_mgt_callback;
-    static constexpr auto building = &decoder_t::p_building_mgt;
-    static constexpr auto current = &decoder_t::current_mgt;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_mgt_t, tabrix_atsc_mgt_decoder_t, mgt);
     static constexpr const char* name = "ATSC MGT decoder";
     static constexpr const char* detach_name = "ATSC MGT Decoder";
-    static constexpr const char* callback_assert = "p_mgt_decoder->pf_mgt_callback";
-    static constexpr const char* sections_assert = "p_mgt_decoder->p_sections == NULL";
-    static constexpr const char* already_message =
-        "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
+    static constexpr const char* already_message = atsc::kAlreadyMessage;
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such MGT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xc7;
@@ -78,11 +64,8 @@ struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
         return tabrix_atsc_NewMGT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s),
                                   s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeMGTSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteMGT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeMGTSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteMGT;
     static void clear_lists(table_t& t) {
         t.p_first_table = nullptr;
         t.p_first_descriptor = nullptr;
@@ -91,21 +74,9 @@ struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
 
 using Engine = gather::Engine<MgtProfile>;
 
-void tabrix_atsc_GatherMGTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_mgt_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachMGT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_mgt_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherMGTSections,
-                              &tabrix_atsc_DetachMGT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachMGT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(MGT, Engine)
 
 extern "C" void tabrix_atsc_InitMGT(tabrix_atsc_mgt_t* p_mgt, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_version, uint8_t i_protocol_version, bool b_current_next) {
@@ -121,19 +92,15 @@ extern "C" void tabrix_atsc_InitMGT(tabrix_atsc_mgt_t* p_mgt, uint8_t i_table_id
 
 extern "C" tabrix_atsc_mgt_t* tabrix_atsc_NewMGT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  uint8_t i_protocol_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_mgt_t>();
-    if (p) tabrix_atsc_InitMGT(p, i_table_id, i_extension, i_version, i_protocol_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitMGT, i_table_id, i_extension, i_version, i_protocol_version,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyMGT(tabrix_atsc_mgt_t* p_mgt) {
     table::free_items_with_descriptors(p_mgt->p_first_table);
-    tabrix_DeleteDescriptors(p_mgt->p_first_descriptor);
-    p_mgt->p_first_descriptor = nullptr;
+    table::free_descriptors(p_mgt->p_first_descriptor);
 }
 
 extern "C" void tabrix_atsc_DeleteMGT(tabrix_atsc_mgt_t* p_mgt) {
-    if (!p_mgt) return;
-    tabrix_atsc_EmptyMGT(p_mgt);
-    std::free(p_mgt);
+    table::delete_table(p_mgt, &tabrix_atsc_EmptyMGT);
 }

@@ -12,8 +12,6 @@ namespace {
 
 using namespace tabrix;
 
-void tabrix_atsc_GatherSTTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_section_t* first) {
     Reader r = table::payload(first);
     if (!r.has(8)) return;
@@ -26,15 +24,9 @@ void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_sect
 }
 
 struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
-    using table_t = tabrix_atsc_stt_t;
-    using decoder_t = tabrix_atsc_stt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_stt_callback;
-    static constexpr auto building = &decoder_t::p_building_stt;
-    static constexpr auto current = &decoder_t::current_stt;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_stt_t, tabrix_atsc_stt_decoder_t, stt);
     static constexpr const char* name = "ATSC STT decoder";
     static constexpr const char* detach_name = "ATSC STT Decoder";
-    static constexpr const char* callback_assert = "p_stt_decoder->pf_stt_callback";
-    static constexpr const char* sections_assert = "p_stt_decoder->p_sections == NULL";
     static constexpr const char* already_message = "derozavid error (%s): Already a decoder for (table_id == 0x%02x)";
     static constexpr bool already_names_extension = false;
     // The extension is always 0 here, so this reads "extension == 0x00".
@@ -55,31 +47,16 @@ struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_atsc_NewSTT(s.i_table_id, s.i_extension, s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeSTTSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteSTT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeSTTSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteSTT;
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
 using Engine = gather::Engine<SttProfile>;
 
-void tabrix_atsc_GatherSTTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_stt_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachSTT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_stt_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherSTTSections,
-                              &tabrix_atsc_DetachSTT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachSTT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(STT, Engine)
 
 extern "C" void tabrix_atsc_InitSTT(tabrix_atsc_stt_t* p_stt, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_version, bool b_current_next) {
@@ -93,20 +70,15 @@ extern "C" void tabrix_atsc_InitSTT(tabrix_atsc_stt_t* p_stt, uint8_t i_table_id
 
 extern "C" tabrix_atsc_stt_t* tabrix_atsc_NewSTT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                                  bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_stt_t>();
-    if (p) tabrix_atsc_InitSTT(p, i_table_id, i_extension, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitSTT, i_table_id, i_extension, i_version, b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptySTT(tabrix_atsc_stt_t* p_stt) {
-    tabrix_DeleteDescriptors(p_stt->p_first_descriptor);
-    p_stt->p_first_descriptor = nullptr;
+    table::free_descriptors(p_stt->p_first_descriptor);
 }
 
 extern "C" void tabrix_atsc_DeleteSTT(tabrix_atsc_stt_t* p_stt) {
-    if (!p_stt) return;
-    tabrix_atsc_EmptySTT(p_stt);
-    std::free(p_stt);
+    table::delete_table(p_stt, &tabrix_atsc_EmptySTT);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_atsc_STTAddDescriptor(tabrix_atsc_stt_t* p_stt, uint8_t i_tag, uint8_t i_length,

@@ -21,8 +21,6 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-void tabrix_atsc_GatherVCTSections(tabrix_t*, tabrix_decoder_t*, tabrix_psi_section_t*);
-
 tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(tabrix_atsc_vct_t* vct, const uint8_t* short_name, uint16_t major,
                                                      uint16_t minor, uint8_t modulation, uint32_t carrier_freq,
                                                      uint16_t channel_tsid, uint16_t program_number,
@@ -77,28 +75,16 @@ tabrix_descriptor_t** read_channel(tabrix_atsc_vct_t* vct, Reader& r) {
 }
 
 void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_section_t* first) {
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
-        Reader r = table::payload(s);
-        r.skip(1);  // protocol_version, taken from the first section
-        const uint8_t channels = r.u8();
-        atsc::read_records(
-            r, channels, 10, [](const Reader&) { return size_t(32); },
-            [&](Reader& rec) { return read_channel(vct, rec); });
-        atsc::read_trailing_descriptors(r, 10, vct->p_first_descriptor);
-    }
+    atsc::read_record_sections(
+        first, 1, 10, [](const Reader&) { return size_t(32); }, [&](Reader& rec) { return read_channel(vct, rec); },
+        &vct->p_first_descriptor);
 }
 
 struct VctProfile : atsc::Profile {
-    using table_t = tabrix_atsc_vct_t;
-    using decoder_t = tabrix_atsc_vct_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_vct_callback;
-    static constexpr auto building = &decoder_t::p_building_vct;
-    static constexpr auto current = &decoder_t::current_vct;
+    TABRIX_PROFILE_RECORD(tabrix_atsc_vct_t, tabrix_atsc_vct_decoder_t, vct);
     static constexpr const char* name = "ATSC VCT decoder";
     static constexpr const char* detach_name = "ATSC VCT Decoder";
     static constexpr const char* create_failed_name = "ATSC_VCT decoder";
-    static constexpr const char* callback_assert = "p_vct_decoder->pf_vct_callback";
-    static constexpr const char* sections_assert = "p_vct_decoder->p_sections == NULL";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such VCT decoder (table_id == 0x%02x,extension == 0x%04x)";
     static constexpr uint8_t table_id = 0xc8;
@@ -117,11 +103,8 @@ struct VctProfile : atsc::Profile {
         return tabrix_atsc_NewVCT(s.i_table_id, s.i_extension, atsc::protocol_version(s), s.i_table_id == 0xc9,
                                   s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_atsc_DecodeVCTSections(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_atsc_DeleteVCT(t); }
+    static constexpr auto decode = &tabrix_atsc_DecodeVCTSections;
+    static constexpr auto destroy = &tabrix_atsc_DeleteVCT;
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_channel = nullptr;
@@ -130,21 +113,9 @@ struct VctProfile : atsc::Profile {
 
 using Engine = gather::Engine<VctProfile>;
 
-void tabrix_atsc_GatherVCTSections(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_atsc_vct_decoder_t*>(p_decoder), p_section);
-}
-
 }  // namespace
 
-extern "C" bool tabrix_atsc_AttachVCT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                      tabrix_atsc_vct_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_atsc_GatherVCTSections,
-                              &tabrix_atsc_DetachVCT) != nullptr;
-}
-
-extern "C" void tabrix_atsc_DetachVCT(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
+TABRIX_ATSC_ENTRY_POINTS(VCT, Engine)
 
 extern "C" void tabrix_atsc_InitVCT(tabrix_atsc_vct_t* p_vct, uint8_t i_table_id, uint16_t i_extension,
                                     uint8_t i_protocol_version, bool b_cable_vct, uint8_t i_version,
@@ -162,19 +133,15 @@ extern "C" void tabrix_atsc_InitVCT(tabrix_atsc_vct_t* p_vct, uint8_t i_table_id
 
 extern "C" tabrix_atsc_vct_t* tabrix_atsc_NewVCT(uint8_t i_table_id, uint16_t i_extension, uint8_t i_protocol_version,
                                                  bool b_cable_vct, uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_atsc_vct_t>();
-    if (p) tabrix_atsc_InitVCT(p, i_table_id, i_extension, i_protocol_version, b_cable_vct, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_atsc_InitVCT, i_table_id, i_extension, i_protocol_version, b_cable_vct, i_version,
+                            b_current_next);
 }
 
 extern "C" void tabrix_atsc_EmptyVCT(tabrix_atsc_vct_t* p_vct) {
-    tabrix_DeleteDescriptors(p_vct->p_first_descriptor);
-    p_vct->p_first_descriptor = nullptr;
+    table::free_descriptors(p_vct->p_first_descriptor);
     table::free_items_with_descriptors(p_vct->p_first_channel);
 }
 
 extern "C" void tabrix_atsc_DeleteVCT(tabrix_atsc_vct_t* p_vct) {
-    if (!p_vct) return;
-    tabrix_atsc_EmptyVCT(p_vct);
-    std::free(p_vct);
+    table::delete_table(p_vct, &tabrix_atsc_EmptyVCT);
 }

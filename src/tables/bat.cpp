@@ -15,17 +15,11 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct BatProfile : gather::Profile {
-    using table_t = tabrix_bat_t;
-    using decoder_t = tabrix_bat_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_bat_callback;
-    static constexpr auto building = &decoder_t::p_building_bat;
-    static constexpr auto current = &decoder_t::current_bat;
+    TABRIX_PROFILE_RECORD(tabrix_bat_t, tabrix_bat_decoder_t, bat);
     static constexpr const char* name = "BAT decoder";
     static constexpr const char* detach_name = "BAT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such BAT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_bat_decoder->pf_bat_callback";
-    static constexpr const char* sections_assert = "p_bat_decoder->p_sections == NULL";
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
 
     static constexpr uint8_t table_id = 0x4a;
@@ -41,11 +35,8 @@ struct BatProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_bat_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_bat_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_bat_delete(t); }
+    static constexpr auto decode = &tabrix_bat_sections_decode;
+    static constexpr auto destroy = &tabrix_bat_delete;
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_ts = nullptr;
@@ -59,20 +50,7 @@ constexpr const char* kEncoder = "BAT encoder";
 
 }  // namespace
 
-extern "C" bool tabrix_bat_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_bat_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_bat_sections_gather,
-                              &tabrix_bat_detach) != nullptr;
-}
-
-extern "C" void tabrix_bat_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_bat_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_bat_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(bat, Engine)
 
 extern "C" void tabrix_bat_init(tabrix_bat_t* p_bat, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next) {
@@ -87,22 +65,17 @@ extern "C" void tabrix_bat_init(tabrix_bat_t* p_bat, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_bat_t* tabrix_bat_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next) {
-    auto* p = table::new_item<tabrix_bat_t>();
-    if (p) tabrix_bat_init(p, i_table_id, i_extension, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_bat_init, i_table_id, i_extension, i_version, b_current_next);
 }
 
 extern "C" void tabrix_bat_empty(tabrix_bat_t* p_bat) {
     TABRIX_REQUIRE(p_bat);
-    tabrix_DeleteDescriptors(p_bat->p_first_descriptor);
-    p_bat->p_first_descriptor = nullptr;
+    table::free_descriptors(p_bat->p_first_descriptor);
     table::free_items_with_descriptors(p_bat->p_first_ts);
 }
 
 extern "C" void tabrix_bat_delete(tabrix_bat_t* p_bat) {
-    if (!p_bat) return;
-    tabrix_bat_empty(p_bat);
-    std::free(p_bat);
+    table::delete_table(p_bat, &tabrix_bat_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_bat_bouquet_descriptor_add(tabrix_bat_t* p_bat, uint8_t i_tag,
@@ -111,12 +84,7 @@ extern "C" tabrix_descriptor_t* tabrix_bat_bouquet_descriptor_add(tabrix_bat_t* 
 }
 
 extern "C" tabrix_bat_ts_t* tabrix_bat_ts_add(tabrix_bat_t* p_bat, uint16_t i_ts_id, uint16_t i_orig_network_id) {
-    auto* ts = table::new_item<tabrix_bat_ts_t>();
-    if (!ts) return nullptr;
-    ts->i_ts_id = i_ts_id;
-    ts->i_orig_network_id = i_orig_network_id;
-    table::append(p_bat->p_first_ts, ts);
-    return ts;
+    return table::ts_loop::add_ts(p_bat->p_first_ts, i_ts_id, i_orig_network_id);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_bat_ts_descriptor_add(tabrix_bat_ts_t* p_ts, uint8_t i_tag, uint8_t i_length,

@@ -13,14 +13,8 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct CatProfile : gather::Profile {
-    using table_t = tabrix_cat_t;
-    using decoder_t = tabrix_cat_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_cat_callback;
-    static constexpr auto building = &decoder_t::p_building_cat;
-    static constexpr auto current = &decoder_t::current_cat;
+    TABRIX_PROFILE_RECORD(tabrix_cat_t, tabrix_cat_decoder_t, cat);
     static constexpr const char* name = "CAT decoder";
-    static constexpr const char* callback_assert = "p_cat_decoder->pf_cat_callback";
-    static constexpr const char* sections_assert = "p_cat_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x01;
 
     static constexpr std::array<Key<table_t>, 2> keys{{
@@ -31,11 +25,8 @@ struct CatProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_cat_new(s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_cat_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_cat_delete(t); }
+    static constexpr auto decode = &tabrix_cat_sections_decode;
+    static constexpr auto destroy = &tabrix_cat_delete;
 };
 
 using Engine = gather::Engine<CatProfile>;
@@ -44,15 +35,7 @@ constexpr const char* kGenerator = "CAT generator";
 
 }  // namespace
 
-extern "C" bool tabrix_cat_attach(tabrix_t* p_tabrix, tabrix_cat_callback pf_cat_callback, void* p_cb_data) {
-    return Engine::attach(p_tabrix, pf_cat_callback, p_cb_data, &tabrix_cat_sections_gather) != nullptr;
-}
-
-extern "C" void tabrix_cat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_cat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+TABRIX_TABLE_ENTRY_POINTS(cat, Engine)
 
 extern "C" void tabrix_cat_init(tabrix_cat_t* p_cat, uint8_t i_version, bool b_current_next) {
     TABRIX_REQUIRE(p_cat);
@@ -62,20 +45,15 @@ extern "C" void tabrix_cat_init(tabrix_cat_t* p_cat, uint8_t i_version, bool b_c
 }
 
 extern "C" tabrix_cat_t* tabrix_cat_new(uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_cat_t>();
-    if (p) tabrix_cat_init(p, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_cat_init, i_version, b_current_next);
 }
 
 extern "C" void tabrix_cat_empty(tabrix_cat_t* p_cat) {
-    tabrix_DeleteDescriptors(p_cat->p_first_descriptor);
-    p_cat->p_first_descriptor = nullptr;
+    table::free_descriptors(p_cat->p_first_descriptor);
 }
 
 extern "C" void tabrix_cat_delete(tabrix_cat_t* p_cat) {
-    if (!p_cat) return;
-    tabrix_cat_empty(p_cat);
-    std::free(p_cat);
+    table::delete_table(p_cat, &tabrix_cat_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_cat_descriptor_add(tabrix_cat_t* p_cat, uint8_t i_tag, uint8_t i_length,
@@ -97,9 +75,7 @@ extern "C" tabrix_psi_section_t* tabrix_cat_sections_generate(tabrix_t* p_tabrix
     if (!chain.next()) return nullptr;
     for (const tabrix_descriptor_t* d = p_cat->p_first_descriptor; d; d = d->p_next) {
         if (2u + d->i_length > chain.room() && !chain.next()) return nullptr;
-        Writer w = chain.writer();
-        table::write_descriptor(w, d);
-        chain.commit(w);
+        table::write_descriptor(chain, d);
     }
     return chain.finish();
 }

@@ -67,17 +67,11 @@ struct Collected {
 };
 
 struct EitProfile : gather::Profile {
-    using table_t = tabrix_eit_t;
-    using decoder_t = tabrix_eit_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_eit_callback;
-    static constexpr auto building = &decoder_t::p_building_eit;
-    static constexpr auto current = &decoder_t::current_eit;
+    TABRIX_PROFILE_RECORD(tabrix_eit_t, tabrix_eit_decoder_t, eit);
     static constexpr const char* name = "EIT decoder";
     static constexpr const char* detach_name = "EIT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_eit_decoder->pf_eit_callback";
-    static constexpr const char* sections_assert = "p_eit_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x4e;
     static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
@@ -122,11 +116,8 @@ struct EitProfile : gather::Profile {
             return true;
         return got.segments_complete(last);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_eit_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_eit_delete(t); }
+    static constexpr auto decode = &tabrix_eit_sections_decode;
+    static constexpr auto destroy = &tabrix_eit_delete;
     static void clear_lists(table_t& t) { t.p_first_event = nullptr; }
 };
 
@@ -165,14 +156,8 @@ extern "C" bool tabrix_eit_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16
     return true;
 }
 
-extern "C" void tabrix_eit_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_eit_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_eit_decoder_t*>(p_decoder), p_section);
-}
+extern "C" TABRIX_SUBTABLE_DETACH(tabrix_eit_detach, Engine)
+extern "C" TABRIX_SUBTABLE_GATHER(tabrix_eit_sections_gather, Engine)
 
 extern "C" void tabrix_eit_init(tabrix_eit_t* p_eit, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint16_t i_ts_id, uint16_t i_network_id,
@@ -191,11 +176,8 @@ extern "C" void tabrix_eit_init(tabrix_eit_t* p_eit, uint8_t i_table_id, uint16_
 extern "C" tabrix_eit_t* tabrix_eit_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint16_t i_ts_id, uint16_t i_network_id,
                                         uint8_t i_segment_last_section_number, uint8_t i_last_table_id) {
-    auto* p = table::new_item<tabrix_eit_t>();
-    if (p)
-        tabrix_eit_init(p, i_table_id, i_extension, i_version, b_current_next, i_ts_id, i_network_id,
-                        i_segment_last_section_number, i_last_table_id);
-    return p;
+    return table::new_table(&tabrix_eit_init, i_table_id, i_extension, i_version, b_current_next, i_ts_id,
+                            i_network_id, i_segment_last_section_number, i_last_table_id);
 }
 
 extern "C" void tabrix_eit_empty(tabrix_eit_t* p_eit) {
@@ -204,9 +186,7 @@ extern "C" void tabrix_eit_empty(tabrix_eit_t* p_eit) {
 }
 
 extern "C" void tabrix_eit_delete(tabrix_eit_t* p_eit) {
-    if (!p_eit) return;
-    tabrix_eit_empty(p_eit);
-    std::free(p_eit);
+    table::delete_table(p_eit, &tabrix_eit_empty);
 }
 
 extern "C" tabrix_eit_event_t* tabrix_eit_event_add(tabrix_eit_t* p_eit, uint16_t i_event_id, uint64_t i_start_time,

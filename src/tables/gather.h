@@ -2,7 +2,9 @@
 // demultiplexer), detach, and gathering steps G1 to G9, as a template over a
 // family profile.
 //
-// A profile is a struct that derives from gather::Profile and names:
+// A profile is a struct that derives from gather::Profile and names (the
+// first six through TABRIX_PROFILE_RECORD where the fields follow the
+// usual names):
 //
 //   using table_t, decoder_t;              the table and the decoder record
 //   static constexpr auto callback = &decoder_t::pf_X_callback;
@@ -13,8 +15,11 @@
 //   static constexpr uint8_t table_id;     the expected table_id (G2; not needed with check())
 //   static constexpr std::array<Key<table_t>, N> keys;   G5 fields, in order
 //   static table_t* create(const decoder_t&, const tabrix_psi_section_t&);   G7
-//   static bool decode(tabrix_t*, table_t*, tabrix_psi_section_t*);          G8
-//   static void destroy(table_t*);         the family's tabrix_X_delete
+//   decode: G8, a function (or a pointer to one) called as
+//       decode(tabrix_t*, table_t*, sections) or decode(table_t*, sections);
+//       a bool result tells whether the table was decoded, a void one
+//       counts as true
+//   destroy: the family's tabrix_X_delete (a function or a pointer to it)
 //
 // and overrides, where the family departs, any of the defaults of Profile
 // below (which discontinuity flag, G6, how the decode result counts, the
@@ -83,6 +88,18 @@ constexpr Key<Table> key_last_section() {
 }
 inline constexpr const char* kTsIdDiffers =
     "derozavid error (%s): 'transport_stream_id' differs whereas no TS discontinuity has occured";
+
+// The record items of a profile (table_t, decoder_t, callback, building,
+// current and the G8 assertion texts) for a decoder record whose fields are
+// named after x: pf_x_callback, p_building_x, current_x.
+#define TABRIX_PROFILE_RECORD(Table, Decoder, x)                                            \
+    using table_t = Table;                                                                  \
+    using decoder_t = Decoder;                                                              \
+    static constexpr auto callback = &decoder_t::pf_##x##_callback;                         \
+    static constexpr auto building = &decoder_t::p_building_##x;                            \
+    static constexpr auto current = &decoder_t::current_##x;                                \
+    static constexpr const char* callback_assert = "p_" #x "_decoder->pf_" #x "_callback"; \
+    static constexpr const char* sections_assert = "p_" #x "_decoder->p_sections == NULL"
 
 // Defaults of a profile; a family shadows what it does differently.
 struct Profile {
@@ -330,11 +347,11 @@ public:
         copy_header(d->*P::current, *table);
         if (P::delivery == Delivery::always) {
             d->head.b_current_valid = true;
-            P::decode(p_tabrix, table, d->head.p_sections);
+            decode(p_tabrix, table, d->head.p_sections);
             (d->*P::callback)(d->p_cb_data, table);
             reset(d, false);
         } else {
-            if (P::decode(p_tabrix, table, d->head.p_sections)) d->head.b_current_valid = true;
+            if (decode(p_tabrix, table, d->head.p_sections)) d->head.b_current_valid = true;
             if (d->head.b_current_valid) {
                 (d->*P::callback)(d->p_cb_data, table);
                 reset(d, false);
@@ -355,6 +372,26 @@ public:
 
 private:
     static void drop(tabrix_psi_section_t* s) { tabrix_DeletePSISections(s); }
+
+    // G8: the family's decode, with or without the handle; true when it
+    // tells nothing.
+    static bool decode(tabrix_t* p_tabrix, table_t* table, tabrix_psi_section_t* sections) {
+        if constexpr (std::is_invocable_v<decltype(P::decode), tabrix_t*, table_t*, tabrix_psi_section_t*>) {
+            if constexpr (std::is_void_v<decltype(P::decode(p_tabrix, table, sections))>) {
+                P::decode(p_tabrix, table, sections);
+                return true;
+            } else {
+                return P::decode(p_tabrix, table, sections);
+            }
+        } else {
+            if constexpr (std::is_void_v<decltype(P::decode(table, sections))>) {
+                P::decode(table, sections);
+                return true;
+            } else {
+                return P::decode(table, sections);
+            }
+        }
+    }
 
     // G6: the section belongs to the version delivered last (families
     // without version, such as the RST, have no such rule).
@@ -380,3 +417,44 @@ private:
 };
 
 }  // namespace tabrix::gather
+
+// The entry points of a family, each a thin wrapper over its Engine E. The
+// pieces are bare definitions, the caller gives their linkage; the
+// *_ENTRY_POINTS forms emit the usual extern "C" trio of a family named
+// tabrix_<family>_attach, tabrix_<family>_detach and
+// tabrix_<family>_sections_gather.
+
+// Form A1 (the decoder is the handle's own).
+#define TABRIX_TABLE_GATHER(Gather, E) \
+    void Gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) { E::gather(p_tabrix, p_section); }
+#define TABRIX_TABLE_DETACH(Detach, E) \
+    void Detach(tabrix_t* p_tabrix) { E::detach(p_tabrix); }
+#define TABRIX_TABLE_ATTACH(Attach, Gather, E)                                                 \
+    bool Attach(tabrix_t* p_tabrix, E::callback_t pf_callback, void* p_cb_data) {               \
+        return E::attach(p_tabrix, pf_callback, p_cb_data, &Gather) != nullptr;                 \
+    }
+#define TABRIX_TABLE_ENTRY_POINTS(family, E)                                        \
+    extern "C" TABRIX_TABLE_GATHER(tabrix_##family##_sections_gather, E)            \
+    extern "C" TABRIX_TABLE_DETACH(tabrix_##family##_detach, E)                     \
+    extern "C" TABRIX_TABLE_ATTACH(tabrix_##family##_attach, tabrix_##family##_sections_gather, E)
+
+// Form A2 (a subdecoder of the demultiplexer).
+#define TABRIX_SUBTABLE_GATHER(Gather, E)                                                          \
+    void Gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) { \
+        E::gather(p_tabrix, reinterpret_cast<E::decoder_t*>(p_decoder), p_section);                 \
+    }
+#define TABRIX_SUBTABLE_DETACH(Detach, E)                                       \
+    void Detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) { \
+        E::detach_sub(p_tabrix, i_table_id, i_extension);                       \
+    }
+#define TABRIX_SUBTABLE_ATTACH(Attach, Detach, Gather, E)                                                   \
+    bool Attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension, E::callback_t pf_callback,    \
+                void* p_cb_data) {                                                                          \
+        return E::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &Gather, &Detach) != \
+               nullptr;                                                                                     \
+    }
+#define TABRIX_SUBTABLE_ENTRY_POINTS(family, E)                                      \
+    extern "C" TABRIX_SUBTABLE_GATHER(tabrix_##family##_sections_gather, E)          \
+    extern "C" TABRIX_SUBTABLE_DETACH(tabrix_##family##_detach, E)                   \
+    extern "C" TABRIX_SUBTABLE_ATTACH(tabrix_##family##_attach, tabrix_##family##_detach, \
+                                      tabrix_##family##_sections_gather, E)

@@ -16,17 +16,11 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct NitProfile : gather::Profile {
-    using table_t = tabrix_nit_t;
-    using decoder_t = tabrix_nit_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_nit_callback;
-    static constexpr auto building = &decoder_t::p_building_nit;
-    static constexpr auto current = &decoder_t::current_nit;
+    TABRIX_PROFILE_RECORD(tabrix_nit_t, tabrix_nit_decoder_t, nit);
     static constexpr const char* name = "NIT decoder";
     static constexpr const char* detach_name = "NIT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such NIT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_nit_decoder->pf_nit_callback";
-    static constexpr const char* sections_assert = "p_nit_decoder->p_sections == NULL";
     static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
     // The gather asserts the handle only.
     static constexpr bool assert_decoder = false;
@@ -54,11 +48,8 @@ struct NitProfile : gather::Profile {
     static table_t* create(const decoder_t& d, const tabrix_psi_section_t& s) {
         return tabrix_nit_new(s.i_table_id, s.i_extension, d.i_network_id, s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_nit_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_nit_delete(t); }
+    static constexpr auto decode = &tabrix_nit_sections_decode;
+    static constexpr auto destroy = &tabrix_nit_delete;
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_ts = nullptr;
@@ -79,14 +70,8 @@ extern "C" bool tabrix_nit_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16
     return true;
 }
 
-extern "C" void tabrix_nit_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_nit_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_nit_decoder_t*>(p_decoder), p_section);
-}
+extern "C" TABRIX_SUBTABLE_DETACH(tabrix_nit_detach, Engine)
+extern "C" TABRIX_SUBTABLE_GATHER(tabrix_nit_sections_gather, Engine)
 
 extern "C" void tabrix_nit_init(tabrix_nit_t* p_nit, uint8_t i_table_id, uint16_t i_extension, uint16_t i_network_id,
                                 uint8_t i_version, bool b_current_next) {
@@ -102,22 +87,17 @@ extern "C" void tabrix_nit_init(tabrix_nit_t* p_nit, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_nit_t* tabrix_nit_new(uint8_t i_table_id, uint16_t i_extension, uint16_t i_network_id,
                                         uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_nit_t>();
-    if (p) tabrix_nit_init(p, i_table_id, i_extension, i_network_id, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_nit_init, i_table_id, i_extension, i_network_id, i_version, b_current_next);
 }
 
 extern "C" void tabrix_nit_empty(tabrix_nit_t* p_nit) {
     TABRIX_REQUIRE(p_nit);
-    tabrix_DeleteDescriptors(p_nit->p_first_descriptor);
-    p_nit->p_first_descriptor = nullptr;
+    table::free_descriptors(p_nit->p_first_descriptor);
     table::free_items_with_descriptors(p_nit->p_first_ts);
 }
 
 extern "C" void tabrix_nit_delete(tabrix_nit_t* p_nit) {
-    if (!p_nit) return;
-    tabrix_nit_empty(p_nit);
-    std::free(p_nit);
+    table::delete_table(p_nit, &tabrix_nit_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_nit_descriptor_add(tabrix_nit_t* p_nit, uint8_t i_tag, uint8_t i_length,
@@ -126,12 +106,7 @@ extern "C" tabrix_descriptor_t* tabrix_nit_descriptor_add(tabrix_nit_t* p_nit, u
 }
 
 extern "C" tabrix_nit_ts_t* tabrix_nit_ts_add(tabrix_nit_t* p_nit, uint16_t i_ts_id, uint16_t i_orig_network_id) {
-    auto* ts = table::new_item<tabrix_nit_ts_t>();
-    if (!ts) return nullptr;
-    ts->i_ts_id = i_ts_id;
-    ts->i_orig_network_id = i_orig_network_id;
-    table::append(p_nit->p_first_ts, ts);
-    return ts;
+    return table::ts_loop::add_ts(p_nit->p_first_ts, i_ts_id, i_orig_network_id);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_nit_ts_descriptor_add(tabrix_nit_ts_t* p_ts, uint8_t i_tag, uint8_t i_length,

@@ -13,14 +13,8 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct PatProfile : gather::Profile {
-    using table_t = tabrix_pat_t;
-    using decoder_t = tabrix_pat_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_pat_callback;
-    static constexpr auto building = &decoder_t::p_building_pat;
-    static constexpr auto current = &decoder_t::current_pat;
+    TABRIX_PROFILE_RECORD(tabrix_pat_t, tabrix_pat_decoder_t, pat);
     static constexpr const char* name = "PAT decoder";
-    static constexpr const char* callback_assert = "p_pat_decoder->pf_pat_callback";
-    static constexpr const char* sections_assert = "p_pat_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x00;
     // A PAT counts as delivered only once it holds a program.
     static constexpr gather::Delivery delivery = gather::Delivery::when_decoded;
@@ -37,8 +31,8 @@ struct PatProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_pat_new(s.i_extension, s.i_version, s.b_current_next);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) { return tabrix_pat_sections_decode(t, s); }
-    static void destroy(table_t* t) { tabrix_pat_delete(t); }
+    static constexpr auto decode = &tabrix_pat_sections_decode;
+    static constexpr auto destroy = &tabrix_pat_delete;
 };
 
 using Engine = gather::Engine<PatProfile>;
@@ -46,15 +40,7 @@ constexpr const char* kEncoder = "PAT encoder";
 
 }  // namespace
 
-extern "C" bool tabrix_pat_attach(tabrix_t* p_tabrix, tabrix_pat_callback pf_pat_callback, void* p_cb_data) {
-    return Engine::attach(p_tabrix, pf_pat_callback, p_cb_data, &tabrix_pat_sections_gather) != nullptr;
-}
-
-extern "C" void tabrix_pat_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_pat_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+TABRIX_TABLE_ENTRY_POINTS(pat, Engine)
 
 extern "C" void tabrix_pat_init(tabrix_pat_t* p_pat, uint16_t i_ts_id, uint8_t i_version, bool b_current_next) {
     TABRIX_REQUIRE(p_pat);
@@ -65,17 +51,13 @@ extern "C" void tabrix_pat_init(tabrix_pat_t* p_pat, uint16_t i_ts_id, uint8_t i
 }
 
 extern "C" tabrix_pat_t* tabrix_pat_new(uint16_t i_ts_id, uint8_t i_version, bool b_current_next) {
-    auto* p = table::new_item<tabrix_pat_t>();
-    if (p) tabrix_pat_init(p, i_ts_id, i_version, b_current_next);
-    return p;
+    return table::new_table(&tabrix_pat_init, i_ts_id, i_version, b_current_next);
 }
 
 extern "C" void tabrix_pat_empty(tabrix_pat_t* p_pat) { table::free_list(p_pat->p_first_program); }
 
 extern "C" void tabrix_pat_delete(tabrix_pat_t* p_pat) {
-    if (!p_pat) return;
-    tabrix_pat_empty(p_pat);
-    std::free(p_pat);
+    table::delete_table(p_pat, &tabrix_pat_empty);
 }
 
 extern "C" tabrix_pat_program_t* tabrix_pat_program_add(tabrix_pat_t* p_pat, uint16_t i_number, uint16_t i_pid) {

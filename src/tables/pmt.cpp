@@ -18,14 +18,8 @@ constexpr const char* kDecoder = "PMT decoder";
 constexpr const char* kGenerator = "PMT generator";
 
 struct PmtProfile : gather::Profile {
-    using table_t = tabrix_pmt_t;
-    using decoder_t = tabrix_pmt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_pmt_callback;
-    static constexpr auto building = &decoder_t::p_building_pmt;
-    static constexpr auto current = &decoder_t::current_pmt;
+    TABRIX_PROFILE_RECORD(tabrix_pmt_t, tabrix_pmt_decoder_t, pmt);
     static constexpr const char* name = kDecoder;
-    static constexpr const char* callback_assert = "p_pmt_decoder->pf_pmt_callback";
-    static constexpr const char* sections_assert = "p_pmt_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = 0x02;
 
     static constexpr std::array<Key<table_t>, 2> keys{{
@@ -50,11 +44,8 @@ struct PmtProfile : gather::Profile {
         const uint16_t pcr_pid = uint16_t(r.bits(13));
         return tabrix_pmt_new(d.i_program_number, s.i_version, s.b_current_next, pcr_pid);
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_pmt_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_pmt_delete(t); }
+    static constexpr auto decode = &tabrix_pmt_sections_decode;
+    static constexpr auto destroy = &tabrix_pmt_delete;
 };
 
 using Engine = gather::Engine<PmtProfile>;
@@ -74,11 +65,8 @@ extern "C" bool tabrix_pmt_attach(tabrix_t* p_tabrix, uint16_t i_program_number,
     return true;
 }
 
-extern "C" void tabrix_pmt_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_pmt_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+extern "C" TABRIX_TABLE_DETACH(tabrix_pmt_detach, Engine)
+extern "C" TABRIX_TABLE_GATHER(tabrix_pmt_sections_gather, Engine)
 
 extern "C" void tabrix_pmt_init(tabrix_pmt_t* p_pmt, uint16_t i_program_number, uint8_t i_version,
                                 bool b_current_next, uint16_t i_pcr_pid) {
@@ -93,21 +81,16 @@ extern "C" void tabrix_pmt_init(tabrix_pmt_t* p_pmt, uint16_t i_program_number, 
 
 extern "C" tabrix_pmt_t* tabrix_pmt_new(uint16_t i_program_number, uint8_t i_version, bool b_current_next,
                                         uint16_t i_pcr_pid) {
-    auto* p = table::new_item<tabrix_pmt_t>();
-    if (p) tabrix_pmt_init(p, i_program_number, i_version, b_current_next, i_pcr_pid);
-    return p;
+    return table::new_table(&tabrix_pmt_init, i_program_number, i_version, b_current_next, i_pcr_pid);
 }
 
 extern "C" void tabrix_pmt_empty(tabrix_pmt_t* p_pmt) {
-    tabrix_DeleteDescriptors(p_pmt->p_first_descriptor);
-    p_pmt->p_first_descriptor = nullptr;
+    table::free_descriptors(p_pmt->p_first_descriptor);
     table::free_items_with_descriptors(p_pmt->p_first_es);
 }
 
 extern "C" void tabrix_pmt_delete(tabrix_pmt_t* p_pmt) {
-    if (!p_pmt) return;
-    tabrix_pmt_empty(p_pmt);
-    std::free(p_pmt);
+    table::delete_table(p_pmt, &tabrix_pmt_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_pmt_descriptor_add(tabrix_pmt_t* p_pmt, uint8_t i_tag, uint8_t i_length,
@@ -188,9 +171,7 @@ extern "C" tabrix_psi_section_t* tabrix_pmt_sections_generate(tabrix_t* p_tabrix
             set_program_info_length();
             if (!start()) return nullptr;
         }
-        Writer w = chain.writer();
-        table::write_descriptor(w, d);
-        chain.commit(w);
+        table::write_descriptor(chain, d);
     }
     set_program_info_length();
 

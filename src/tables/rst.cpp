@@ -18,14 +18,8 @@ constexpr const char* kEncoder = "RST encoder";
 constexpr uint8_t kTableId = 0x71;
 
 struct RstProfile : gather::Profile {
-    using table_t = tabrix_rst_t;
-    using decoder_t = tabrix_rst_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_rst_callback;
-    static constexpr auto building = &decoder_t::p_building_rst;
-    static constexpr auto current = &decoder_t::current_rst;
+    TABRIX_PROFILE_RECORD(tabrix_rst_t, tabrix_rst_decoder_t, rst);
     static constexpr const char* name = kDecoder;
-    static constexpr const char* callback_assert = "p_rst_decoder->pf_rst_callback";
-    static constexpr const char* sections_assert = "p_rst_decoder->p_sections == NULL";
     // No version: nothing to compare, nothing already delivered; each
     // section is delivered by itself.
     static constexpr std::array<Key<table_t>, 0> keys{};
@@ -52,26 +46,15 @@ struct RstProfile : gather::Profile {
     }
 
     static table_t* create(const decoder_t&, const tabrix_psi_section_t&) { return tabrix_rst_new(); }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_rst_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_rst_delete(t); }
+    static constexpr auto decode = &tabrix_rst_sections_decode;
+    static constexpr auto destroy = &tabrix_rst_delete;
 };
 
 using Engine = gather::Engine<RstProfile>;
 
 }  // namespace
 
-extern "C" bool tabrix_rst_attach(tabrix_t* p_tabrix, tabrix_rst_callback pf_rst_callback, void* p_cb_data) {
-    return Engine::attach(p_tabrix, pf_rst_callback, p_cb_data, &tabrix_rst_sections_gather) != nullptr;
-}
-
-extern "C" void tabrix_rst_detach(tabrix_t* p_tabrix) { Engine::detach(p_tabrix); }
-
-extern "C" void tabrix_rst_sections_gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, p_section);
-}
+TABRIX_TABLE_ENTRY_POINTS(rst, Engine)
 
 extern "C" void tabrix_rst_init(tabrix_rst_t* p_rst) {
     TABRIX_REQUIRE(p_rst);
@@ -79,17 +62,13 @@ extern "C" void tabrix_rst_init(tabrix_rst_t* p_rst) {
 }
 
 extern "C" tabrix_rst_t* tabrix_rst_new(void) {
-    auto* p = table::new_item<tabrix_rst_t>();
-    if (p) tabrix_rst_init(p);
-    return p;
+    return table::new_table(&tabrix_rst_init);
 }
 
 extern "C" void tabrix_rst_empty(tabrix_rst_t* p_rst) { table::free_list(p_rst->p_first_event); }
 
 extern "C" void tabrix_rst_delete(tabrix_rst_t* p_rst) {
-    if (!p_rst) return;
-    tabrix_rst_empty(p_rst);
-    std::free(p_rst);
+    table::delete_table(p_rst, &tabrix_rst_empty);
 }
 
 extern "C" tabrix_rst_event_t* tabrix_rst_event_add(tabrix_rst_t* p_rst, uint16_t i_ts_id, uint16_t i_orig_network_id,

@@ -16,17 +16,11 @@ using namespace tabrix;
 using tabrix::gather::Key;
 
 struct SdtProfile : gather::Profile {
-    using table_t = tabrix_sdt_t;
-    using decoder_t = tabrix_sdt_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_sdt_callback;
-    static constexpr auto building = &decoder_t::p_building_sdt;
-    static constexpr auto current = &decoder_t::current_sdt;
+    TABRIX_PROFILE_RECORD(tabrix_sdt_t, tabrix_sdt_decoder_t, sdt);
     static constexpr const char* name = "SDT decoder";
     static constexpr const char* detach_name = "SDT Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such SDT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_sdt_decoder->pf_sdt_callback";
-    static constexpr const char* sections_assert = "p_sdt_decoder->p_sections == NULL";
 
     // Actual and other sections alike; the demultiplexer's key keeps the
     // other subtables away.
@@ -46,11 +40,8 @@ struct SdtProfile : gather::Profile {
         Reader body = table::payload(&s);
         return tabrix_sdt_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, body.u16());
     }
-    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_sdt_sections_decode(t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_sdt_delete(t); }
+    static constexpr auto decode = &tabrix_sdt_sections_decode;
+    static constexpr auto destroy = &tabrix_sdt_delete;
     static void clear_lists(table_t& t) { t.p_first_service = nullptr; }
 };
 
@@ -89,20 +80,7 @@ void decode_section(tabrix_sdt_t* p_sdt, const tabrix_psi_section_t* s) {
 
 }  // namespace
 
-extern "C" bool tabrix_sdt_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_sdt_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_sdt_sections_gather,
-                              &tabrix_sdt_detach) != nullptr;
-}
-
-extern "C" void tabrix_sdt_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_sdt_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_sdt_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(sdt, Engine)
 
 extern "C" void tabrix_sdt_init(tabrix_sdt_t* p_sdt, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint16_t i_network_id) {
@@ -117,9 +95,7 @@ extern "C" void tabrix_sdt_init(tabrix_sdt_t* p_sdt, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_sdt_t* tabrix_sdt_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint16_t i_network_id) {
-    auto* p = table::new_item<tabrix_sdt_t>();
-    if (p) tabrix_sdt_init(p, i_table_id, i_extension, i_version, b_current_next, i_network_id);
-    return p;
+    return table::new_table(&tabrix_sdt_init, i_table_id, i_extension, i_version, b_current_next, i_network_id);
 }
 
 extern "C" void tabrix_sdt_empty(tabrix_sdt_t* p_sdt) {
@@ -128,9 +104,7 @@ extern "C" void tabrix_sdt_empty(tabrix_sdt_t* p_sdt) {
 }
 
 extern "C" void tabrix_sdt_delete(tabrix_sdt_t* p_sdt) {
-    if (!p_sdt) return;
-    tabrix_sdt_empty(p_sdt);
-    std::free(p_sdt);
+    table::delete_table(p_sdt, &tabrix_sdt_empty);
 }
 
 extern "C" tabrix_sdt_service_t* tabrix_sdt_service_add(tabrix_sdt_t* p_sdt, uint16_t i_service_id,

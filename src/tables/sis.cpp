@@ -26,17 +26,11 @@ constexpr size_t kFixedBody = 11;   // protocol_version .. splice_command_type
 constexpr uint16_t kLengthNotGiven = 0xfff;
 
 struct SisProfile : gather::Profile {
-    using table_t = tabrix_sis_t;
-    using decoder_t = tabrix_sis_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_sis_callback;
-    static constexpr auto building = &decoder_t::p_building_sis;
-    static constexpr auto current = &decoder_t::current_sis;
+    TABRIX_PROFILE_RECORD(tabrix_sis_t, tabrix_sis_decoder_t, sis);
     static constexpr const char* name = "SIS decoder";
     static constexpr const char* detach_name = "SIS Decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such SIS decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_sis_decoder->pf_sis_callback";
-    static constexpr const char* sections_assert = "p_sis_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = kTableId;
     static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
     static constexpr bool key_extension_zero = true;
@@ -59,11 +53,8 @@ struct SisProfile : gather::Profile {
     static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_sis_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, 0);
     }
-    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_sis_sections_decode(h, t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_sis_delete(t); }
+    static constexpr auto decode = &tabrix_sis_sections_decode;
+    static constexpr auto destroy = &tabrix_sis_delete;
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
@@ -105,20 +96,7 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
 
 }  // namespace
 
-extern "C" bool tabrix_sis_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_sis_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_sis_sections_gather,
-                              &tabrix_sis_detach) != nullptr;
-}
-
-extern "C" void tabrix_sis_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_sis_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_sis_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(sis, Engine)
 
 extern "C" void tabrix_sis_init(tabrix_sis_t* p_sis, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint8_t i_protocol_version) {
@@ -133,21 +111,16 @@ extern "C" void tabrix_sis_init(tabrix_sis_t* p_sis, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_sis_t* tabrix_sis_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint8_t i_protocol_version) {
-    auto* p = table::new_item<tabrix_sis_t>();
-    if (p) tabrix_sis_init(p, i_table_id, i_extension, i_version, b_current_next, i_protocol_version);
-    return p;
+    return table::new_table(&tabrix_sis_init, i_table_id, i_extension, i_version, b_current_next, i_protocol_version);
 }
 
 extern "C" void tabrix_sis_empty(tabrix_sis_t* p_sis) {
     TABRIX_REQUIRE(p_sis);
-    tabrix_DeleteDescriptors(p_sis->p_first_descriptor);
-    p_sis->p_first_descriptor = nullptr;
+    table::free_descriptors(p_sis->p_first_descriptor);
 }
 
 extern "C" void tabrix_sis_delete(tabrix_sis_t* p_sis) {
-    if (!p_sis) return;
-    tabrix_sis_empty(p_sis);
-    std::free(p_sis);
+    table::delete_table(p_sis, &tabrix_sis_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_sis_descriptor_add(tabrix_sis_t* p_sis, uint8_t i_tag, uint8_t i_length,
@@ -163,13 +136,8 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     TABRIX_ASSERT(p_sis->i_splice_command_length != kLengthNotGiven, "p_sis->i_splice_command_length != 0xfff");
     tabrix_psi_section_t* s = table::new_section(p_tabrix, kGenerator, kSectionSize);
     if (!s) return nullptr;
-    s->i_table_id = kTableId;
-    s->b_syntax_indicator = false;
-    s->b_private_indicator = false;
-    s->p_payload_start = s->p_data + 3;
-
     // Everything up to the CRC_32, which must stay free.
-    Writer w(s->p_payload_start, size_t(kSectionSize) - 3 - 4);
+    Writer w = table::start_short_section(s, kTableId, kSectionSize, 4);
     w.u8(p_sis->i_protocol_version)
         .flag(p_sis->b_encrypted_packet)
         .bits(6, p_sis->i_encryption_algorithm)
@@ -190,9 +158,7 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     const size_t i_desc_length = table::write_descriptors(w, p_sis->p_first_descriptor).bytes;
     TABRIX_ASSERT(i_desc_length == p_sis->i_descriptors_length, "i_desc_length == p_sis->i_descriptors_length");
 
-    s->p_payload_end = s->p_payload_start + w.size();
-    s->i_length = uint16_t(w.size() + 4);
-    tabrix_BuildPSISection(p_tabrix, s);  // the header: a short section of this table_id gets no CRC_32 there
+    table::finish_short_section(p_tabrix, s, w, 4);  // a short section of this table_id gets no CRC_32 there
     tabrix_CalculateCRC32(s);
     return s;
 }

@@ -19,6 +19,23 @@ T* new_item() {
     return static_cast<T*>(std::calloc(1, sizeof(T)));
 }
 
+// A new table: a zero-filled record set up by the family's init with the
+// arguments given; null on out of memory.
+template <class T, class... Params, class... Args>
+T* new_table(void (*init)(T*, Params...), Args... args) {
+    T* p = new_item<T>();
+    if (p) init(p, args...);
+    return p;
+}
+// Deletes a table (nothing for null): the family's empty releases what it
+// holds, then the record is freed.
+template <class T>
+void delete_table(T* p, void (*empty)(T*)) {
+    if (!p) return;
+    empty(p);
+    std::free(p);
+}
+
 // Appends an item at the end of a list linked through p_next.
 template <class T>
 void append(T*& first, T* item) {
@@ -49,6 +66,12 @@ void free_list(T*& first) {
 template <class T>
 void free_items_with_descriptors(T*& first) {
     free_list(first, [](T* item) { tabrix_DeleteDescriptors(item->p_first_descriptor); });
+}
+
+// Releases a descriptor list and leaves it empty.
+inline void free_descriptors(tabrix_descriptor_t*& first) {
+    tabrix_DeleteDescriptors(first);
+    first = nullptr;
 }
 
 // Creates a descriptor from len bytes of data and appends it to a list;
@@ -119,6 +142,25 @@ inline void write_descriptor(Writer& w, const tabrix_descriptor_t* d) {
 // under the generator's name, when it cannot be allocated.
 tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size);
 
+// A generator's single short section written by hand (no syntax or private
+// indicator, the payload after the 3 header bytes): the section s of size
+// bytes is set up for table_id and a writer over its payload is returned,
+// which stops `trailer` bytes (where a CRC_32 goes, or 0) before its end.
+inline Writer start_short_section(tabrix_psi_section_t* s, uint8_t table_id, int size, size_t trailer) {
+    s->i_table_id = table_id;
+    s->b_syntax_indicator = false;
+    s->b_private_indicator = false;
+    s->p_payload_start = s->p_data + 3;
+    return Writer(s->p_payload_start, size_t(size) - 3 - trailer);
+}
+// Ends that section's payload where the writer stopped, counts the trailer
+// in its section_length and builds its header.
+inline void finish_short_section(tabrix_t* p_tabrix, tabrix_psi_section_t* s, const Writer& w, size_t trailer) {
+    s->p_payload_end = s->p_payload_start + w.size();
+    s->i_length = uint16_t(w.size() + trailer);
+    tabrix_BuildPSISection(p_tabrix, s);
+}
+
 // The sections of a table being generated (conventions E1 to E4): each has
 // the same header and the next section number; payload is written through
 // a bounded writer that ends where the CRC_32 goes.
@@ -183,6 +225,13 @@ private:
     int count_ = 0;
 };
 
+// Writes one descriptor at the end of the current section of a chain.
+inline void write_descriptor(SectionChain& chain, const tabrix_descriptor_t* d) {
+    Writer w = chain.writer();
+    write_descriptor(w, d);
+    chain.commit(w);
+}
+
 // The fit rule of an item (a service, a transport stream entry) made of
 // `fixed` bytes and its descriptors, to be written at position `used` of a
 // section whose body ends at `end`: its size counts the descriptors while
@@ -211,9 +260,7 @@ inline Written write_descriptors(SectionChain& chain, const tabrix_descriptor_t*
             out.all = false;
             break;
         }
-        Writer w = chain.writer();
-        write_descriptor(w, d);
-        chain.commit(w);
+        write_descriptor(chain, d);
         out.bytes += 2u + d->i_length;
     }
     return out;

@@ -21,19 +21,13 @@ constexpr int kTdtSectionSize = 8;
 constexpr size_t kUtcSize = 5;
 
 struct TotProfile : gather::Profile {
-    using table_t = tabrix_tot_t;
-    using decoder_t = tabrix_tot_decoder_t;
-    static constexpr auto callback = &decoder_t::pf_tot_callback;
-    static constexpr auto building = &decoder_t::p_building_tot;
-    static constexpr auto current = &decoder_t::current_tot;
+    TABRIX_PROFILE_RECORD(tabrix_tot_t, tabrix_tot_decoder_t, tot);
     static constexpr const char* name = "TDT/TOT decoder";
     static constexpr const char* detach_name = "TDT/TOT Decoder";
     static constexpr const char* create_failed_name = "TOT decoder";
     static constexpr const char* overwrite_name = "TOT decoder";
     static constexpr const char* no_such_message =
         "derozavid error (%s): No such TDT/TOT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr const char* callback_assert = "p_tot_decoder->pf_tot_callback";
-    static constexpr const char* sections_assert = "p_tot_decoder->p_sections == NULL";
     static constexpr uint8_t table_id = kTdt;
     // Only the attach raises the decoder's own flag; the first section
     // after it finds nothing to reset.
@@ -56,11 +50,8 @@ struct TotProfile : gather::Profile {
         const uint64_t utc = r.has(kUtcSize) ? r.u40() : 0;
         return tabrix_tot_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, utc);
     }
-    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
-        tabrix_tot_sections_decode(h, t, s);
-        return true;
-    }
-    static void destroy(table_t* t) { tabrix_tot_delete(t); }
+    static constexpr auto decode = &tabrix_tot_sections_decode;
+    static constexpr auto destroy = &tabrix_tot_delete;
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
@@ -77,20 +68,7 @@ bool tdt_size_ok(tabrix_t* h, const tabrix_psi_section_t& s, const char* name) {
 
 }  // namespace
 
-extern "C" bool tabrix_tot_attach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension,
-                                  tabrix_tot_callback pf_callback, void* p_cb_data) {
-    return Engine::attach_sub(p_tabrix, i_table_id, i_extension, pf_callback, p_cb_data, &tabrix_tot_sections_gather,
-                              &tabrix_tot_detach) != nullptr;
-}
-
-extern "C" void tabrix_tot_detach(tabrix_t* p_tabrix, uint8_t i_table_id, uint16_t i_extension) {
-    Engine::detach_sub(p_tabrix, i_table_id, i_extension);
-}
-
-extern "C" void tabrix_tot_sections_gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder,
-                                           tabrix_psi_section_t* p_section) {
-    Engine::gather(p_tabrix, reinterpret_cast<tabrix_tot_decoder_t*>(p_decoder), p_section);
-}
+TABRIX_SUBTABLE_ENTRY_POINTS(tot, Engine)
 
 extern "C" void tabrix_tot_init(tabrix_tot_t* p_tot, uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                 bool b_current_next, uint64_t i_utc_time) {
@@ -105,28 +83,21 @@ extern "C" void tabrix_tot_init(tabrix_tot_t* p_tot, uint8_t i_table_id, uint16_
 
 extern "C" tabrix_tot_t* tabrix_tot_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
                                         bool b_current_next, uint64_t i_utc_time) {
-    auto* p = table::new_item<tabrix_tot_t>();
-    if (p) tabrix_tot_init(p, i_table_id, i_extension, i_version, b_current_next, i_utc_time);
-    return p;
+    return table::new_table(&tabrix_tot_init, i_table_id, i_extension, i_version, b_current_next, i_utc_time);
 }
 
 extern "C" void tabrix_tot_empty(tabrix_tot_t* p_tot) {
     TABRIX_REQUIRE(p_tot);
-    tabrix_DeleteDescriptors(p_tot->p_first_descriptor);
-    p_tot->p_first_descriptor = nullptr;
+    table::free_descriptors(p_tot->p_first_descriptor);
 }
 
 extern "C" void tabrix_tot_delete(tabrix_tot_t* p_tot) {
-    if (!p_tot) return;
-    tabrix_tot_empty(p_tot);
-    std::free(p_tot);
+    table::delete_table(p_tot, &tabrix_tot_empty);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_tot_descriptor_add(tabrix_tot_t* p_tot, uint8_t i_tag, uint8_t i_length,
                                                           const uint8_t* p_data) {
-    tabrix_descriptor_t* d = table::add_descriptor(p_tot->p_first_descriptor, i_tag, i_length, p_data);
-    if (d) TABRIX_ASSERT(p_tot->p_first_descriptor, "p_tot->p_first_descriptor");
-    return d;
+    return table::add_table_descriptor(p_tot->p_first_descriptor, i_tag, i_length, p_data, "p_tot->p_first_descriptor");
 }
 
 extern "C" void tabrix_tot_sections_decode(tabrix_t* p_tabrix, tabrix_tot_t* p_tot, tabrix_psi_section_t* p_section) {
@@ -153,14 +124,9 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
     const int size = tot ? kTotSectionSize : kTdtSectionSize;
     tabrix_psi_section_t* s = tabrix_NewPSISection(size);
     if (!s) return nullptr;
-    s->i_table_id = tot ? kTot : kTdt;
-    s->b_syntax_indicator = false;
-    s->b_private_indicator = false;
-    s->p_payload_start = s->p_data + 3;
-
     // The payload, up to where a TOT's CRC_32 goes.
     const size_t crc = tot ? 4 : 0;
-    Writer w(s->p_payload_start, size_t(size) - 3 - crc);
+    Writer w = table::start_short_section(s, tot ? kTot : kTdt, size, crc);
     w.u40(p_tot->i_utc_time);
     if (tot) {
         uint8_t* loop_length = w.reserve(2);
@@ -170,9 +136,7 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
                            "derozavid error (%s): TOT does not fit into one section as it ought to be !!!", kGenerator);
         if (loop_length) Writer(loop_length, 2).ones(4).bits(12, written.bytes);
     }
-    s->p_payload_end = s->p_payload_start + w.size();
-    s->i_length = uint16_t(w.size() + crc);
-    tabrix_BuildPSISection(p_tabrix, s);
+    table::finish_short_section(p_tabrix, s, w, crc);
     s->p_payload_end += crc;  // a TOT's payload end is left past its CRC_32
 
     if (!tdt_size_ok(p_tabrix, *s, kGenerator)) {

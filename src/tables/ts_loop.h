@@ -30,6 +30,18 @@ struct Adders {
     Ts* (*ts)(Table*, uint16_t, uint16_t);
 };
 
+// A transport stream entry appended to a table's list; null on out of
+// memory.
+template <class Ts>
+Ts* add_ts(Ts*& first, uint16_t ts_id, uint16_t orig_network_id) {
+    auto* ts = new_item<Ts>();
+    if (!ts) return nullptr;
+    ts->i_ts_id = ts_id;
+    ts->i_orig_network_id = orig_network_id;
+    append(first, ts);
+    return ts;
+}
+
 // One section. Every loop is cut back to the end of the payload; each walk
 // leaves the cursor where its last descriptor ends, which is where the next
 // field is read.
@@ -98,9 +110,7 @@ tabrix_psi_section_t* generate(tabrix_t* p_tabrix, const Table& t, SectionChain&
             put_length(chain.reserve(2), 0);
             if (!start()) return nullptr;
         }
-        Writer w = chain.writer();
-        write_descriptor(w, d);
-        chain.commit(w);
+        write_descriptor(chain, d);
     }
     put_length(first_length, chain.used() - first_from);
     uint8_t* loop_length = chain.reserve(2);
