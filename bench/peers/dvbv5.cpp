@@ -53,7 +53,7 @@ bool parse(dvb_v5_fe_parms* fe, uint8_t* buf, ssize_t len, Tally& t) {
         dvb_table_pmt_free(pmt);
         return true;
     }
-    if (id == 0x40 || id == 0x41 || id == 0x4a) {
+    if (id == 0x40 || id == 0x41) {
         dvb_table_nit* nit = nullptr;
         if (dvb_table_nit_init(fe, buf, len, &nit) < 0 || !nit) return false;
         list(t, nit->descriptor);
