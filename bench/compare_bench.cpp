@@ -1,5 +1,6 @@
 // The side-by-side comparison, one benchmark per input and system:
 //   compare/<input>/floor          reassembly, byte-wise CRC-32, one read of every byte
+//   compare/<input>/floor_fastcrc  the same with the library's CRC-32
 //   compare/<input>/tabrix         every packet pushed, every table delivered, every descriptor decoded
 //   compare/<input>/tabrix_nodesc  the same without descriptor decoding
 //   compare/<input>/<peer>[_nodesc] a peer's parser on every section of the input, once
@@ -45,10 +46,16 @@ void measure(benchmark::State& state, const std::string& name, Run&& run) {
 int register_all() {
     for (const std::string& name : bench::input_names()) {
         const std::string base = "compare/" + name + "/";
-        benchmark::RegisterBenchmark((base + "floor").c_str(), [name](benchmark::State& s) {
-            bench::Sectioner cutter;
-            measure(s, name, [&](const Input& in) { return bench::run_floor(in, cutter); });
-        })->Unit(benchmark::kMicrosecond);
+        for (bool library_crc : {false, true}) {
+            benchmark::RegisterBenchmark((base + (library_crc ? "floor_fastcrc" : "floor")).c_str(),
+                                         [name, library_crc](benchmark::State& s) {
+                                             bench::Sectioner cutter;
+                                             measure(s, name, [&](const Input& in) {
+                                                 return bench::run_floor(in, cutter, library_crc);
+                                             });
+                                         })
+                ->Unit(benchmark::kMicrosecond);
+        }
         for (bool descriptors : {true, false}) {
             benchmark::RegisterBenchmark((base + (descriptors ? "tabrix" : "tabrix_nodesc")).c_str(),
                                          [name, descriptors](benchmark::State& s) {

@@ -146,8 +146,10 @@ struct Tally {
     uint64_t sum = 0;
 };
 
-// The floor: reassembly, the byte-wise CRC-32 and one read of every byte.
-Tally run_floor(const Input& in, Sectioner& cutter);
+// The floor: reassembly, the byte-wise CRC-32 and one read of every byte;
+// with library_crc the CRC-32 is the library's own (carry-less
+// multiplication where the processor has it).
+Tally run_floor(const Input& in, Sectioner& cutter, bool library_crc = false);
 // tabrix end to end on the packets; with or without descriptor decoding.
 class TabrixSide {
 public:
