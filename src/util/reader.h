@@ -40,6 +40,17 @@ public:
 
     // n bits (1 to 64), most significant first.
     uint64_t bits(unsigned n) {
+        // Bits that lie within the current byte, the usual case of the
+        // flags and short fields of a table body.
+        if (n && n <= 8 - bit_ && p_ < end_) {
+            const uint64_t v = (*p_ >> (8 - bit_ - n)) & ((1u << n) - 1);
+            bit_ += n;
+            if (bit_ == 8) {
+                bit_ = 0;
+                ++p_;
+            }
+            return v;
+        }
         uint64_t v = 0;
         while (n) {
             if (p_ >= end_) return fail<uint64_t>();
