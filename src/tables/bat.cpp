@@ -93,9 +93,7 @@ extern "C" tabrix_descriptor_t* tabrix_bat_ts_descriptor_add(tabrix_bat_ts_t* p_
 }
 
 extern "C" void tabrix_bat_sections_decode(tabrix_bat_t* p_bat, tabrix_psi_section_t* p_section) {
-    table::ts_loop::decode(p_bat, p_section,
-                           table::ts_loop::Adders<tabrix_bat_t, tabrix_bat_ts_t>{
-                               &tabrix_bat_ts_add});
+    table::ts_loop::decode(p_bat, p_section);
 }
 
 extern "C" tabrix_psi_section_t* tabrix_bat_sections_generate(tabrix_t* p_tabrix, tabrix_bat_t* p_bat) {

@@ -115,9 +115,7 @@ extern "C" tabrix_descriptor_t* tabrix_nit_ts_descriptor_add(tabrix_nit_ts_t* p_
 }
 
 extern "C" void tabrix_nit_sections_decode(tabrix_nit_t* p_nit, tabrix_psi_section_t* p_section) {
-    table::ts_loop::decode(p_nit, p_section,
-                           table::ts_loop::Adders<tabrix_nit_t, tabrix_nit_ts_t>{
-                               &tabrix_nit_ts_add});
+    table::ts_loop::decode(p_nit, p_section);
 }
 
 extern "C" tabrix_psi_section_t* tabrix_nit_sections_generate(tabrix_t* p_tabrix, tabrix_nit_t* p_nit,

@@ -60,18 +60,27 @@ extern "C" void tabrix_pat_delete(tabrix_pat_t* p_pat) {
     table::delete_table(p_pat, &tabrix_pat_empty);
 }
 
-extern "C" tabrix_pat_program_t* tabrix_pat_program_add(tabrix_pat_t* p_pat, uint16_t i_number, uint16_t i_pid) {
+namespace {
+// A program entry, not linked yet; null when i_pid is 0 or on out of memory.
+tabrix_pat_program_t* new_program(uint16_t i_number, uint16_t i_pid) {
     if (i_pid == 0) return nullptr;
     auto* p = table::new_item<tabrix_pat_program_t>();
     if (!p) return nullptr;
     p->i_number = i_number;
     p->i_pid = i_pid;
-    table::append(p_pat->p_first_program, p);
+    return p;
+}
+}  // namespace
+
+extern "C" tabrix_pat_program_t* tabrix_pat_program_add(tabrix_pat_t* p_pat, uint16_t i_number, uint16_t i_pid) {
+    tabrix_pat_program_t* p = new_program(i_number, i_pid);
+    if (p) table::append(p_pat->p_first_program, p);
     return p;
 }
 
 extern "C" bool tabrix_pat_sections_decode(tabrix_pat_t* p_pat, tabrix_psi_section_t* p_section) {
     bool added = false;
+    table::ListEnd<tabrix_pat_program_t> programs(p_pat->p_first_program);
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         // A trailing partial entry is not a program.
@@ -79,7 +88,7 @@ extern "C" bool tabrix_pat_sections_decode(tabrix_pat_t* p_pat, tabrix_psi_secti
             const uint16_t number = r.u16();
             r.bits(3);
             const uint16_t pid = uint16_t(r.bits(13));
-            if (tabrix_pat_program_add(p_pat, number, pid)) added = true;
+            if (programs.push(new_program(number, pid))) added = true;
         }
     }
     return added;

@@ -45,6 +45,28 @@ void append(T*& first, T* item) {
     *link = item;
 }
 
+// The end of a list, found once, for a decoder that appends item after item:
+// push() links an item there (nothing for null) and returns it, at the same
+// cost whatever the length of the list.
+template <class T>
+class ListEnd {
+public:
+    explicit ListEnd(T*& first) : end_(&first) {
+        while (*end_) end_ = &(*end_)->p_next;
+    }
+    T* push(T* item) {
+        if (item) {
+            item->p_next = nullptr;
+            *end_ = item;
+            end_ = &item->p_next;
+        }
+        return item;
+    }
+
+private:
+    T** end_;
+};
+
 // Releases every item of a list, each after release(item) has freed what
 // it owns, and leaves the list empty.
 template <class T, class F>

@@ -9,8 +9,7 @@
 //
 // Both tables have the same field names (p_first_descriptor, p_first_ts,
 // i_ts_id, i_orig_network_id), so the decoding and the generation are
-// written once here, over the family's table and entry types and its
-// adders.
+// written once here, over the family's table and entry types.
 #pragma once
 
 #include <tabrix/descriptor.h>
@@ -22,23 +21,20 @@
 
 namespace tabrix::table::ts_loop {
 
-// The adders of a family, which create what the decoding finds (the
-// descriptors go straight to the end of their lists, as the family's
-// descriptor adders would put them).
-template <class Table, class Ts>
-struct Adders {
-    Ts* (*ts)(Table*, uint16_t, uint16_t);
-};
-
-// A transport stream entry appended to a table's list; null on out of
-// memory.
+// A transport stream entry, not linked yet; null on out of memory.
 template <class Ts>
-Ts* add_ts(Ts*& first, uint16_t ts_id, uint16_t orig_network_id) {
+Ts* new_ts(uint16_t ts_id, uint16_t orig_network_id) {
     auto* ts = new_item<Ts>();
     if (!ts) return nullptr;
     ts->i_ts_id = ts_id;
     ts->i_orig_network_id = orig_network_id;
-    append(first, ts);
+    return ts;
+}
+// The same appended to a table's list.
+template <class Ts>
+Ts* add_ts(Ts*& first, uint16_t ts_id, uint16_t orig_network_id) {
+    Ts* ts = new_ts<Ts>(ts_id, orig_network_id);
+    if (ts) append(first, ts);
     return ts;
 }
 
@@ -46,7 +42,7 @@ Ts* add_ts(Ts*& first, uint16_t ts_id, uint16_t orig_network_id) {
 // leaves the cursor where its last descriptor ends, which is where the next
 // field is read.
 template <class Table, class Ts>
-void decode_section(Table* t, const tabrix_psi_section_t* s, const Adders<Table, Ts>& add) {
+void decode_section(Table* t, const tabrix_psi_section_t* s, ListEnd<Ts>& entries) {
     Reader cur = payload(s);
     const size_t first_length = cur.u16() & 0x0fff;
     cur.skip(read_descriptors(Reader(cur).sub_clamped(first_length), t->p_first_descriptor));
@@ -59,7 +55,7 @@ void decode_section(Table* t, const tabrix_psi_section_t* s, const Adders<Table,
         const uint16_t orig_network_id = cur.u16();
         const size_t descriptors_length = cur.u16() & 0x0fff;
         loop_left -= 6;
-        Ts* ts = add.ts(t, ts_id, orig_network_id);
+        Ts* ts = entries.push(new_ts<Ts>(ts_id, orig_network_id));
         if (!ts) return;
         // The entry's descriptors are bounded by the payload, not by the
         // transport stream loop.
@@ -70,9 +66,11 @@ void decode_section(Table* t, const tabrix_psi_section_t* s, const Adders<Table,
     }
 }
 
-template <class Table, class Ts>
-void decode(Table* t, const tabrix_psi_section_t* first, const Adders<Table, Ts>& add) {
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) decode_section(t, s, add);
+template <class Table>
+void decode(Table* t, const tabrix_psi_section_t* first) {
+    using Ts = std::remove_pointer_t<decltype(t->p_first_ts)>;
+    ListEnd<Ts> entries(t->p_first_ts);
+    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) decode_section(t, s, entries);
 }
 
 // Generated sections end their body at this position, where the CRC_32 goes.
