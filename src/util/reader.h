@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tabrix {
 
@@ -133,8 +134,11 @@ private:
 
 inline bool Reader::copy(void* out, size_t n) {
     const uint8_t* src = bytes(n);
-    auto* dst = static_cast<uint8_t*>(out);
-    for (size_t i = 0; i < n; ++i) dst[i] = src ? src[i] : 0;
+    if (n == 0) return src != nullptr;
+    if (src)
+        std::memcpy(out, src, n);
+    else
+        std::memset(out, 0, n);
     return src != nullptr;
 }
 
