@@ -5,6 +5,7 @@
 // PID carrying thousands of subtables costs one lookup per section.
 #include <tabrix/demux.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "received_section.h"
@@ -12,13 +13,22 @@
 
 namespace {
 
-// Open addressing with linear probing and backward-shift deletion.
+// Open addressing with linear probing and backward-shift deletion. Each slot
+// also remembers the subdecoder's predecessor in the public list, so that
+// unlinking one does not walk the list either.
+struct Slot {
+    tabrix_demux_subdec_t* sub;
+    tabrix_demux_subdec_t* prev;
+    uint32_t prev_id;  // the predecessor is used only while it is still registered under this key
+};
+
 struct Index {
-    tabrix_demux_subdec_t** slots;
+    Slot* slots;
     uint32_t mask;   // capacity - 1, capacity a power of two; 0 when no table yet
     uint32_t count;
     uint32_t duplicates;  // keys registered more than once through the raw list functions
-    bool broken;     // growth failed for lack of memory: lookups walk the list
+    bool broken;          // growth failed for lack of memory: lookups walk the list
+    bool prev_unknown;    // a key was registered twice once: unlinking walks the list
 };
 
 struct Demux {
@@ -42,80 +52,113 @@ uint32_t hash(uint32_t id) {
     return id;
 }
 
-tabrix_demux_subdec_t* index_find(const Index& x, uint32_t id) {
-    if (!x.mask) return nullptr;
+Slot* index_slot(const Index& x, uint32_t id) {
+    if (x.broken || !x.mask) return nullptr;
     for (uint32_t i = hash(id) & x.mask;; i = (i + 1) & x.mask) {
-        tabrix_demux_subdec_t* s = x.slots[i];
-        if (!s) return nullptr;
-        if (s->i_id == id) return s;
+        Slot& slot = x.slots[i];
+        if (!slot.sub) return nullptr;
+        if (slot.sub->i_id == id) return &slot;
     }
 }
 
 // Puts s under its key, replacing an entry with the same key.
-void index_put(Index& x, tabrix_demux_subdec_t* s) {
-    for (uint32_t i = hash(s->i_id) & x.mask;; i = (i + 1) & x.mask) {
-        if (!x.slots[i]) {
-            x.slots[i] = s;
+void index_put(Index& x, const Slot& entry) {
+    for (uint32_t i = hash(entry.sub->i_id) & x.mask;; i = (i + 1) & x.mask) {
+        Slot& slot = x.slots[i];
+        if (!slot.sub) {
+            slot = entry;
             ++x.count;
             return;
         }
-        if (x.slots[i]->i_id == s->i_id) {
-            x.slots[i] = s;
+        if (slot.sub->i_id == entry.sub->i_id) {
+            slot = entry;
             ++x.duplicates;
+            x.prev_unknown = true;
             return;
         }
     }
 }
 
 bool index_grow(Index& x) {
-    uint32_t cap = x.mask ? (x.mask + 1) * 2 : 16;
-    auto** slots = static_cast<tabrix_demux_subdec_t**>(std::calloc(cap, sizeof(tabrix_demux_subdec_t*)));
+    const uint32_t cap = x.mask ? (x.mask + 1) * 2 : 16;
+    auto* slots = static_cast<Slot*>(std::calloc(cap, sizeof(Slot)));
     if (!slots) return false;
     Index old = x;
     x.slots = slots;
     x.mask = cap - 1;
     x.count = 0;
     for (uint32_t i = 0; old.mask && i <= old.mask; ++i)
-        if (old.slots[i]) index_put(x, old.slots[i]);
+        if (old.slots[i].sub) index_put(x, old.slots[i]);
     x.duplicates = old.duplicates;
+    x.prev_unknown = old.prev_unknown;
     std::free(old.slots);
     return true;
 }
 
+// s has just become the first of the list.
 void index_add(Index& x, tabrix_demux_subdec_t* s) {
     if (x.broken) return;
     if ((x.count + 1) * 2 > (x.mask ? x.mask + 1 : 0) && !index_grow(x)) {
         x.broken = true;
         return;
     }
-    index_put(x, s);
+    index_put(x, {s, nullptr, 0});
+    if (s->p_next)
+        if (Slot* next = index_slot(x, s->p_next->i_id); next && next->sub == s->p_next) *next = {s->p_next, s, s->i_id};
 }
 
-void index_remove(Index& x, const tabrix_demux_t& list, tabrix_demux_subdec_t* s) {
+// Where s stands in the list: its predecessor (null for the first) and the
+// link that points at it; the link is null when s is not in the list.
+struct Position {
+    tabrix_demux_subdec_t* prev;
+    tabrix_demux_subdec_t** link;
+};
+
+Position find_in_list(Index& x, tabrix_demux_t& list, tabrix_demux_subdec_t* s) {
+    if (!x.prev_unknown) {
+        if (Slot* slot = index_slot(x, s->i_id); slot && slot->sub == s) {
+            const Slot* p = slot->prev ? index_slot(x, slot->prev_id) : nullptr;
+            if (!slot->prev || (p && p->sub == slot->prev)) {
+                tabrix_demux_subdec_t** link = slot->prev ? &slot->prev->p_next : &list.p_first_subdec;
+                if (*link == s) return {slot->prev, link};
+            }
+        }
+    }
+    tabrix_demux_subdec_t* prev = nullptr;
+    for (tabrix_demux_subdec_t** link = &list.p_first_subdec; *link; prev = *link, link = &(*link)->p_next)
+        if (*link == s) return {prev, link};
+    return {nullptr, nullptr};
+}
+
+// s has just been unlinked; prev was its predecessor.
+void index_remove(Index& x, const tabrix_demux_t& list, tabrix_demux_subdec_t* s, tabrix_demux_subdec_t* prev) {
     if (x.broken || !x.mask) return;
+    if (s->p_next)
+        if (Slot* next = index_slot(x, s->p_next->i_id); next && next->sub == s->p_next)
+            *next = {s->p_next, prev, prev ? prev->i_id : 0};
     uint32_t i = hash(s->i_id) & x.mask;
     for (;; i = (i + 1) & x.mask) {
-        if (!x.slots[i]) return;
-        if (x.slots[i] == s) break;
+        if (!x.slots[i].sub) return;
+        if (x.slots[i].sub == s) break;
     }
     // Another subdecoder with the same key, registered earlier, takes its place.
     if (x.duplicates) {
         for (tabrix_demux_subdec_t* o = list.p_first_subdec; o; o = o->p_next) {
-            if (o != s && o->i_id == s->i_id) {
-                x.slots[i] = o;
+            if (o->i_id == s->i_id) {
+                x.slots[i] = {o, nullptr, 0};
                 --x.duplicates;
                 return;
             }
         }
     }
-    x.slots[i] = nullptr;
+    x.slots[i] = {nullptr, nullptr, 0};
     --x.count;
-    for (uint32_t j = (i + 1) & x.mask; x.slots[j]; j = (j + 1) & x.mask) {
-        uint32_t home = hash(x.slots[j]->i_id) & x.mask;
+    for (uint32_t j = (i + 1) & x.mask; x.slots[j].sub; j = (j + 1) & x.mask) {
+        const uint32_t home = hash(x.slots[j].sub->i_id) & x.mask;
         // Move the entry back when its home lies cyclically outside (i, j].
         if (((j - home) & x.mask) >= ((j - i) & x.mask)) {
             x.slots[i] = x.slots[j];
-            x.slots[j] = nullptr;
+            x.slots[j] = {nullptr, nullptr, 0};
             i = j;
         }
     }
@@ -163,7 +206,10 @@ extern "C" tabrix_demux_subdec_t* tabrix_demuxGetSubDec(tabrix_demux_t* p_demux,
                                                        uint16_t i_extension) {
     const uint32_t id = make_id(i_table_id, i_extension);
     Demux* d = impl(p_demux);
-    if (!d->index.broken) return index_find(d->index, id);
+    if (!d->index.broken) {
+        const Slot* slot = index_slot(d->index, id);
+        return slot ? slot->sub : nullptr;
+    }
     for (tabrix_demux_subdec_t* s = p_demux->p_first_subdec; s; s = s->p_next)
         if (s->i_id == id) return s;
     return nullptr;
@@ -232,10 +278,10 @@ extern "C" void tabrix_DetachDemuxSubDecoder(tabrix_demux_t* p_demux, tabrix_dem
     TABRIX_REQUIRE(p_demux);
     TABRIX_REQUIRE(p_subdec);
     TABRIX_REQUIRE(p_demux->p_first_subdec);
-    tabrix_demux_subdec_t** link = &p_demux->p_first_subdec;
-    while (*link && *link != p_subdec) link = &(*link)->p_next;
-    TABRIX_ASSERT(*link, "p_subdec registered");
-    *link = p_subdec->p_next;
-    index_remove(impl(p_demux)->index, *p_demux, p_subdec);
+    Index& index = impl(p_demux)->index;
+    const Position at = find_in_list(index, *p_demux, p_subdec);
+    TABRIX_ASSERT(at.link, "p_subdec registered");
+    *at.link = p_subdec->p_next;
+    index_remove(index, *p_demux, p_subdec, at.prev);
     p_subdec->p_next = nullptr;
 }

@@ -17,4 +17,9 @@ flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config --define-variable=prefix="$work/pref
 # shellcheck disable=SC2086
 "$cc" -std=c11 -Wall -Wextra -Wpedantic -Werror "$src/main.c" $flags -o "$work/pc_consumer"
 LD_LIBRARY_PATH=$(dirname "$lib") "$work/pc_consumer"
+# The installed tools find the installed library by themselves.
+if [ -x "$work/prefix/bin/tabrix-dump" ]; then
+  "$work/prefix/bin/tabrix-demo-stream" "$work/demo.ts"
+  "$work/prefix/bin/tabrix-dump" --summary "$work/demo.ts" >/dev/null
+fi
 echo "installed package usable"

@@ -1,0 +1,347 @@
+// Printers of the DVB descriptors (ETSI EN 300 468, TS 102 323).
+#include <cstring>
+
+#include "describe.h"
+
+namespace tdump {
+
+namespace {
+
+[[maybe_unused]] std::string pick(unsigned v, std::initializer_list<const char*> names) {
+    return v < names.size() ? names.begin()[v] : "reserved";
+}
+
+[[maybe_unused]] std::string fec_inner(unsigned v) {
+    if (v == 15) return "no convolutional coding";
+    return pick(v, {"not defined", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"});
+}
+
+// A DVB text held in an array of capacity `cap` with `len` bytes used.
+template <class A>
+std::string text_of(const A& array, long len) {
+    const size_t n = len < 0 ? 0 : size_t(len) < std::size(array) ? size_t(len) : std::size(array);
+    return dvb_text(reinterpret_cast<const uint8_t*>(array), n);
+}
+
+TDUMP_DESCRIBE(network_name, tabrix_DecodeNetworkNameDr) { o.text("network_name", text_of(x->i_name_byte, x->i_name_length)); }
+
+TDUMP_DESCRIBE(bouquet_name, tabrix_DecodeBouquetNameDr) { o.text("bouquet_name", text_of(x->i_name_byte, x->i_name_length)); }
+
+TDUMP_DESCRIBE(service_list, tabrix_DecodeServiceListDr) {
+    Arr list = o.arr("services");
+    for (size_t i = 0; i < entries(x->i_service_count, x->service); ++i)
+        list.obj()
+            .u("service_id", x->service[i].i_service_id)
+            .hex("service_type", x->service[i].i_service_type, 2)
+            .note(service_type_name(x->service[i].i_service_type));
+}
+
+TDUMP_DESCRIBE(stuffing, tabrix_DecodeStuffingDr) {
+    o.bytes("stuffing", x->i_stuffing_byte, entries(x->i_stuffing_length, x->i_stuffing_byte));
+}
+
+TDUMP_DESCRIBE(sat_deliv_sys, tabrix_DecodeSatDelivSysDr) {
+    const uint64_t f = bcd_value(x->i_frequency, 8);
+    const uint64_t pos = bcd_value(x->i_orbital_position, 4);
+    const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
+    o.u("frequency", f).note(fixed_point(f, 5) + " GHz");
+    o.u("orbital_position", pos).note(fixed_point(pos, 1) + (x->i_west_east_flag ? " E" : " W"));
+    o.u("west_east_flag", x->i_west_east_flag)
+        .u("polarization", x->i_polarization)
+        .note(pick(x->i_polarization, {"linear horizontal", "linear vertical", "circular left", "circular right"}))
+        .u("roll_off", x->i_roll_off)
+        .note(pick(x->i_roll_off, {"0.35", "0.25", "0.20"}))
+        .u("modulation_system", x->i_modulation_system)
+        .note(x->i_modulation_system ? "DVB-S2" : "DVB-S")
+        .u("modulation_type", x->i_modulation_type)
+        .note(pick(x->i_modulation_type, {"auto", "QPSK", "8PSK", "16-QAM"}))
+        .u("symbol_rate", rate)
+        .note(fixed_point(rate, 4) + " Msymbol/s")
+        .u("fec_inner", x->i_fec_inner)
+        .note(fec_inner(x->i_fec_inner));
+}
+
+TDUMP_DESCRIBE(cable_deliv_sys, tabrix_DecodeCableDelivSysDr) {
+    const uint64_t f = bcd_value(x->i_frequency, 8);
+    const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
+    o.u("frequency", f).note(fixed_point(f, 4) + " MHz");
+    o.u("fec_outer", x->i_fec_outer)
+        .note(pick(x->i_fec_outer, {"not defined", "none", "RS(204/188)"}))
+        .u("modulation", x->i_modulation)
+        .note(pick(x->i_modulation, {"not defined", "16-QAM", "32-QAM", "64-QAM", "128-QAM", "256-QAM"}))
+        .u("symbol_rate", rate)
+        .note(fixed_point(rate, 4) + " Msymbol/s")
+        .u("fec_inner", x->i_fec_inner)
+        .note(fec_inner(x->i_fec_inner));
+}
+
+TDUMP_DESCRIBE(vbi_data, tabrix_DecodeVBIDataDr) {
+    Arr list = o.arr("services");
+    for (size_t i = 0; i < entries(x->i_services_number, x->service); ++i) {
+        const auto& s = x->service[i];
+        Obj e = list.obj();
+        e.u("data_service_id", s.i_data_service_id);
+        Arr lines = e.arr("lines");
+        for (size_t k = 0; k < entries(s.i_lines, s.line); ++k)
+            lines.obj().flag("field_parity", s.line[k].b_field_parity).u("line_offset", s.line[k].i_line_offset);
+    }
+}
+
+TDUMP_DESCRIBE(service, tabrix_DecodeServiceDr) {
+    o.hex("service_type", x->i_service_type, 2).note(service_type_name(x->i_service_type));
+    o.text("service_provider_name", text_of(x->i_service_provider_name, x->i_service_provider_name_length));
+    o.text("service_name", text_of(x->i_service_name, x->i_service_name_length));
+}
+
+TDUMP_DESCRIBE(country_availability, tabrix_DecodeCountryAvailability) {
+    o.flag("country_availability", x->b_country_availability);
+    Arr list = o.arr("countries");
+    for (size_t i = 0; i < entries(x->i_code_count, x->code); ++i)
+        list.plain(code3(reinterpret_cast<const uint8_t*>(&x->code[i])));
+}
+
+TDUMP_DESCRIBE(linkage, tabrix_DecodeLinkageDr) {
+    o.u("transport_stream_id", x->i_transport_stream_id)
+        .u("original_network_id", x->i_original_network_id)
+        .u("service_id", x->i_service_id)
+        .hex("linkage_type", x->i_linkage_type, 2);
+    if (x->i_linkage_type == 0x08) {
+        o.u("handover_type", x->i_handover_type).u("origin_type", x->i_origin_type);
+        if (x->i_handover_type >= 1 && x->i_handover_type <= 3) o.u("network_id", x->i_network_id);
+        if (x->i_origin_type == 0) o.u("initial_service_id", x->i_initial_service_id);
+    } else if (x->i_linkage_type == 0x0d) {
+        o.u("target_event_id", x->i_target_event_id)
+            .flag("target_listed", x->b_target_listed)
+            .flag("event_simulcast", x->b_event_simulcast);
+    }
+    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+}
+
+TDUMP_DESCRIBE(nvod_ref, tabrix_DecodeNVODReferenceDr) {
+    Arr list = o.arr("references");
+    for (size_t i = 0; i < entries(x->i_references_number, x->reference); ++i)
+        list.obj()
+            .u("transport_stream_id", x->reference[i].i_transport_stream_id)
+            .u("original_network_id", x->reference[i].i_original_network_id)
+            .u("service_id", x->reference[i].i_service_id);
+}
+
+TDUMP_DESCRIBE(tshifted_service, tabrix_DecodeTimeShiftedServiceDr) { o.u("reference_service_id", x->i_ref_service_id); }
+
+TDUMP_DESCRIBE(short_event, tabrix_DecodeShortEventDr) {
+    o.plain("iso_639_language_code", code3(x->i_iso_639_code))
+        .text("event_name", text_of(x->i_event_name, x->i_event_name_length))
+        .text("text", text_of(x->i_text, x->i_text_length));
+}
+
+TDUMP_DESCRIBE(extended_event, tabrix_DecodeExtendedEventDr) {
+    o.u("descriptor_number", x->i_descriptor_number)
+        .u("last_descriptor_number", x->i_last_descriptor_number)
+        .plain("iso_639_language_code", code3(x->i_iso_639_code));
+    Arr items = o.arr("items");
+    const size_t n = x->i_entry_count < 0 ? 0 : entries(unsigned(x->i_entry_count), x->p_item);
+    for (size_t i = 0; i < n; ++i) {
+        const auto* d = reinterpret_cast<const uint8_t*>(x->p_item_description[i]);
+        const auto* t = reinterpret_cast<const uint8_t*>(x->p_item[i]);
+        items.obj()
+            .text("item_description", d ? dvb_text(d, x->i_item_description_length[i]) : std::string())
+            .text("item", t ? dvb_text(t, x->i_item_length[i]) : std::string());
+    }
+    const auto* t = reinterpret_cast<const uint8_t*>(x->p_text);
+    o.text("text", t && x->i_text_length > 0 ? dvb_text(t, size_t(x->i_text_length)) : std::string());
+}
+
+TDUMP_DESCRIBE(tshifted_event, tabrix_DecodeTimeShiftedEventDr) {
+    o.u("reference_service_id", x->i_ref_service_id).u("reference_event_id", x->i_ref_event_id);
+}
+
+TDUMP_DESCRIBE(component, tabrix_DecodeComponentDr) {
+    o.u("stream_content", x->i_stream_content)
+        .hex("component_type", x->i_component_type, 2)
+        .u("component_tag", x->i_component_tag)
+        .plain("iso_639_language_code", code3(x->i_iso_639_code));
+    const auto* t = reinterpret_cast<const uint8_t*>(x->p_text);
+    o.text("text", t && x->i_text_length > 0 ? dvb_text(t, size_t(x->i_text_length)) : std::string());
+}
+
+TDUMP_DESCRIBE(stream_identifier, tabrix_DecodeStreamIdentifierDr) { o.u("component_tag", x->i_component_tag); }
+
+TDUMP_DESCRIBE(ca_identifier, tabrix_DecodeCAIdentifierDr) {
+    Arr list = o.arr("ca_system_ids");
+    for (size_t i = 0; i < entries(x->i_number, x->system); ++i) list.hex(x->system[i].i_ca_system_id, 4);
+}
+
+TDUMP_DESCRIBE(content, tabrix_DecodeContentDr) {
+    Arr list = o.arr("contents");
+    for (size_t i = 0; i < entries(x->i_contents_number, x->content); ++i)
+        list.obj()
+            .u("content_nibble_level_1", x->content[i].i_type >> 4)
+            .u("content_nibble_level_2", x->content[i].i_type & 15)
+            .hex("user_byte", x->content[i].i_user_byte, 2);
+}
+
+TDUMP_DESCRIBE(parental_rating, tabrix_DecodeParentalRatingDr) {
+    Arr list = o.arr("ratings");
+    for (size_t i = 0; i < entries(x->i_ratings_number, x->rating); ++i) {
+        const uint32_t c = x->rating[i].i_country_code;
+        const uint8_t code[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+        const unsigned r = x->rating[i].i_rating;
+        list.obj().plain("country_code", code3(code)).u("rating", r).note(
+            r == 0 ? "undefined" : r <= 0x0f ? "minimum age " + std::to_string(r + 3) : "defined by the broadcaster");
+    }
+}
+
+TDUMP_DESCRIBE(teletext, tabrix_DecodeTeletextDr) {
+    Arr list = o.arr("pages");
+    for (size_t i = 0; i < entries(x->i_pages_number, x->page); ++i) {
+        const auto& p = x->page[i];
+        char page[8];
+        std::snprintf(page, sizeof page, "%u%02x", p.i_teletext_magazine_number ? unsigned(p.i_teletext_magazine_number) : 8u,
+                      unsigned(p.i_teletext_page_number));
+        list.obj()
+            .plain("iso_639_language_code", code3(p.i_iso_639_code))
+            .u("teletext_type", p.i_teletext_type)
+            .note(pick(p.i_teletext_type, {"reserved", "initial page", "subtitle page", "additional information page",
+                                           "programme schedule page", "hearing impaired subtitle page"}))
+            .u("magazine_number", p.i_teletext_magazine_number)
+            .hex("page_number", p.i_teletext_page_number, 2)
+            .note(std::string("page ") + page);
+    }
+}
+
+TDUMP_DESCRIBE(local_time_offset, tabrix_DecodeLocalTimeOffsetDr) {
+    Arr list = o.arr("offsets");
+    for (size_t i = 0; i < entries(x->i_local_time_offsets_number, x->local_time_offset); ++i) {
+        const auto& e = x->local_time_offset[i];
+        const std::string sign = e.i_local_time_offset_polarity ? "-" : "+";
+        // An offset is shown with its sign, or as null when it is not BCD.
+        auto signed_offset = [&sign](uint32_t bcd) {
+            std::string hm = bcd_hm(bcd);
+            return hm.empty() ? hm : sign + hm;
+        };
+        Obj j = list.obj();
+        j.plain("country_code", code3(e.i_country_code))
+            .u("country_region_id", e.i_country_region_id)
+            .u("local_time_offset_polarity", e.i_local_time_offset_polarity)
+            .plain_or_null("local_time_offset", signed_offset(e.i_local_time_offset));
+        const std::string change = dvb_utc(e.i_time_of_change);
+        j.plain_or_null("time_of_change", change)
+            .plain_or_null("next_time_offset", signed_offset(e.i_next_time_offset));
+    }
+}
+
+TDUMP_DESCRIBE(subtitling, tabrix_DecodeSubtitlingDr) {
+    Arr list = o.arr("subtitles");
+    for (size_t i = 0; i < entries(x->i_subtitles_number, x->subtitle); ++i)
+        list.obj()
+            .plain("iso_639_language_code", code3(x->subtitle[i].i_iso_639_code))
+            .hex("subtitling_type", x->subtitle[i].i_subtitling_type, 2)
+            .u("composition_page_id", x->subtitle[i].i_composition_page_id)
+            .u("ancillary_page_id", x->subtitle[i].i_ancillary_page_id);
+}
+
+TDUMP_DESCRIBE(terr_deliv_sys, tabrix_DecodeTerrDelivSysDr) {
+    o.u("centre_frequency", x->i_centre_frequency).note(fixed_point(x->i_centre_frequency, 5) + " MHz");
+    o.u("bandwidth", x->i_bandwidth)
+        .note(pick(x->i_bandwidth, {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}))
+        .u("priority", x->i_priority)
+        .u("time_slicing_indicator", x->i_time_slice_indicator)
+        .u("mpe_fec_indicator", x->i_mpe_fec_indicator)
+        .u("constellation", x->i_constellation)
+        .note(pick(x->i_constellation, {"QPSK", "16-QAM", "64-QAM"}))
+        .u("hierarchy_information", x->i_hierarchy_information)
+        .u("code_rate_hp_stream", x->i_code_rate_hp_stream)
+        .note(pick(x->i_code_rate_hp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
+        .u("code_rate_lp_stream", x->i_code_rate_lp_stream)
+        .note(pick(x->i_code_rate_lp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
+        .u("guard_interval", x->i_guard_interval)
+        .note(pick(x->i_guard_interval, {"1/32", "1/16", "1/8", "1/4"}))
+        .u("transmission_mode", x->i_transmission_mode)
+        .note(pick(x->i_transmission_mode, {"2k", "8k", "4k"}))
+        .u("other_frequency_flag", x->i_other_frequency_flag);
+}
+
+TDUMP_DESCRIBE(frequency_list, tabrix_DecodeFrequencyListDr) {
+    o.u("coding_type", x->i_coding_type).note(pick(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
+    Arr list = o.arr("centre_frequencies");
+    for (size_t i = 0; i < entries(x->i_number_of_frequencies, x->i_centre_frequencies); ++i)
+        list.u(x->i_centre_frequencies[i]);
+}
+
+TDUMP_DESCRIBE(data_broadcast_id, tabrix_DecodeDataBroadcastIdDr) {
+    o.hex("data_broadcast_id", x->i_data_broadcast_id, 4).bytes("id_selector", x->p_id_selector, x->i_id_selector_len);
+}
+
+TDUMP_DESCRIBE(pdc, tabrix_DecodePDCDr) {
+    char label[32];
+    std::snprintf(label, sizeof label, "%02u-%02u %02u:%02u", unsigned(x->i_month), unsigned(x->i_day), unsigned(x->i_hour),
+                  unsigned(x->i_minute));
+    o.u("day", x->i_day).u("month", x->i_month).u("hour", x->i_hour).u("minute", x->i_minute).note(label);
+}
+
+TDUMP_DESCRIBE(default_authority, tabrix_DecodeDefaultAuthorityDr) {
+    const auto* a = reinterpret_cast<const char*>(x->i_authority);
+    o.text("default_authority", std::string(a, strnlen(a, std::size(x->i_authority))));
+}
+
+TDUMP_DESCRIBE(content_id, tabrix_DecodeContentIdDr) {
+    Arr list = o.arr("crids");
+    for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i) {
+        const auto& e = x->entry[i];
+        Obj j = list.obj();
+        j.hex("crid_type", e.i_crid_type, 2).u("crid_location", e.i_crid_location);
+        if (e.i_crid_location == 0) {
+            const auto* c = reinterpret_cast<const char*>(e.i_crid_bytes);
+            j.text("crid", std::string(c, strnlen(c, std::size(e.i_crid_bytes))));
+        } else {
+            j.u("crid_ref", e.i_crid_ref);
+        }
+    }
+}
+
+TDUMP_DESCRIBE(aac, tabrix_DecodeAACDr) {
+    o.hex("profile_and_level", unsigned(x->i_profile_and_level), 2).flag("aac_type_flag", x->b_type);
+    if (x->b_type) o.hex("aac_type", unsigned(x->i_type), 2);
+    o.bytes("additional_info", x->p_additional_info, x->p_additional_info ? x->i_additional_info_length : 0);
+}
+
+template <class D>
+void register_all(Registry& r) {
+    TDUMP_REGISTER(r, network_name, 0x40, "network_name", kAnyCtx);
+    TDUMP_REGISTER(r, service_list, 0x41, "service_list", kAnyCtx);
+    TDUMP_REGISTER(r, stuffing, 0x42, "stuffing", kAnyCtx);
+    TDUMP_REGISTER(r, sat_deliv_sys, 0x43, "satellite_delivery_system", kAnyCtx);
+    TDUMP_REGISTER(r, cable_deliv_sys, 0x44, "cable_delivery_system", kAnyCtx);
+    TDUMP_REGISTER(r, vbi_data, 0x45, "VBI_data", kAnyCtx);
+    TDUMP_REGISTER(r, teletext, 0x46, "VBI_teletext", kAnyCtx);
+    TDUMP_REGISTER(r, bouquet_name, 0x47, "bouquet_name", kAnyCtx);
+    TDUMP_REGISTER(r, service, 0x48, "service", kAnyCtx);
+    TDUMP_REGISTER(r, country_availability, 0x49, "country_availability", kAnyCtx);
+    TDUMP_REGISTER(r, linkage, 0x4a, "linkage", kAnyCtx);
+    TDUMP_REGISTER(r, nvod_ref, 0x4b, "NVOD_reference", kAnyCtx);
+    TDUMP_REGISTER(r, tshifted_service, 0x4c, "time_shifted_service", kAnyCtx);
+    TDUMP_REGISTER(r, short_event, 0x4d, "short_event", kAnyCtx);
+    TDUMP_REGISTER(r, extended_event, 0x4e, "extended_event", kAnyCtx);
+    TDUMP_REGISTER(r, tshifted_event, 0x4f, "time_shifted_event", kAnyCtx);
+    TDUMP_REGISTER(r, component, 0x50, "component", kAnyCtx);
+    TDUMP_REGISTER(r, stream_identifier, 0x52, "stream_identifier", kAnyCtx);
+    TDUMP_REGISTER(r, ca_identifier, 0x53, "CA_identifier", kAnyCtx);
+    TDUMP_REGISTER(r, content, 0x54, "content", kAnyCtx);
+    TDUMP_REGISTER(r, parental_rating, 0x55, "parental_rating", kAnyCtx);
+    TDUMP_REGISTER(r, teletext, 0x56, "teletext", kAnyCtx);
+    TDUMP_REGISTER(r, local_time_offset, 0x58, "local_time_offset", kAnyCtx);
+    TDUMP_REGISTER(r, subtitling, 0x59, "subtitling", kAnyCtx);
+    TDUMP_REGISTER(r, terr_deliv_sys, 0x5a, "terrestrial_delivery_system", kAnyCtx);
+    TDUMP_REGISTER(r, frequency_list, 0x62, "frequency_list", kAnyCtx);
+    TDUMP_REGISTER(r, data_broadcast_id, 0x66, "data_broadcast_id", kAnyCtx);
+    TDUMP_REGISTER(r, pdc, 0x69, "PDC", kAnyCtx);
+    TDUMP_REGISTER(r, default_authority, 0x73, "default_authority", kAnyCtx);
+    TDUMP_REGISTER(r, content_id, 0x76, "content_identifier", kAnyCtx);
+    TDUMP_REGISTER(r, aac, 0x7c, "AAC", kAnyCtx);
+}
+
+}  // namespace
+
+void register_dvb_descriptors(Registry& r) { register_all<tabrix_descriptor_t>(r); }
+
+}  // namespace tdump

@@ -1,0 +1,142 @@
+// tabrix-dump: shows the signalling tables a transport stream carries.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dumper.h"
+#include "input.h"
+#include "progress.h"
+#include "registry.h"
+#include "textconv.h"
+
+namespace {
+
+constexpr int kExitInput = 1;  // the input could not be read as a transport stream
+constexpr int kExitUsage = 2;  // bad command line
+
+struct TableAlias {
+    const char* alias;
+    const char* names;  // comma-separated canonical names
+};
+const TableAlias kAliases[] = {
+    {"pat", "pat"}, {"cat", "cat"}, {"pmt", "pmt"}, {"rst", "rst"}, {"nit", "nit"}, {"sdt", "sdt"},
+    {"bat", "bat"}, {"eit", "eit"}, {"tdt", "tdt"}, {"tot", "tot"}, {"time", "tdt,tot"},
+    {"splice_information_table", "splice_information_table"}, {"splice", "splice_information_table"},
+    {"sit", "splice_information_table"}, {"scte35", "splice_information_table"},
+    {"mgt", "mgt"}, {"tvct", "tvct"}, {"cvct", "cvct"}, {"vct", "tvct,cvct"}, {"stt", "stt"},
+    {"atsc_eit", "atsc_eit"}, {"atsc-eit", "atsc_eit"}, {"ett", "ett"},
+};
+
+bool parse_number(const std::string& s, unsigned max, unsigned& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(s.c_str(), &end, 0);
+    if (*end != '\0' || v > max) return false;
+    out = unsigned(v);
+    return true;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "tabrix-dump: %s\nRun with --help for more information.\n", message.c_str());
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tabrix-dump: shows the PSI/SI tables of an MPEG transport stream (188, 192 or 204-byte packets)",
+                 "tabrix-dump"};
+    std::string path;
+    std::vector<std::string> pid_args, table_args;
+    tdump::Options opts;
+    bool no_tables = false, no_progress = false, list_tables = false;
+    app.add_option("file", path, "transport stream file, or - for standard input");
+    app.add_flag("--json", opts.json, "one JSON object per table (JSON Lines), see docs/dump.md");
+    app.add_flag("--all-versions", opts.all_versions, "print every repetition of a table, not only each new version");
+    app.add_option("--pid", pid_args, "print only the tables of these PIDs (decimal or 0x hex)")
+        ->delimiter(',')
+        ->allow_extra_args(false);
+    app.add_option("--table", table_args, "print only these tables (pat, pmt, sdt, eit, tot, ... or a table_id)")
+        ->delimiter(',')
+        ->allow_extra_args(false);
+    app.add_flag("--summary", opts.summary, "print packet counts, errors and the tables seen at the end");
+    app.add_flag("--no-tables", no_tables, "do not print the tables (with --summary: the summary alone)");
+    app.add_flag("--scan", opts.scan, "also decode tables found on PIDs the signalling does not name");
+    app.add_flag("-v,--verbose", opts.verbose, "show the library's debug messages too");
+    app.add_flag("-q,--quiet", opts.quiet, "do not show the library's error messages");
+    app.add_flag("--no-progress", no_progress, "never show a progress bar");
+    app.add_flag("--list-tables", list_tables, "list the tables this build decodes, and exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kExitUsage;
+    }
+    if (list_tables) {
+        for (const auto& n : tdump::Registry::get().table_names()) std::printf("%s\n", n.c_str());
+        return 0;
+    }
+    if (path.empty()) return usage_error("no input file (use - for standard input)");
+    opts.tables = !no_tables;
+    for (const auto& a : pid_args) {
+        unsigned pid;
+        if (!parse_number(a, 0x1fff, pid)) return usage_error("--pid: not a PID: " + a);
+        opts.pids.insert(pid);
+    }
+    for (const auto& a : table_args) {
+        unsigned tid;
+        if (parse_number(a, 0xff, tid)) {
+            opts.table_ids.insert(tid);
+            continue;
+        }
+        const std::string name = lower(a);
+        bool known = false;
+        for (const auto& al : kAliases) {
+            if (name != al.alias) continue;
+            known = true;
+            std::string names = al.names;
+            size_t start = 0;
+            for (size_t comma; (comma = names.find(',', start)) != std::string::npos; start = comma + 1)
+                opts.names.insert(names.substr(start, comma - start));
+            opts.names.insert(names.substr(start));
+        }
+        if (!known) return usage_error("--table: unknown table: " + a);
+    }
+
+    const std::string shown = path == "-" ? std::string("standard input") : path;
+    tdump::TsInput input;
+    std::string error;
+    if (!input.open(path, error)) {
+        std::fprintf(stderr, "tabrix-dump: %s: cannot open: %s\n", shown.c_str(), error.c_str());
+        return kExitInput;
+    }
+    int status = 0;
+    {
+        tdump::Progress progress(stderr, input.size(), !no_progress);
+        tdump::Dumper dumper(opts, stdout, stderr, &progress);
+        const tdump::InputResult r = input.run([&](const uint8_t* p) { dumper.packet(p); },
+                                               [&](uint64_t n) { progress.update(n); }, error);
+        progress.finish();
+        if (r == tdump::InputResult::ok || r == tdump::InputResult::truncated) dumper.finish(input.stats());
+        std::fflush(stdout);
+        if (r != tdump::InputResult::ok) {
+            std::fprintf(stderr, "tabrix-dump: %s: %s%s\n", shown.c_str(),
+                         r == tdump::InputResult::read_error ? "read error: " : "", error.c_str());
+            status = kExitInput;
+        }
+    }
+    tdump::close_converters();
+    if (std::ferror(stdout)) {
+        std::fprintf(stderr, "tabrix-dump: error writing the output\n");
+        status = kExitInput;
+    }
+    return status;
+}

@@ -1,0 +1,255 @@
+// Meanings of coded values.
+#include "names.h"
+
+namespace tdump {
+
+const char* family_label(Fam f) {
+    static const char* const labels[kFamilies] = {"PAT", "CAT", "PMT", "RST", "NIT", "SDT", "BAT", "EIT",
+                                                   "TDT/TOT", "splice info", "MGT", "VCT", "STT", "ATSC EIT", "ETT"};
+    return f < kFamilies ? labels[f] : "?";
+}
+
+std::string table_id_name(uint8_t t) {
+    switch (t) {
+    case 0x00: return "PAT";
+    case 0x01: return "CAT";
+    case 0x02: return "PMT";
+    case 0x03: return "TSDT";
+    case 0x40: return "NIT actual";
+    case 0x41: return "NIT other";
+    case 0x42: return "SDT actual";
+    case 0x46: return "SDT other";
+    case 0x4a: return "BAT";
+    case 0x4b: return "UNT";
+    case 0x4c: return "INT";
+    case 0x4e: return "EIT p/f actual";
+    case 0x4f: return "EIT p/f other";
+    case 0x70: return "TDT";
+    case 0x71: return "RST";
+    case 0x72: return "ST";
+    case 0x73: return "TOT";
+    case 0x74: return "AIT";
+    case 0x7e: return "DIT";
+    case 0x7f: return "SIT";
+    case 0xc7: return "MGT";
+    case 0xc8: return "TVCT";
+    case 0xc9: return "CVCT";
+    case 0xca: return "RRT";
+    case 0xcb: return "ATSC EIT";
+    case 0xcc: return "ETT";
+    case 0xcd: return "STT";
+    case 0xd3: return "DCCT";
+    case 0xd4: return "DCCSCT";
+    case 0xd8: return "cable emergency alert";
+    case 0xfc: return "splice information";
+    default: break;
+    }
+    if (t >= 0x50 && t <= 0x5f) return "EIT schedule actual";
+    if (t >= 0x60 && t <= 0x6f) return "EIT schedule other";
+    if (t >= 0x3a && t <= 0x3f) return "DSM-CC";
+    if (t >= 0x80 && t != 0xff) return "user private";
+    return {};
+}
+
+std::string stream_type_name(uint8_t st) {
+    switch (st) {
+    case 0x01: return "MPEG-1 video";
+    case 0x02: return "MPEG-2 video";
+    case 0x03: return "MPEG-1 audio";
+    case 0x04: return "MPEG-2 audio";
+    case 0x05: return "private sections";
+    case 0x06: return "PES private data";
+    case 0x07: return "MHEG";
+    case 0x08: return "DSM-CC";
+    case 0x09: return "H.222.1";
+    case 0x0a: return "DSM-CC multiprotocol encapsulation";
+    case 0x0b: return "DSM-CC U-N messages";
+    case 0x0c: return "DSM-CC stream descriptors";
+    case 0x0d: return "DSM-CC sections";
+    case 0x0e: return "auxiliary";
+    case 0x0f: return "AAC audio (ADTS)";
+    case 0x10: return "MPEG-4 visual";
+    case 0x11: return "AAC audio (LATM)";
+    case 0x12: return "MPEG-4 SL PES";
+    case 0x13: return "MPEG-4 SL sections";
+    case 0x14: return "DSM-CC synchronized download";
+    case 0x15: return "metadata PES";
+    case 0x16: return "metadata sections";
+    case 0x1b: return "AVC video";
+    case 0x1c: return "MPEG-4 audio";
+    case 0x24: return "HEVC video";
+    case 0x81: return "AC-3 audio";
+    case 0x86: return "SCTE 35 splice information";
+    case 0x87: return "E-AC-3 audio";
+    default: return st >= 0x80 ? "user private" : "";
+    }
+}
+
+std::string running_status_name(uint8_t s) {
+    switch (s) {
+    case 0: return "undefined";
+    case 1: return "not running";
+    case 2: return "starts in a few seconds";
+    case 3: return "pausing";
+    case 4: return "running";
+    case 5: return "service off-air";
+    default: return "reserved";
+    }
+}
+
+std::string service_type_name(uint8_t t) {
+    switch (t) {
+    case 0x01: return "digital television";
+    case 0x02: return "digital radio sound";
+    case 0x03: return "teletext";
+    case 0x04: return "NVOD reference";
+    case 0x05: return "NVOD time-shifted";
+    case 0x06: return "mosaic";
+    case 0x07: return "FM radio";
+    case 0x08: return "DVB SRM";
+    case 0x0a: return "advanced codec digital radio sound";
+    case 0x0b: return "H.264 mosaic";
+    case 0x0c: return "data broadcast";
+    case 0x0d: return "common interface";
+    case 0x0e: return "RCS map";
+    case 0x0f: return "RCS FLS";
+    case 0x10: return "DVB MHP";
+    case 0x11: return "MPEG-2 HD digital television";
+    case 0x16: return "H.264 SD digital television";
+    case 0x17: return "H.264 SD NVOD time-shifted";
+    case 0x18: return "H.264 SD NVOD reference";
+    case 0x19: return "H.264 HD digital television";
+    case 0x1a: return "H.264 HD NVOD time-shifted";
+    case 0x1b: return "H.264 HD NVOD reference";
+    case 0x1c: return "H.264 frame-compatible 3D HD television";
+    case 0x1f: return "HEVC digital television";
+    default: return t >= 0x80 && t != 0xff ? "user defined" : "";
+    }
+}
+
+std::string descriptor_name(uint8_t tag, uint8_t ctx) {
+    if (ctx & kSplice) {
+        switch (tag) {
+        case 0x00: return "avail";
+        case 0x01: return "DTMF";
+        case 0x02: return "segmentation";
+        case 0x03: return "time";
+        case 0x04: return "audio";
+        default: return "splice descriptor";
+        }
+    }
+    static const char* const mpeg[] = {
+        "reserved", "reserved", "video_stream", "audio_stream", "hierarchy", "registration",
+        "data_stream_alignment", "target_background_grid", "video_window", "CA", "ISO_639_language",
+        "system_clock", "multiplex_buffer_utilization", "copyright", "maximum_bitrate",
+        "private_data_indicator", "smoothing_buffer", "STD", "IBP", "carousel_identifier",
+        "association_tag", "deferred_association_tags", "reserved", "NPT_reference", "NPT_endpoint",
+        "stream_mode", "stream_event", "MPEG-4_video", "MPEG-4_audio", "IOD", "SL", "FMC",
+        "external_ES_ID", "MuxCode", "FmxBufferSize", "multiplexBuffer", "content_labeling",
+        "metadata_pointer", "metadata", "metadata_STD", "AVC_video", "IPMP", "AVC_timing_and_HRD",
+        "MPEG-2_AAC_audio", "FlexMuxTiming", "MPEG-4_text", "MPEG-4_audio_extension",
+        "auxiliary_video_stream", "SVC_extension", "MVC_extension", "J2K_video",
+        "MVC_operation_point", "MPEG2_stereoscopic_video_format", "stereoscopic_program_info",
+        "stereoscopic_video_info", "transport_profile", "HEVC_video", "reserved", "reserved",
+        "reserved", "reserved", "reserved", "reserved", "extension"};
+    static const char* const dvb[] = {
+        "network_name", "service_list", "stuffing", "satellite_delivery_system",
+        "cable_delivery_system", "VBI_data", "VBI_teletext", "bouquet_name", "service",
+        "country_availability", "linkage", "NVOD_reference", "time_shifted_service", "short_event",
+        "extended_event", "time_shifted_event", "component", "mosaic", "stream_identifier",
+        "CA_identifier", "content", "parental_rating", "teletext", "telephone", "local_time_offset",
+        "subtitling", "terrestrial_delivery_system", "multilingual_network_name",
+        "multilingual_bouquet_name", "multilingual_service_name", "multilingual_component",
+        "private_data_specifier", "service_move", "short_smoothing_buffer", "frequency_list",
+        "partial_transport_stream", "data_broadcast", "scrambling", "data_broadcast_id",
+        "transport_stream", "DSNG", "PDC", "AC-3", "ancillary_data", "cell_list",
+        "cell_frequency_link", "announcement_support", "application_signalling",
+        "adaptation_field_data", "service_identifier", "service_availability", "default_authority",
+        "related_content", "TVA_id", "content_identifier", "time_slice_fec_identifier",
+        "ECM_repetition_rate", "S2_satellite_delivery_system", "enhanced_AC-3", "DTS",
+        "AAC", "XAIT_location", "FTA_content_management", "extension"};
+    static_assert(sizeof mpeg / sizeof mpeg[0] == 0x40);
+    static_assert(sizeof dvb / sizeof dvb[0] == 0x40);
+    if (tag < 0x40) return mpeg[tag];
+    if (tag < 0x80) return dvb[tag - 0x40];
+    if (ctx & (kAtsc | kMpeg)) {
+        switch (tag) {
+        case 0x81: return "AC-3_audio_stream";
+        case 0x86: return "caption_service";
+        case 0x8a: return "cue_identifier";
+        default: break;
+        }
+    }
+    if (ctx & kAtsc) {
+        switch (tag) {
+        case 0x80: return "stuffing";
+        case 0x81: return "AC-3_audio_stream";
+        case 0x86: return "caption_service";
+        case 0x87: return "content_advisory";
+        case 0xa0: return "extended_channel_name";
+        case 0xa1: return "service_location";
+        case 0xa2: return "time_shifted_service";
+        case 0xa3: return "component_name";
+        case 0xa8: return "DCC_departing_request";
+        case 0xa9: return "DCC_arriving_request";
+        case 0xaa: return "redistribution_control";
+        case 0xad: return "ATSC_private_information";
+        case 0xcc: return "E-AC-3_audio";
+        default: break;
+        }
+    }
+    return tag == 0xff ? "forbidden" : "user_private";
+}
+
+std::string atsc_table_type_name(uint16_t t) {
+    switch (t) {
+    case 0x0000: return "terrestrial VCT, current";
+    case 0x0001: return "terrestrial VCT, next";
+    case 0x0002: return "cable VCT, current";
+    case 0x0003: return "cable VCT, next";
+    case 0x0004: return "channel ETT";
+    case 0x0005: return "DCCSCT";
+    default: break;
+    }
+    if (t >= 0x0100 && t <= 0x017f) return "EIT-" + std::to_string(t - 0x0100);
+    if (t >= 0x0200 && t <= 0x027f) return "event ETT-" + std::to_string(t - 0x0200);
+    if (t >= 0x0301 && t <= 0x03ff) return "RRT, rating region " + std::to_string(t - 0x0300);
+    if (t >= 0x1400 && t <= 0x14ff) return "DCCT";
+    return "reserved";
+}
+
+std::string splice_command_name(uint8_t t) {
+    switch (t) {
+    case 0x00: return "splice_null";
+    case 0x04: return "splice_schedule";
+    case 0x05: return "splice_insert";
+    case 0x06: return "time_signal";
+    case 0x07: return "bandwidth_reservation";
+    case 0xff: return "private_command";
+    default: return "reserved";
+    }
+}
+
+std::string atsc_modulation_name(uint8_t m) {
+    switch (m) {
+    case 0x01: return "analog";
+    case 0x02: return "SCTE mode 1 (64-QAM)";
+    case 0x03: return "SCTE mode 2 (256-QAM)";
+    case 0x04: return "8-VSB";
+    case 0x05: return "16-VSB";
+    default: return "reserved";
+    }
+}
+
+std::string atsc_service_type_name(uint8_t t) {
+    switch (t) {
+    case 0x01: return "analog television";
+    case 0x02: return "ATSC digital television";
+    case 0x03: return "ATSC audio";
+    case 0x04: return "ATSC data only";
+    case 0x05: return "ATSC software download";
+    default: return "reserved";
+    }
+}
+
+}  // namespace tdump
