@@ -6,16 +6,18 @@
 
 #include "util/check.h"
 
+namespace {
+// The body of a descriptor made by tabrix_NewDescriptor lies right after
+// its record, in the same block: one allocation per descriptor.
+uint8_t* inline_body(tabrix_descriptor_t* d) { return reinterpret_cast<uint8_t*>(d + 1); }
+}  // namespace
+
 extern "C" tabrix_descriptor_t* tabrix_NewDescriptor(uint8_t i_tag, uint8_t i_length, const uint8_t* p_data) {
-    auto* d = static_cast<tabrix_descriptor_t*>(std::malloc(sizeof(tabrix_descriptor_t)));
-    if (!d) return nullptr;
-    // An empty body still gets a buffer, so that empty descriptors are kept
+    // An empty body still gets a byte, so that empty descriptors are kept
     // like any other.
-    d->p_data = static_cast<uint8_t*>(std::malloc(i_length ? i_length : 1));
-    if (!d->p_data) {
-        std::free(d);
-        return nullptr;
-    }
+    auto* d = static_cast<tabrix_descriptor_t*>(std::malloc(sizeof(tabrix_descriptor_t) + (i_length ? i_length : 1)));
+    if (!d) return nullptr;
+    d->p_data = inline_body(d);
     d->i_tag = i_tag;
     d->i_length = i_length;
     if (p_data && i_length) std::memcpy(d->p_data, p_data, i_length);
@@ -37,7 +39,7 @@ extern "C" tabrix_descriptor_t* tabrix_AddDescriptor(tabrix_descriptor_t* p_firs
 extern "C" void tabrix_DeleteDescriptors(tabrix_descriptor_t* p_descriptor) {
     while (p_descriptor) {
         tabrix_descriptor_t* next = p_descriptor->p_next;
-        std::free(p_descriptor->p_data);
+        if (p_descriptor->p_data != inline_body(p_descriptor)) std::free(p_descriptor->p_data);
         std::free(p_descriptor->p_decoded);
         std::free(p_descriptor);
         p_descriptor = next;

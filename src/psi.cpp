@@ -2,12 +2,78 @@
 #include <tabrix/psi.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "received_section.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
 namespace {
 constexpr const char* kMiscPsi = "misc PSI";
+
+// A received block: this header, the record, the buffer.
+struct alignas(16) Block {
+    size_t capacity;
+};
+static_assert(sizeof(Block) == 16);
+
+Block* block_of(const tabrix_psi_section_t* s) {
+    return reinterpret_cast<Block*>(const_cast<tabrix_psi_section_t*>(s)) - 1;
+}
+uint8_t* inline_buffer(const tabrix_psi_section_t* s) {
+    return reinterpret_cast<uint8_t*>(const_cast<tabrix_psi_section_t*>(s) + 1);
+}
+tabrix_psi_section_t* section_of(Block* b) { return reinterpret_cast<tabrix_psi_section_t*>(b + 1); }
+
+void delete_one(tabrix_psi_section_t* s) {
+    if (s->p_data == inline_buffer(s)) {
+        std::free(block_of(s));
+    } else {
+        std::free(s->p_data);
+        std::free(s);
+    }
+}
+}  // namespace
+
+tabrix_psi_section_t* tabrix::reuse_received_section(tabrix_psi_section_t* s) {
+    std::memset(s, 0, sizeof *s);
+    s->p_data = inline_buffer(s);
+    std::memset(s->p_data, 0, kReceivedZeroed);
+    s->p_payload_end = s->p_data;
+    return s;
+}
+
+tabrix_psi_section_t* tabrix::new_received_section() {
+    auto* b = static_cast<Block*>(std::malloc(sizeof(Block) + sizeof(tabrix_psi_section_t) + kReceivedRoom));
+    if (!b) return nullptr;
+    b->capacity = kReceivedRoom;
+    return reuse_received_section(section_of(b));
+}
+
+bool tabrix::is_received(const tabrix_psi_section_t* s) { return s->p_data == inline_buffer(s); }
+
+size_t tabrix::received_capacity(const tabrix_psi_section_t* s) { return is_received(s) ? block_of(s)->capacity : 0; }
+
+tabrix_psi_section_t* tabrix::make_room(tabrix_psi_section_t* s, size_t needed, size_t size) {
+    if (needed <= block_of(s)->capacity) return s;
+    const size_t filled = size_t(s->p_payload_end - s->p_data);
+    auto* b = static_cast<Block*>(std::realloc(block_of(s), sizeof(Block) + sizeof(tabrix_psi_section_t) + size));
+    if (!b) return nullptr;
+    b->capacity = size;
+    tabrix_psi_section_t* r = section_of(b);
+    r->p_data = inline_buffer(r);
+    r->p_payload_end = r->p_data + filled;
+    return r;
+}
+
+void tabrix::release_sections(tabrix_t* p_tabrix, tabrix_psi_section_t* list) {
+    while (list) {
+        tabrix_psi_section_t* next = list->p_next;
+        list->p_next = nullptr;
+        if (!(p_tabrix && p_tabrix->p_decoder && is_received(list) && keep_spare(p_tabrix->p_decoder, list)))
+            delete_one(list);
+        list = next;
+    }
 }
 
 extern "C" tabrix_psi_section_t* tabrix_NewPSISection(int i_max_size) {
@@ -26,8 +92,7 @@ extern "C" tabrix_psi_section_t* tabrix_NewPSISection(int i_max_size) {
 extern "C" void tabrix_DeletePSISections(tabrix_psi_section_t* p_section) {
     while (p_section) {
         tabrix_psi_section_t* next = p_section->p_next;
-        std::free(p_section->p_data);
-        std::free(p_section);
+        delete_one(p_section);
         p_section = next;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "received_section.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
@@ -14,9 +15,6 @@ namespace {
 constexpr const char* kPsiDecoder = "PSI decoder";
 constexpr const char* kMiscPsi = "misc PSI";
 constexpr int kPacketSize = 188;
-// Section buffers always hold at least the long header, so that header
-// fields can be read from any section that completed.
-constexpr int kMinSectionBuffer = 8;
 }  // namespace
 
 // ------------------------------------------------------------------ handle
@@ -76,11 +74,15 @@ extern "C" tabrix_decoder_t* tabrix_decoder_new(tabrix_callback_gather_t pf_gath
     return d;
 }
 
-extern "C" void tabrix_decoder_reset(tabrix_decoder_t* p_decoder, const bool b_force) {
+void tabrix::reset_head(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, bool b_force) {
     TABRIX_REQUIRE(p_decoder);
     if (b_force) p_decoder->b_current_valid = false;
-    tabrix_DeletePSISections(p_decoder->p_sections);
+    release_sections(p_tabrix, p_decoder->p_sections);
     p_decoder->p_sections = nullptr;
+}
+
+extern "C" void tabrix_decoder_reset(tabrix_decoder_t* p_decoder, const bool b_force) {
+    tabrix::reset_head(nullptr, p_decoder, b_force);
 }
 
 extern "C" bool tabrix_decoder_psi_sections_completed(tabrix_decoder_t* p_decoder) {
@@ -163,8 +165,8 @@ private:
 };
 
 bool Reassembly::open(int at) {
-    int size = d_->i_section_max_size > kMinSectionBuffer ? d_->i_section_max_size : kMinSectionBuffer;
-    tabrix_psi_section_t* s = tabrix_NewPSISection(size);
+    tabrix_psi_section_t* s = tabrix::take_spare(d_);
+    s = s ? tabrix::reuse_received_section(s) : tabrix::new_received_section();
     if (!s) return false;
     d_->p_current_section = s;
     read_ = at;
@@ -175,7 +177,7 @@ bool Reassembly::open(int at) {
 }
 
 void Reassembly::drop_current() {
-    tabrix_DeletePSISections(d_->p_current_section);
+    tabrix::release_sections(h_, d_->p_current_section);
     d_->p_current_section = nullptr;
 }
 
@@ -221,7 +223,7 @@ void Reassembly::complete() {
     if (d_->pf_gather)
         d_->pf_gather(h_, s);
     else
-        tabrix_DeletePSISections(s);
+        tabrix::release_sections(h_, s);
 }
 
 bool Reassembly::run() {
@@ -303,6 +305,12 @@ bool Reassembly::run() {
                 if (!open(pending_)) return false;
                 continue;
             }
+            tabrix_psi_section_t* room = tabrix::make_room(s, size_t(3 + length), size_t(d_->i_section_max_size));
+            if (!room) {
+                drop_current();
+                return false;
+            }
+            d_->p_current_section = room;
             if (length > 0) continue;
         }
 

@@ -39,6 +39,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "received_section.h"
 #include "util/check.h"
 
 namespace tabrix::gather {
@@ -295,34 +296,34 @@ public:
 
         // G2
         if constexpr (detail::has_check<P>) {
-            if (!P::check(p_tabrix, s)) return drop(s);
+            if (!P::check(p_tabrix, s)) return drop(p_tabrix, s);
         } else {
             uint8_t expected;
             if constexpr (detail::has_expected<P>)
                 expected = P::expected_table_id(*s);
             else
                 expected = P::table_id;
-            if (!tabrix_CheckPSISection(p_tabrix, s, expected, P::name)) return drop(s);
+            if (!tabrix_CheckPSISection(p_tabrix, s, expected, P::name)) return drop(p_tabrix, s);
         }
 
         // G3
         if constexpr (detail::has_accept<P>) {
-            if (!P::accept(p_tabrix, d, *s)) return drop(s);
+            if (!P::accept(p_tabrix, d, *s)) return drop(p_tabrix, s);
         }
-        if (!d) return drop(s);
+        if (!d) return drop(p_tabrix, s);
 
         // G4, G5
         bool* flag = P::discontinuity == Discontinuity::own ? &d->head.b_discontinuity
                                                               : &p_tabrix->p_decoder->b_discontinuity;
         if (*flag) {
-            reset(d, true);
+            reset(p_tabrix, d, true);
             *flag = false;
             d->head.b_discontinuity = false;
         } else if (d->*P::building) {
             for (const Key<table_t>& key : P::keys) {
                 if (key.differs(*(d->*P::building), d->head, *s)) {
                     tabrix_message(p_tabrix, TABRIX_MSG_ERROR, key.message, P::name);
-                    reset(d, true);
+                    reset(p_tabrix, d, true);
                     break;
                 }
             }
@@ -330,7 +331,7 @@ public:
             // G6
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): ignoring already decoded section %d",
                            P::name, int(s->i_number));
-            return drop(s);
+            return drop(p_tabrix, s);
         }
 
         // G7
@@ -339,7 +340,7 @@ public:
             if (!(d->*P::building)) {
                 tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): failed decoding section %d",
                                P::create_failed_name ? P::create_failed_name : P::name, int(s->i_number));
-                return drop(s);
+                return drop(p_tabrix, s);
             }
             d->head.i_last_section_number = s->i_last_number;
             if constexpr (detail::has_started<P>) P::started(*d, *s);
@@ -366,30 +367,31 @@ public:
             d->head.b_current_valid = true;
             decode(p_tabrix, table, d->head.p_sections);
             (d->*P::callback)(d->p_cb_data, table);
-            reset(d, false);
+            reset(p_tabrix, d, false);
         } else {
             if (decode(p_tabrix, table, d->head.p_sections)) d->head.b_current_valid = true;
             if (d->head.b_current_valid) {
                 (d->*P::callback)(d->p_cb_data, table);
-                reset(d, false);
+                reset(p_tabrix, d, false);
             } else {
-                reset(d, true);
+                reset(p_tabrix, d, true);
             }
         }
         TABRIX_ASSERT(d->head.p_sections == nullptr, P::sections_assert);
     }
 
     // ---------------------------------------------------------- G9
-    static void reset(decoder_t* d, bool force) {
+    static void reset(tabrix_t* p_tabrix, decoder_t* d, bool force) {
         TABRIX_ASSERT(d, "p_decoder");
-        tabrix_decoder_reset(&d->head, force);
+        reset_head(p_tabrix, &d->head, force);
         collection(d) = {};
         if (force && d->*P::building) P::destroy(d->*P::building);
         d->*P::building = nullptr;
     }
 
 private:
-    static void drop(tabrix_psi_section_t* s) { tabrix_DeletePSISections(s); }
+    // A dropped section goes back to the handle's demultiplexer, if it takes it.
+    static void drop(tabrix_t* p_tabrix, tabrix_psi_section_t* s) { release_sections(p_tabrix, s); }
 
     // G7: the ordered insertion of the head (true when a section of the
     // same number was replaced), at the end of the list straight away when

@@ -39,6 +39,13 @@ uint32_t sliced(const uint8_t* p, size_t n, uint32_t crc) {
         p += 16;
         n -= 16;
     }
+    // What is left, four bytes at a time through the first four tables.
+    while (n >= 4) {
+        const uint32_t a = load_be32(p) ^ crc;
+        crc = kSlices[3][a >> 24] ^ kSlices[2][(a >> 16) & 0xff] ^ kSlices[1][(a >> 8) & 0xff] ^ kSlices[0][a & 0xff];
+        p += 4;
+        n -= 4;
+    }
     return bytewise(p, n, crc);
 }
 

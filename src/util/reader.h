@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tabrix {
 
@@ -40,6 +41,17 @@ public:
 
     // n bits (1 to 64), most significant first.
     uint64_t bits(unsigned n) {
+        // Bits that lie within the current byte, the usual case of the
+        // flags and short fields of a table body.
+        if (n && n <= 8 - bit_ && p_ < end_) {
+            const uint64_t v = (*p_ >> (8 - bit_ - n)) & ((1u << n) - 1);
+            bit_ += n;
+            if (bit_ == 8) {
+                bit_ = 0;
+                ++p_;
+            }
+            return v;
+        }
         uint64_t v = 0;
         while (n) {
             if (p_ >= end_) return fail<uint64_t>();
@@ -122,8 +134,11 @@ private:
 
 inline bool Reader::copy(void* out, size_t n) {
     const uint8_t* src = bytes(n);
-    auto* dst = static_cast<uint8_t*>(out);
-    for (size_t i = 0; i < n; ++i) dst[i] = src ? src[i] : 0;
+    if (n == 0) return src != nullptr;
+    if (src)
+        std::memcpy(out, src, n);
+    else
+        std::memset(out, 0, n);
     return src != nullptr;
 }
 
