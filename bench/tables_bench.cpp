@@ -182,3 +182,29 @@ BENCHMARK_CAPTURE(BM_PatSections, full, 253)->Arg(1)->Arg(16)->Arg(256)->Unit(be
 BENCHMARK_CAPTURE(BM_PatSections, small, 1)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A TOT whose descriptor loop holds n empty descriptors (2000 fill its
+// largest section); every TOT is handed over, so each one is decoded.
+void BM_DescriptorLoop(benchmark::State& state) {
+    const unsigned n = unsigned(state.range(0));
+    tabrix_tot_t* t = tabrix_tot_new(0x73, 0, 0, true, 0xe4d3123000ull);
+    for (unsigned i = 0; i < n; ++i) tabrix_tot_descriptor_add(t, 0x80, 0, nullptr);
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x14);
+    const std::vector<uint8_t> ts = packets(pz, tabrix_tot_sections_generate(quiet(), t));
+    tabrix_tot_delete(t);
+    size_t delivered = 0;
+    Families all([&](const tabrix::test::Delivery&) { ++delivered; });
+    all.push(ts.data(), ts.size());
+    const size_t before = heap();
+    for (auto _ : state) all.push(ts.data(), ts.size());
+    finish(state, ts.size() / 188, 1, before, heap());
+    state.counters["ns_per_descriptor"] = benchmark::Counter(double(n) * double(state.iterations()),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (delivered < 2) state.SkipWithError("tables were not delivered");
+}
+BENCHMARK(BM_DescriptorLoop)->Arg(16)->Arg(256)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
