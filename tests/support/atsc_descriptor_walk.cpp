@@ -25,16 +25,10 @@ public:
     Walk(uint8_t table_id, size_t index, std::vector<AtscWalkedDescriptor>& out)
         : table_id_(table_id), index_(index), out_(out) {}
 
-    // One descriptor loop: tag, length, body while two bytes remain; a
-    // descriptor that passes the end of the loop ends it.
     void loop(Reader r, AtscLoop where) {
-        while (r.remaining() >= 2) {
-            const uint8_t tag = r.u8();
-            const uint8_t len = r.u8();
-            if (!r.has(len)) return;
-            const uint8_t* body = r.bytes(len);
-            out_.push_back({table_id_, tag, len, Bytes(body, body + len), where, index_});
-        }
+        for_each_raw_descriptor(r, [&](uint8_t tag, uint8_t len, Bytes body) {
+            out_.push_back({table_id_, tag, len, std::move(body), where, index_});
+        });
     }
     // A loop behind a length in the low `bits` bits of the next 2 bytes;
     // false when the length or the loop runs past the payload.

@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/support.h"
+#include "util/reader.h"
 
 namespace tabrix::test {
 
@@ -52,6 +54,20 @@ struct DescriptorDeleter {
 };
 using Descriptor = std::unique_ptr<tabrix_descriptor_t, DescriptorDeleter>;
 Descriptor make_descriptor(const WalkedDescriptor& d);
+
+// Walks one raw descriptor loop independently of the library's own walk:
+// tag, length and body while two bytes remain; a descriptor that passes the
+// end of the loop ends it.
+template <class F>
+void for_each_raw_descriptor(tabrix::Reader r, F&& f) {
+    while (r.remaining() >= 2) {
+        const uint8_t tag = r.u8();
+        const uint8_t len = r.u8();
+        if (!r.has(len)) return;
+        const uint8_t* body = r.bytes(len);
+        f(tag, len, Bytes(body, body + len));
+    }
+}
 
 // The descriptors of one whole section (header and CRC_32 included). A
 // section of another table, with the wrong syntax indicator or a bad CRC_32

@@ -157,19 +157,24 @@ size_t utf8_seq(const std::string& s, size_t i) {
     return len;
 }
 
+// Appends the UTF-8 sequence that starts at s[i], or U+FFFD for a byte that
+// starts none; returns how many bytes of s it took.
+size_t append_utf8(const std::string& s, size_t i, std::string& out) {
+    const size_t n = utf8_seq(s, i);
+    if (n == 0) {
+        out += "\xef\xbf\xbd";
+        return 1;
+    }
+    out.append(s, i, n);
+    return n;
+}
+
 void json_string(const std::string& s, std::string& out) {
     out += '"';
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            const size_t n = utf8_seq(s, i);
-            if (n == 0) {
-                out += "\xef\xbf\xbd";
-                ++i;
-            } else {
-                out.append(s, i, n);
-                i += n;
-            }
+            i += append_utf8(s, i, out);
             continue;
         }
         switch (c) {
@@ -236,14 +241,7 @@ void text_quoted(const std::string& s, std::string& out) {
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            const size_t n = utf8_seq(s, i);
-            if (n == 0) {
-                out += "\xef\xbf\xbd";
-                ++i;
-            } else {
-                out.append(s, i, n);
-                i += n;
-            }
+            i += append_utf8(s, i, out);
             continue;
         }
         if (c == '"' || c == '\\') {
