@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "received_section.h"
+#include "util/alloc.h"
 #include "util/check.h"
 
 namespace {
@@ -251,7 +252,7 @@ extern "C" tabrix_demux_subdec_t* tabrix_NewDemuxSubDecoder(const uint8_t i_tabl
                                                            tabrix_decoder_t* p_decoder) {
     TABRIX_REQUIRE(pf_gather);
     TABRIX_REQUIRE(pf_detach);
-    auto* s = static_cast<tabrix_demux_subdec_t*>(std::calloc(1, sizeof(tabrix_demux_subdec_t)));
+    auto* s = static_cast<tabrix_demux_subdec_t*>(tabrix::zalloc(sizeof(tabrix_demux_subdec_t)));
     if (!s) return nullptr;
     s->i_id = make_id(i_table_id, i_extension);
     s->pf_gather = pf_gather;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/alloc.h"
 #include "util/check.h"
 
 namespace {
@@ -48,7 +49,7 @@ extern "C" void tabrix_DeleteDescriptors(tabrix_descriptor_t* p_descriptor) {
 
 extern "C" void* tabrix_DuplicateDecodedDescriptor(const void* p_decoded, size_t i_size) {
     if (!p_decoded) return nullptr;
-    void* copy = std::calloc(1, i_size ? i_size : 1);
+    void* copy = tabrix::zalloc(i_size ? i_size : 1);
     if (!copy) return nullptr;
     if (i_size) std::memcpy(copy, p_decoded, i_size);
     return copy;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "received_section.h"
+#include "util/alloc.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
@@ -78,9 +79,9 @@ void tabrix::release_sections(tabrix_t* p_tabrix, tabrix_psi_section_t* list) {
 
 extern "C" tabrix_psi_section_t* tabrix_NewPSISection(int i_max_size) {
     if (i_max_size < 0) return nullptr;
-    auto* s = static_cast<tabrix_psi_section_t*>(std::calloc(1, sizeof(tabrix_psi_section_t)));
+    auto* s = static_cast<tabrix_psi_section_t*>(tabrix::zalloc(sizeof(tabrix_psi_section_t)));
     if (!s) return nullptr;
-    s->p_data = static_cast<uint8_t*>(std::calloc(1, i_max_size > 0 ? size_t(i_max_size) : 1));
+    s->p_data = static_cast<uint8_t*>(tabrix::zalloc(i_max_size > 0 ? size_t(i_max_size) : 1));
     if (!s->p_data) {
         std::free(s);
         return nullptr;

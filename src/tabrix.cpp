@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "received_section.h"
+#include "util/alloc.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
@@ -62,7 +63,7 @@ extern "C" void tabrix_message(tabrix_t* p_tabrix, tabrix_msg_level_t i_level, c
 extern "C" tabrix_decoder_t* tabrix_decoder_new(tabrix_callback_gather_t pf_gather, const int i_section_max_size,
                                                 const bool b_discontinuity, const size_t psi_size) {
     TABRIX_ASSERT(psi_size >= sizeof(tabrix_decoder_t), "psi_size >= sizeof(tabrix_decoder_t)");
-    auto* d = static_cast<tabrix_decoder_t*>(std::calloc(1, psi_size));
+    auto* d = static_cast<tabrix_decoder_t*>(tabrix::zalloc(psi_size));
     if (!d) return nullptr;
     d->i_magic[0] = 'p';
     d->i_magic[1] = 's';

@@ -50,6 +50,7 @@ uint8_t aac_type_byte(uint32_t member) {
 struct Aac {
     using record_t = tabrix_aac_dr_t;
     static constexpr uint8_t tag = 0x7c;
+    static constexpr bool zero_filled = true;
 
     static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1; }
     // The additional info is at most everything after byte 1.

@@ -11,6 +11,7 @@ using namespace tabrix;
 struct Ac3Audio {
     using record_t = tabrix_ac3_audio_dr_t;
     static constexpr uint8_t tag = 0x81;
+    static constexpr bool zero_filled = true;
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<3>(d); }
     // Every later field is optional: reaching the end keeps what was read.

@@ -12,6 +12,7 @@ using namespace tabrix;
 struct AssociationTag {
     using record_t = tabrix_association_tag_dr_t;
     static constexpr uint8_t tag = 0x14;
+    static constexpr bool zero_filled = true;
 
     // At least the 5 fixed bytes; parse() refuses a selector that does not
     // end within the payload.

@@ -1,6 +1,7 @@
 // Descriptors whose whole payload is one byte string kept as it stands:
 // network name (0x40), stuffing (0x42) and bouquet name (0x47). Each record
-// is a length and a 255-byte array.
+// is a length and a 255-byte array; a network name's record starts
+// zero-filled, the others do not.
 #include <tabrix/descriptors/bouquet_name.h>
 #include <tabrix/descriptors/network_name.h>
 #include <tabrix/descriptors/stuffing.h>
@@ -11,10 +12,11 @@ namespace {
 
 using namespace tabrix;
 
-template <class R, uint8_t Tag, uint8_t R::*Length, uint8_t (R::*Bytes)[255]>
+template <class R, uint8_t Tag, uint8_t R::*Length, uint8_t (R::*Bytes)[255], bool ZeroFilled = false>
 struct ByteString {
     using record_t = R;
     static constexpr uint8_t tag = Tag;
+    static constexpr bool zero_filled = ZeroFilled;
 
     static bool accept(const tabrix_descriptor_t&) { return true; }
     static bool parse(Reader& r, record_t& x) {
@@ -26,7 +28,7 @@ struct ByteString {
 };
 
 using NetworkName = ByteString<tabrix_network_name_dr_t, 0x40, &tabrix_network_name_dr_t::i_name_length,
-                               &tabrix_network_name_dr_t::i_name_byte>;
+                               &tabrix_network_name_dr_t::i_name_byte, true>;
 using Stuffing = ByteString<tabrix_stuffing_dr_t, 0x42, &tabrix_stuffing_dr_t::i_stuffing_length,
                             &tabrix_stuffing_dr_t::i_stuffing_byte>;
 using BouquetName = ByteString<tabrix_bouquet_name_dr_t, 0x47, &tabrix_bouquet_name_dr_t::i_name_length,

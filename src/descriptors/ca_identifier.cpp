@@ -10,6 +10,7 @@ using namespace tabrix;
 struct CaIdentifier {
     using record_t = tabrix_ca_identifier_dr_t;
     static constexpr uint8_t tag = 0x53;
+    static constexpr bool zero_filled = true;
     static constexpr uint8_t capacity = 127;
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<1>(d); }

@@ -11,6 +11,7 @@ using namespace tabrix;
 struct CarouselId {
     using record_t = tabrix_carousel_id_dr_t;
     static constexpr uint8_t tag = 0x13;
+    static constexpr bool zero_filled = true;
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<4>(d); }
     static size_t tail(const tabrix_descriptor_t& d) { return d.i_length - 4u; }

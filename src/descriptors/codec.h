@@ -18,10 +18,13 @@
 // hook giving a number of bytes to allocate right after the record, in the
 // same block, for records that point at a copy of variable payload bytes
 // (tail_of(record) is where those bytes go). A codec that also decodes a
-// second tag (and generates under its own) names it as also_tag. The
-// skeleton does the tag check, returns the cached decoded form, allocates the
-// one flat block, and attaches the duplicate. Decoded records start
-// zero-filled.
+// second tag (and generates under its own) names it as also_tag. A codec
+// whose records start zero-filled (every byte the payload does not set reads
+// 0) says so with `static constexpr bool zero_filled = true`; the others get
+// an uncleared block, and parse() sets every field the payload carries (the
+// tail of an array beyond its count stays unset). The skeleton does the tag
+// check, returns the cached decoded form, allocates the one flat block, and
+// attaches the duplicate.
 #pragma once
 
 #include <tabrix/descriptor.h>
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/alloc.h"
 #include "util/reader.h"
 #include "util/writer.h"
 
@@ -43,6 +47,8 @@ template <class C>
 concept has_tail = requires(const tabrix_descriptor_t& d) { { C::tail(d) } -> std::convertible_to<size_t>; };
 template <class C>
 concept has_also_tag = requires { { C::also_tag } -> std::convertible_to<uint8_t>; };
+template <class C>
+concept is_zero_filled = requires { requires C::zero_filled; };
 
 // The bytes allocated right after a record by a codec with a tail hook.
 template <class R>
@@ -65,8 +71,17 @@ typename C::record_t* parse_new(const tabrix_descriptor_t& d, const typename C::
     using record_t = typename C::record_t;
     size_t tail = 0;
     if constexpr (has_tail<C>) tail = C::tail(d);
-    auto* record = static_cast<record_t*>(std::calloc(1, sizeof(record_t) + tail));
-    if (!record) return nullptr;
+    const size_t size = sizeof(record_t) + tail;
+    // Clearing the large records (an extended event is 2.5 KiB) would cost
+    // more than the rest of their decoding: only records that promise zeros
+    // get them. Debug builds fill the others with a pattern, so that a parse
+    // that forgets a field shows in the tests.
+    void* block = is_zero_filled<C> ? zalloc(size) : std::malloc(size);
+    if (!block) return nullptr;
+#ifndef NDEBUG
+    if constexpr (!is_zero_filled<C>) std::memset(block, 0xa5, size);
+#endif
+    auto* record = static_cast<record_t*>(block);
     if (base) std::memcpy(static_cast<void*>(record), base, sizeof(record_t));
     Reader r(d.p_data, d.i_length);
     if (!C::parse(r, *record)) {

@@ -14,6 +14,7 @@ using namespace tabrix;
 struct Component {
     using record_t = tabrix_component_dr_t;
     static constexpr uint8_t tag = 0x50;
+    static constexpr bool zero_filled = true;
     static constexpr size_t text_room = 255 - 6;
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<6>(d); }

@@ -11,6 +11,7 @@ using namespace tabrix;
 struct CountryAvailability {
     using record_t = tabrix_country_availability_dr_t;
     static constexpr uint8_t tag = 0x49;
+    static constexpr bool zero_filled = true;
     static constexpr uint8_t fits = 83;
 
     static bool accept(const tabrix_descriptor_t& d) {

@@ -11,6 +11,7 @@ using namespace tabrix;
 struct DataBroadcastId {
     using record_t = tabrix_data_broadcast_id_dr_t;
     static constexpr uint8_t tag = 0x66;
+    static constexpr bool zero_filled = true;
 
     // The selector bytes are optional: broadcasters send the bare id (a
     // multiprotocol encapsulation stream, say) as a 2-byte descriptor.

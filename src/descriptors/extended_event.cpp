@@ -42,7 +42,6 @@ struct ExtendedEvent {
             x.p_item[n] = keep(items, x.i_item_length[n]);
         }
         x.i_entry_count = n;
-        for (int i = n; i < capacity; ++i) x.p_item_description[i] = x.p_item[i] = nullptr;
         uint8_t text_length = 0;
         x.p_text = keep(r, text_length);
         x.i_text_length = text_length;

@@ -12,6 +12,7 @@ using namespace tabrix;
 struct Linkage {
     using record_t = tabrix_linkage_dr_t;
     static constexpr uint8_t tag = 0x4a;
+    static constexpr bool zero_filled = true;
     static constexpr uint8_t mobile_hand_over = 0x08;
     static constexpr uint8_t event = 0x0d;
 

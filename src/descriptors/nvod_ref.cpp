@@ -11,6 +11,7 @@ using namespace tabrix;
 struct NvodReference {
     using record_t = tabrix_nvod_ref_dr_t;
     static constexpr uint8_t tag = 0x4b;
+    static constexpr bool zero_filled = true;
     static constexpr uint8_t capacity = 43;
     static constexpr uint8_t fits = 42;  // 42 entries fill 252 payload bytes
 

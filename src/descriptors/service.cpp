@@ -11,6 +11,7 @@ using namespace tabrix;
 struct Service {
     using record_t = tabrix_service_dr_t;
     static constexpr uint8_t tag = 0x48;
+    static constexpr bool zero_filled = true;
     static constexpr uint8_t capacity = 252;
 
     static uint8_t capped(uint8_t n) { return n > capacity ? capacity : n; }

@@ -11,6 +11,7 @@ using namespace tabrix;
 struct ServiceList {
     using record_t = tabrix_service_list_dr_t;
     static constexpr uint8_t tag = 0x41;
+    static constexpr bool zero_filled = true;
     static constexpr uint8_t fits = 63;
 
     static bool accept(const tabrix_descriptor_t& d) {

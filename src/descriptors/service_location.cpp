@@ -11,6 +11,7 @@ using namespace tabrix;
 struct ServiceLocation {
     using record_t = tabrix_service_location_dr_t;
     static constexpr uint8_t tag = 0xa1;
+    static constexpr bool zero_filled = true;
     static constexpr uint8_t fits = 42;  // 3 + 6 x 42 = 255
 
     // 3 + 6n bytes.

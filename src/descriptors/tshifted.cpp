@@ -14,6 +14,7 @@ using namespace tabrix;
 struct TimeShiftedService {
     using record_t = tabrix_tshifted_service_dr_t;
     static constexpr uint8_t tag = 0x4c;
+    static constexpr bool zero_filled = true;
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<2>(d); }
     static bool parse(Reader& r, record_t& x) {
@@ -27,6 +28,7 @@ struct TimeShiftedService {
 struct TimeShiftedEvent {
     using record_t = tabrix_tshifted_event_dr_t;
     static constexpr uint8_t tag = 0x4f;
+    static constexpr bool zero_filled = true;
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<4>(d); }
     static bool parse(Reader& r, record_t& x) {

@@ -8,6 +8,9 @@
 // The table has no descriptors of its own on the wire.
 #include <tabrix/tables/atsc_eit.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "tables/atsc.h"
 
 namespace {
@@ -19,14 +22,17 @@ tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(table::ListEnd<tabrix_atsc_eit_
                                                  uint32_t start_time,
                                                  uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
                                                  const uint8_t* title) {
-    auto* e = table::new_item<tabrix_atsc_eit_event_t>();
+    // Not cleared: the title bytes past its length are undefined, and
+    // clearing them would double the cost of an event.
+    auto* e = static_cast<tabrix_atsc_eit_event_t*>(std::malloc(sizeof(tabrix_atsc_eit_event_t)));
     if (!e) return nullptr;
+    e->p_first_descriptor = nullptr;
     e->i_event_id = event_id;
     e->i_start_time = start_time;
     e->i_etm_location = etm_location;
     e->i_length_seconds = length_seconds;
     e->i_title_length = title_length;
-    for (size_t i = 0; i < title_length; ++i) e->i_title[i] = title[i];
+    std::memcpy(e->i_title, title, title_length);
     return events.push(e);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "tables/atsc.h"
+#include "util/alloc.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void tabrix_atsc_DecodeETTSections(tabrix_atsc_ett_t* ett, const tabrix_psi_sect
         r.skip(5);
         const size_t length = r.remaining();
         if (length == 0) continue;
-        auto* text = static_cast<uint8_t*>(std::calloc(length, 1));
+        auto* text = static_cast<uint8_t*>(zalloc(length));
         if (!text) continue;
         std::memcpy(text, r.bytes(length), length);
         ett->p_etm = text;

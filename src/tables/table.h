@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "util/alloc.h"
 #include "util/check.h"
 #include "util/reader.h"
 #include "util/writer.h"
@@ -16,7 +17,7 @@ namespace tabrix::table {
 // A zero-filled item, or null.
 template <class T>
 T* new_item() {
-    return static_cast<T*>(std::calloc(1, sizeof(T)));
+    return static_cast<T*>(zalloc(sizeof(T)));
 }
 
 // A new table: a zero-filled record set up by the family's init with the

@@ -192,7 +192,6 @@ TEST(DvbDuplicate, ExtendedEventCopyPointsIntoItsBuffer) {
                   descriptions[i]);
         EXPECT_EQ(std::string(copy->p_item[i], copy->p_item[i] + copy->i_item_length[i]), items[i]);
     }
-    EXPECT_EQ(copy->p_item[5], nullptr);
     EXPECT_TRUE(inside(copy->p_text));
     EXPECT_EQ(std::string(copy->p_text, copy->p_text + copy->i_text_length), "Text");
     EXPECT_EQ(std::string(copy->i_buffer, copy->i_buffer + 28), "DirectorSomeoneCastThreeText");

@@ -119,6 +119,14 @@ struct HeapRecord {
 };
 
 bool same(const void* a, const Bytes& b) { return std::memcmp(a, b.data(), b.size()) == 0; }
+// What a decoded record generates. Decoders leave unset what the payload
+// does not carry (padding, the tail of an array, the MPEG-2 fields of an
+// MPEG-1 stream), so decoded records are compared through the bytes they
+// generate, which every meaningful field takes part in.
+Bytes regenerated(const Codec& k, void* decoded) {
+    Descriptor g(k.generate(decoded, false));
+    return g ? payload_of(g.get()) : Bytes{};
+}
 
 // Records within their field widths, the largest counts among them.
 std::vector<Record> round_trip_cases() {
@@ -223,8 +231,9 @@ std::vector<Record> round_trip_cases() {
     };
 }
 
-// decode(generate(x)) is x; the decoded form is cached; with b_duplicate the
-// new descriptor carries an independent copy that decoding returns as is.
+// decode(generate(x)) generates the same bytes again; the decoded form is
+// cached; with b_duplicate the new descriptor carries an independent copy that
+// decoding returns as is.
 TEST(MpegDescriptors, RoundTrip) {
     std::set<std::string> covered;
     for (const Record& c : round_trip_cases()) {
@@ -247,11 +256,11 @@ TEST(MpegDescriptors, RoundTrip) {
         d->i_tag ^= 0x40;
         void* y = c.codec->decode(d.get());
         ASSERT_NE(y, nullptr);
-        EXPECT_TRUE(same(y, c.bytes));
+        EXPECT_EQ(regenerated(*c.codec, y), wire);
         // The second decode does not read the payload again.
         for (uint8_t i = 0; i < d->i_length; ++i) d->p_data[i] = uint8_t(~d->p_data[i]);
         EXPECT_EQ(c.codec->decode(d.get()), y);
-        EXPECT_TRUE(same(y, c.bytes));
+        EXPECT_EQ(regenerated(*c.codec, y), wire);
 
         Descriptor dup(c.codec->generate(x.p, true));
         ASSERT_TRUE(dup);
@@ -368,7 +377,7 @@ TEST(MpegDescriptors, FixedPayloads) {
         Descriptor d = raw(k.tag, c.payload);
         void* y = k.decode(d.get());
         ASSERT_NE(y, nullptr);
-        EXPECT_TRUE(same(y, c.record.bytes));
+        EXPECT_EQ(regenerated(k, y), c.payload);
     }
 }
 
