@@ -3,8 +3,8 @@
 // bytes) is the payload of a descriptor under the codec's tag, decoded from an exact-size private
 // copy so that a read past the payload is seen. What decodes is generated
 // again, with and without an attached copy; the generated descriptor must
-// decode (an empty one may be refused), to the same record for flat
-// records, and generate the same bytes once more.
+// decode (an empty one may be refused), to the same record bytes for flat
+// records that start zero-filled, and generate the same bytes once more.
 #include <tabrix/all.h>
 
 #include <cstdlib>
@@ -23,8 +23,11 @@ bool same_wire(const tabrix_descriptor_t* a, const tabrix_descriptor_t* b) {
            (a->i_length == 0 || std::memcmp(a->p_data, b->p_data, a->i_length) == 0);
 }
 
-// Flat: the record holds no pointer, so equal records are equal bytes.
-template <auto Decode, auto Generate, bool Flat>
+// Flat: the record holds no pointer, so an attached copy has the bytes of
+// the record. Cleared: a flat record that starts zero-filled, so that equal
+// decoded records are equal bytes (the others leave unset what the payload
+// does not carry, and compare through what they generate).
+template <auto Decode, auto Generate, bool Flat, bool Cleared = false>
 void check(tabrix_descriptor_t* d) {
     using R = std::remove_pointer_t<decltype(Decode(nullptr))>;
     R* x = Decode(d);
@@ -46,7 +49,7 @@ void check(tabrix_descriptor_t* d) {
                 R* y = Decode(again);
                 if (!y && g->i_length != 0) fail();
                 if (y) {
-                    if (Flat && std::memcmp(x, y, sizeof(R)) != 0) fail();
+                    if (Cleared && std::memcmp(x, y, sizeof(R)) != 0) fail();
                     tabrix_descriptor_t* g3 = Generate(y, false);
                     if (!g3 || !same_wire(g, g3)) fail();
                     tabrix_DeleteDescriptors(g3);
@@ -64,6 +67,7 @@ struct Codec {
 };
 
 #define FLAT(tag, decode, generate) {tag, &check<&decode, &generate, true>}
+#define CLEARED(tag, decode, generate) {tag, &check<&decode, &generate, true, true>}
 #define POINTERS(tag, decode, generate) {tag, &check<&decode, &generate, false>}
 #define DECODER(tag, decode) {tag, &check<&decode, nullptr, false>}
 
@@ -91,25 +95,25 @@ const Codec kCodecs[] = {
     FLAT(0x1b, tabrix_DecodeMPEG4VideoDr, tabrix_GenMPEG4VideoDr),
     FLAT(0x1c, tabrix_DecodeMPEG4AudioDr, tabrix_GenMPEG4AudioDr),
     // DVB
-    FLAT(0x40, tabrix_DecodeNetworkNameDr, tabrix_GenNetworkNameDr),
-    FLAT(0x41, tabrix_DecodeServiceListDr, tabrix_GenServiceListDr),
+    CLEARED(0x40, tabrix_DecodeNetworkNameDr, tabrix_GenNetworkNameDr),
+    CLEARED(0x41, tabrix_DecodeServiceListDr, tabrix_GenServiceListDr),
     FLAT(0x42, tabrix_DecodeStuffingDr, tabrix_GenStuffingDr),
     FLAT(0x43, tabrix_DecodeSatDelivSysDr, tabrix_GenSatDelivSysDr),
     FLAT(0x44, tabrix_DecodeCableDelivSysDr, tabrix_GenCableDelivSysDr),
     FLAT(0x45, tabrix_DecodeVBIDataDr, tabrix_GenVBIDataDr),
     FLAT(0x46, tabrix_DecodeTeletextDr, tabrix_GenTeletextDr),
     FLAT(0x47, tabrix_DecodeBouquetNameDr, tabrix_GenBouquetNameDr),
-    FLAT(0x48, tabrix_DecodeServiceDr, tabrix_GenServiceDr),
-    FLAT(0x49, tabrix_DecodeCountryAvailability, tabrix_GenCountryAvailabilityDr),
-    FLAT(0x4a, tabrix_DecodeLinkageDr, tabrix_GenLinkageDr),
-    FLAT(0x4b, tabrix_DecodeNVODReferenceDr, tabrix_GenNVODReferenceDr),
-    FLAT(0x4c, tabrix_DecodeTimeShiftedServiceDr, tabrix_GenTimeShiftedServiceDr),
+    CLEARED(0x48, tabrix_DecodeServiceDr, tabrix_GenServiceDr),
+    CLEARED(0x49, tabrix_DecodeCountryAvailability, tabrix_GenCountryAvailabilityDr),
+    CLEARED(0x4a, tabrix_DecodeLinkageDr, tabrix_GenLinkageDr),
+    CLEARED(0x4b, tabrix_DecodeNVODReferenceDr, tabrix_GenNVODReferenceDr),
+    CLEARED(0x4c, tabrix_DecodeTimeShiftedServiceDr, tabrix_GenTimeShiftedServiceDr),
     FLAT(0x4d, tabrix_DecodeShortEventDr, tabrix_GenShortEventDr),
     POINTERS(0x4e, tabrix_DecodeExtendedEventDr, tabrix_GenExtendedEventDr),
-    FLAT(0x4f, tabrix_DecodeTimeShiftedEventDr, tabrix_GenTimeShiftedEventDr),
+    CLEARED(0x4f, tabrix_DecodeTimeShiftedEventDr, tabrix_GenTimeShiftedEventDr),
     POINTERS(0x50, tabrix_DecodeComponentDr, tabrix_GenComponentDr),
     FLAT(0x52, tabrix_DecodeStreamIdentifierDr, tabrix_GenStreamIdentifierDr),
-    FLAT(0x53, tabrix_DecodeCAIdentifierDr, tabrix_GenCAIdentifierDr),
+    CLEARED(0x53, tabrix_DecodeCAIdentifierDr, tabrix_GenCAIdentifierDr),
     FLAT(0x54, tabrix_DecodeContentDr, tabrix_GenContentDr),
     FLAT(0x55, tabrix_DecodeParentalRatingDr, tabrix_GenParentalRatingDr),
     FLAT(0x56, tabrix_DecodeTeletextDr, tabrix_GenTeletextDr),
