@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "util/alloc.h"
 #include "util/check.h"
 
 namespace {
@@ -49,7 +48,8 @@ extern "C" void tabrix_DeleteDescriptors(tabrix_descriptor_t* p_descriptor) {
 
 extern "C" void* tabrix_DuplicateDecodedDescriptor(const void* p_decoded, size_t i_size) {
     if (!p_decoded) return nullptr;
-    void* copy = tabrix::zalloc(i_size ? i_size : 1);
+    // The copy covers the whole block, so there is nothing left to clear.
+    void* copy = std::malloc(i_size ? i_size : 1);
     if (!copy) return nullptr;
     if (i_size) std::memcpy(copy, p_decoded, i_size);
     return copy;

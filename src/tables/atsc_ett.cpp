@@ -6,10 +6,10 @@
 // first section that carries one.
 #include <tabrix/tables/atsc_ett.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tables/atsc.h"
-#include "util/alloc.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ void tabrix_atsc_DecodeETTSections(tabrix_atsc_ett_t* ett, const tabrix_psi_sect
         r.skip(5);
         const size_t length = r.remaining();
         if (length == 0) continue;
-        auto* text = static_cast<uint8_t*>(zalloc(length));
+        // Every byte of the buffer is copied from the payload.
+        auto* text = static_cast<uint8_t*>(std::malloc(length));
         if (!text) continue;
         std::memcpy(text, r.bytes(length), length);
         ett->p_etm = text;
