@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "descriptor_record.h"
+#include "util/carve.h"
 #include "util/check.h"
 
 namespace {
@@ -12,10 +14,10 @@ namespace {
 uint8_t* inline_body(tabrix_descriptor_t* d) { return reinterpret_cast<uint8_t*>(d + 1); }
 }  // namespace
 
-extern "C" tabrix_descriptor_t* tabrix_NewDescriptor(uint8_t i_tag, uint8_t i_length, const uint8_t* p_data) {
+tabrix_descriptor_t* tabrix::new_descriptor(Carver* c, uint8_t i_tag, uint8_t i_length, const uint8_t* p_data) {
     // An empty body still gets a byte, so that empty descriptors are kept
     // like any other.
-    auto* d = static_cast<tabrix_descriptor_t*>(std::malloc(sizeof(tabrix_descriptor_t) + (i_length ? i_length : 1)));
+    auto* d = take_record<tabrix_descriptor_t>(c, sizeof(tabrix_descriptor_t) + (i_length ? i_length : 1));
     if (!d) return nullptr;
     d->p_data = inline_body(d);
     d->i_tag = i_tag;
@@ -24,6 +26,10 @@ extern "C" tabrix_descriptor_t* tabrix_NewDescriptor(uint8_t i_tag, uint8_t i_le
     d->p_next = nullptr;
     d->p_decoded = nullptr;
     return d;
+}
+
+extern "C" tabrix_descriptor_t* tabrix_NewDescriptor(uint8_t i_tag, uint8_t i_length, const uint8_t* p_data) {
+    return tabrix::new_descriptor(nullptr, i_tag, i_length, p_data);
 }
 
 extern "C" tabrix_descriptor_t* tabrix_AddDescriptor(tabrix_descriptor_t* p_first_descriptor,
@@ -41,7 +47,7 @@ extern "C" void tabrix_DeleteDescriptors(tabrix_descriptor_t* p_descriptor) {
         tabrix_descriptor_t* next = p_descriptor->p_next;
         if (p_descriptor->p_data != inline_body(p_descriptor)) std::free(p_descriptor->p_data);
         std::free(p_descriptor->p_decoded);
-        std::free(p_descriptor);
+        tabrix::release(p_descriptor);
         p_descriptor = next;
     }
 }

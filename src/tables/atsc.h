@@ -54,34 +54,35 @@ inline size_t low_bits(uint16_t v, unsigned bits) { return v & ((1u << bits) - 1
 // Reads up to count records from r.
 //   fixed_size(Reader at the record) -> bytes of the record's fixed part, its
 //       descriptors_length field included (the reader is a copy to peek into);
-//   add(Reader over the fixed part without the length field) -> the new
-//       item's descriptor list, or null when the item could not be made (its
-//       descriptors are then stepped over).
+//   add(Reader over the fixed part without the length field, the decode's
+//       carver) -> the new item's descriptor list, or null when the item
+//       could not be made (its descriptors are then stepped over).
 // The reading stops before a record whose fixed part does not lie within r,
 // and after a record whose descriptor loop would pass the end of r: that
 // record keeps no descriptors and r is left at the start of its loop.
 template <class FixedSize, class Add>
-void read_records(Reader& r, unsigned count, unsigned length_bits, FixedSize&& fixed_size, Add&& add) {
+void read_records(Reader& r, unsigned count, unsigned length_bits, FixedSize&& fixed_size, Add&& add, Carver& c) {
     for (unsigned n = 0; n < count; ++n) {
         const size_t fixed = fixed_size(Reader(r));
         if (fixed < 2 || !r.has(fixed)) return;
         Reader body = r.sub(fixed - 2);
         const size_t length = low_bits(r.u16(), length_bits);
-        tabrix_descriptor_t** list = add(body);
+        tabrix_descriptor_t** list = add(body, c);
         if (!r.has(length)) return;
         Reader loop = r.sub(length);
-        if (list) table::read_descriptors(loop, *list);
+        if (list) table::read_descriptors(loop, *list, c);
     }
 }
 
 // The table's own descriptors after the records: a length field, then the
 // loop. Nothing is read when fewer than two bytes remain or the loop would
 // pass the end of r.
-inline void read_trailing_descriptors(Reader& r, unsigned length_bits, table::ListEnd<tabrix_descriptor_t>& list) {
+inline void read_trailing_descriptors(Reader& r, unsigned length_bits, table::ListEnd<tabrix_descriptor_t>& list,
+                                      Carver& c) {
     if (!r.has(2)) return;
     const size_t length = low_bits(r.u16(), length_bits);
     if (!r.has(length)) return;
-    table::read_descriptors(r.sub(length), list);
+    table::read_descriptors(r.sub(length), list, c);
 }
 
 // Every section of a table made of records: protocol_version (the table
@@ -94,12 +95,13 @@ void read_record_sections(const tabrix_psi_section_t* first, unsigned count_byte
                           FixedSize&& fixed_size, Add&& add, tabrix_descriptor_t** trailing = nullptr) {
     tabrix_descriptor_t* none = nullptr;
     table::ListEnd<tabrix_descriptor_t> trailing_end(trailing ? *trailing : none);
+    Carver c(table::expected_records(first));
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(1);
         const unsigned count = count_bytes == 1 ? r.u8() : r.u16();
-        read_records(r, count, length_bits, fixed_size, add);
-        if (trailing) read_trailing_descriptors(r, length_bits, trailing_end);
+        read_records(r, count, length_bits, fixed_size, add, c);
+        if (trailing) read_trailing_descriptors(r, length_bits, trailing_end, c);
     }
 }
 

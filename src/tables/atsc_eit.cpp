@@ -18,13 +18,13 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(table::ListEnd<tabrix_atsc_eit_event_t>& events, uint16_t event_id,
+tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(Carver& c, table::ListEnd<tabrix_atsc_eit_event_t>& events, uint16_t event_id,
                                                  uint32_t start_time,
                                                  uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
                                                  const uint8_t* title) {
     // Not cleared: the title bytes past its length are undefined, and
     // clearing them would double the cost of an event.
-    auto* e = static_cast<tabrix_atsc_eit_event_t*>(std::malloc(sizeof(tabrix_atsc_eit_event_t)));
+    auto* e = take_record<tabrix_atsc_eit_event_t>(&c);
     if (!e) return nullptr;
     e->p_first_descriptor = nullptr;
     e->i_event_id = event_id;
@@ -43,7 +43,7 @@ size_t event_size(Reader peek) {
 }
 
 // One event without its descriptors_length field.
-tabrix_descriptor_t** read_event(table::ListEnd<tabrix_atsc_eit_event_t>& events, Reader& r) {
+tabrix_descriptor_t** read_event(Carver& c, table::ListEnd<tabrix_atsc_eit_event_t>& events, Reader& r) {
     r.bits(2);
     const auto event_id = uint16_t(r.bits(14));
     const uint32_t start_time = r.u32();
@@ -54,13 +54,13 @@ tabrix_descriptor_t** read_event(table::ListEnd<tabrix_atsc_eit_event_t>& events
     const uint8_t* title = r.bytes(title_length);
     if (!title) return nullptr;
     tabrix_atsc_eit_event_t* e =
-        tabrix_atsc_EITAddEvent(events, event_id, start_time, etm_location, length_seconds, title_length, title);
+        tabrix_atsc_EITAddEvent(c, events, event_id, start_time, etm_location, length_seconds, title_length, title);
     return e ? &e->p_first_descriptor : nullptr;
 }
 
 void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
     table::ListEnd<tabrix_atsc_eit_event_t> events(eit->p_first_event);
-    atsc::read_record_sections(first, 1, 12, event_size, [&](Reader& rec) { return read_event(events, rec); });
+    atsc::read_record_sections(first, 1, 12, event_size, [&](Reader& rec, Carver& c) { return read_event(c, events, rec); });
 }
 
 struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {

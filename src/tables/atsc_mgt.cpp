@@ -14,10 +14,10 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(table::ListEnd<tabrix_atsc_mgt_table_t>& tables, uint16_t table_type,
+tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(Carver& c, table::ListEnd<tabrix_atsc_mgt_table_t>& tables, uint16_t table_type,
                                                  uint16_t table_type_pid,
                                                  uint8_t table_type_version, uint32_t number_bytes) {
-    auto* e = table::new_item<tabrix_atsc_mgt_table_t>();
+    auto* e = table::new_item<tabrix_atsc_mgt_table_t>(&c);
     if (!e) return nullptr;
     e->i_table_type = table_type;
     e->i_table_type_pid = table_type_pid;
@@ -27,14 +27,14 @@ tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(table::ListEnd<tabrix_atsc_mgt_
 }
 
 // One entry without its table_type_descriptors_length field.
-tabrix_descriptor_t** read_entry(table::ListEnd<tabrix_atsc_mgt_table_t>& tables, Reader& r) {
+tabrix_descriptor_t** read_entry(Carver& c, table::ListEnd<tabrix_atsc_mgt_table_t>& tables, Reader& r) {
     const uint16_t table_type = r.u16();
     r.bits(3);
     const auto pid = uint16_t(r.bits(13));
     r.bits(3);
     const auto version = uint8_t(r.bits(5));
     const uint32_t number_bytes = r.u32();
-    tabrix_atsc_mgt_table_t* e = tabrix_atsc_MGTAddTable(tables, table_type, pid, version, number_bytes);
+    tabrix_atsc_mgt_table_t* e = tabrix_atsc_MGTAddTable(c, tables, table_type, pid, version, number_bytes);
     return e ? &e->p_first_descriptor : nullptr;
 }
 
@@ -42,7 +42,7 @@ void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_sect
     // tables_defined takes two bytes.
     table::ListEnd<tabrix_atsc_mgt_table_t> tables(mgt->p_first_table);
     atsc::read_record_sections(
-        first, 2, 12, [](const Reader&) { return size_t(11); }, [&](Reader& rec) { return read_entry(tables, rec); },
+        first, 2, 12, [](const Reader&) { return size_t(11); }, [&](Reader& rec, Carver& c) { return read_entry(c, tables, rec); },
         &mgt->p_first_descriptor);
 }
 

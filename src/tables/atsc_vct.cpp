@@ -21,13 +21,13 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(table::ListEnd<tabrix_atsc_vct_channel_t>& channels,
+tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(Carver& carver, table::ListEnd<tabrix_atsc_vct_channel_t>& channels,
                                                      const uint8_t* short_name, uint16_t major, uint16_t minor, uint8_t modulation, uint32_t carrier_freq,
                                                      uint16_t channel_tsid, uint16_t program_number,
                                                      uint8_t etm_location, bool access_controlled, bool hidden,
                                                      bool path_select, bool out_of_band, bool hide_guide,
                                                      uint8_t service_type, uint16_t source_id) {
-    auto* c = table::new_item<tabrix_atsc_vct_channel_t>();
+    auto* c = table::new_item<tabrix_atsc_vct_channel_t>(&carver);
     if (!c) return nullptr;
     std::memcpy(c->i_short_name, short_name, sizeof c->i_short_name);
     c->i_major_number = major;
@@ -48,7 +48,7 @@ tabrix_atsc_vct_channel_t* tabrix_atsc_VCTAddChannel(table::ListEnd<tabrix_atsc_
 }
 
 // One channel record without its descriptors_length field.
-tabrix_descriptor_t** read_channel(table::ListEnd<tabrix_atsc_vct_channel_t>& channels, Reader& r) {
+tabrix_descriptor_t** read_channel(Carver& carver, table::ListEnd<tabrix_atsc_vct_channel_t>& channels, Reader& r) {
     uint8_t short_name[14];
     r.copy(short_name, sizeof short_name);
     r.bits(4);
@@ -68,7 +68,7 @@ tabrix_descriptor_t** read_channel(table::ListEnd<tabrix_atsc_vct_channel_t>& ch
     const auto service_type = uint8_t(r.bits(6));
     const uint16_t source_id = r.u16();
     tabrix_atsc_vct_channel_t* c = tabrix_atsc_VCTAddChannel(
-        channels, short_name, major, minor, modulation, carrier_freq, channel_tsid, program_number, etm_location,
+        carver, channels, short_name, major, minor, modulation, carrier_freq, channel_tsid, program_number, etm_location,
         access_controlled, hidden, path_select, out_of_band, hide_guide, service_type, source_id);
     return c ? &c->p_first_descriptor : nullptr;
 }
@@ -76,7 +76,7 @@ tabrix_descriptor_t** read_channel(table::ListEnd<tabrix_atsc_vct_channel_t>& ch
 void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_section_t* first) {
     table::ListEnd<tabrix_atsc_vct_channel_t> channels(vct->p_first_channel);
     atsc::read_record_sections(
-        first, 1, 10, [](const Reader&) { return size_t(32); }, [&](Reader& rec) { return read_channel(channels, rec); },
+        first, 1, 10, [](const Reader&) { return size_t(32); }, [&](Reader& rec, Carver& c) { return read_channel(c, channels, rec); },
         &vct->p_first_descriptor);
 }
 

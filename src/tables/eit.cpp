@@ -127,9 +127,9 @@ constexpr const char* kGenerator = "EIT generator";
 // An event, not linked yet; b_nvod is set when bits 31-12 of the start time
 // are all ones (bits 39-32 are not looked at) and the running status is
 // "undefined", which makes it an NVOD reference event. Null on out of memory.
-tabrix_eit_event_t* new_event(uint16_t i_event_id, uint64_t i_start_time, uint32_t i_duration,
+tabrix_eit_event_t* new_event(Carver* c, uint16_t i_event_id, uint64_t i_start_time, uint32_t i_duration,
                               uint8_t i_running_status, bool b_free_ca, uint16_t i_descriptors_length) {
-    auto* ev = table::new_item<tabrix_eit_event_t>();
+    auto* ev = table::new_item<tabrix_eit_event_t>(c);
     if (!ev) return nullptr;
     ev->i_event_id = i_event_id;
     ev->i_start_time = i_start_time;
@@ -142,21 +142,21 @@ tabrix_eit_event_t* new_event(uint16_t i_event_id, uint64_t i_start_time, uint32
 }
 
 // One event entry at the reader; false when the event cannot be allocated.
-bool decode_event(table::ListEnd<tabrix_eit_event_t>& events, Reader& r) {
+bool decode_event(Carver& c, table::ListEnd<tabrix_eit_event_t>& events, Reader& r) {
     const uint16_t event_id = r.u16();
     const uint64_t start = r.u40();
     const uint32_t duration = r.u24();
     const uint8_t running_status = uint8_t(r.bits(3));
     const bool free_ca = r.flag();
     const uint16_t loop_length = uint16_t(r.bits(12));
-    tabrix_eit_event_t* ev = events.push(new_event(event_id, start, duration, running_status, free_ca, loop_length));
+    tabrix_eit_event_t* ev = events.push(new_event(&c, event_id, start, duration, running_status, free_ca, loop_length));
     if (!ev) return false;
     // The loop is cut back to the payload; the next entry starts where the
     // descriptor walk ends, which passes the loop when its last descriptor
     // overruns it.
     Reader loop = r.sub_clamped(loop_length);
     const size_t loop_size = loop.remaining();
-    const size_t walked = table::read_descriptors(loop, ev->p_first_descriptor);
+    const size_t walked = table::read_descriptors(loop, ev->p_first_descriptor, c);
     if (walked > loop_size) r.skip(walked - loop_size);
     return true;
 }
@@ -209,7 +209,7 @@ extern "C" tabrix_eit_event_t* tabrix_eit_event_add(tabrix_eit_t* p_eit, uint16_
                                                     uint32_t i_duration, uint8_t i_running_status, bool b_free_ca,
                                                     uint16_t i_descriptors_length) {
     tabrix_eit_event_t* ev =
-        new_event(i_event_id, i_start_time, i_duration, i_running_status, b_free_ca, i_descriptors_length);
+        new_event(nullptr, i_event_id, i_start_time, i_duration, i_running_status, b_free_ca, i_descriptors_length);
     if (ev) table::append(p_eit->p_first_event, ev);
     return ev;
 }
@@ -227,12 +227,13 @@ extern "C" tabrix_descriptor_t* tabrix_eit_event_descriptor_add(tabrix_eit_event
 
 extern "C" void tabrix_eit_sections_decode(tabrix_eit_t* p_eit, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_eit_event_t> events(p_eit->p_first_event);
+    Carver c(table::expected_records(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(kFixedBody);
         // Trailing bytes too few for an entry are not an event.
         while (r.remaining() >= kEventHeader)
-            if (!decode_event(events, r)) break;
+            if (!decode_event(c, events, r)) break;
     }
 }
 

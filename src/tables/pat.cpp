@@ -62,9 +62,9 @@ extern "C" void tabrix_pat_delete(tabrix_pat_t* p_pat) {
 
 namespace {
 // A program entry, not linked yet; null when i_pid is 0 or on out of memory.
-tabrix_pat_program_t* new_program(uint16_t i_number, uint16_t i_pid) {
+tabrix_pat_program_t* new_program(Carver* c, uint16_t i_number, uint16_t i_pid) {
     if (i_pid == 0) return nullptr;
-    auto* p = table::new_item<tabrix_pat_program_t>();
+    auto* p = table::new_item<tabrix_pat_program_t>(c);
     if (!p) return nullptr;
     p->i_number = i_number;
     p->i_pid = i_pid;
@@ -73,7 +73,7 @@ tabrix_pat_program_t* new_program(uint16_t i_number, uint16_t i_pid) {
 }  // namespace
 
 extern "C" tabrix_pat_program_t* tabrix_pat_program_add(tabrix_pat_t* p_pat, uint16_t i_number, uint16_t i_pid) {
-    tabrix_pat_program_t* p = new_program(i_number, i_pid);
+    tabrix_pat_program_t* p = new_program(nullptr, i_number, i_pid);
     if (p) table::append(p_pat->p_first_program, p);
     return p;
 }
@@ -81,6 +81,7 @@ extern "C" tabrix_pat_program_t* tabrix_pat_program_add(tabrix_pat_t* p_pat, uin
 extern "C" bool tabrix_pat_sections_decode(tabrix_pat_t* p_pat, tabrix_psi_section_t* p_section) {
     bool added = false;
     table::ListEnd<tabrix_pat_program_t> programs(p_pat->p_first_program);
+    Carver c(table::expected_records(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         // A trailing partial entry is not a program.
@@ -88,7 +89,7 @@ extern "C" bool tabrix_pat_sections_decode(tabrix_pat_t* p_pat, tabrix_psi_secti
             const uint16_t number = r.u16();
             r.bits(3);
             const uint16_t pid = uint16_t(r.bits(13));
-            if (programs.push(new_program(number, pid))) added = true;
+            if (programs.push(new_program(&c, number, pid))) added = true;
         }
     }
     return added;

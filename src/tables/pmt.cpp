@@ -98,12 +98,20 @@ extern "C" tabrix_descriptor_t* tabrix_pmt_descriptor_add(tabrix_pmt_t* p_pmt, u
     return table::add_table_descriptor(p_pmt->p_first_descriptor, i_tag, i_length, p_data, "p_pmt->p_first_descriptor");
 }
 
-extern "C" tabrix_pmt_es_t* tabrix_pmt_es_add(tabrix_pmt_t* p_pmt, uint8_t i_type, uint16_t i_pid) {
-    auto* es = table::new_item<tabrix_pmt_es_t>();
+namespace {
+// An elementary stream entry, not linked yet; null on out of memory.
+tabrix_pmt_es_t* new_es(Carver* c, uint8_t i_type, uint16_t i_pid) {
+    auto* es = table::new_item<tabrix_pmt_es_t>(c);
     if (!es) return nullptr;
     es->i_type = i_type;
     es->i_pid = i_pid;
-    table::append(p_pmt->p_first_es, es);
+    return es;
+}
+}  // namespace
+
+extern "C" tabrix_pmt_es_t* tabrix_pmt_es_add(tabrix_pmt_t* p_pmt, uint8_t i_type, uint16_t i_pid) {
+    tabrix_pmt_es_t* es = new_es(nullptr, i_type, i_pid);
+    if (es) table::append(p_pmt->p_first_es, es);
     return es;
 }
 
@@ -114,6 +122,8 @@ extern "C" tabrix_descriptor_t* tabrix_pmt_es_descriptor_add(tabrix_pmt_es_t* p_
 
 extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_descriptor_t> program_descriptors(p_pmt->p_first_descriptor);
+    table::ListEnd<tabrix_pmt_es_t> streams(p_pmt->p_first_es);
+    Carver c(table::expected_records(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(2);  // PCR_PID, taken from the first section only
@@ -121,19 +131,19 @@ extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_secti
         const size_t program_info_length = r.bits(12);
         // The program descriptors end with the payload at the latest; the
         // streams begin where their area ends.
-        table::read_descriptors(r.sub_clamped(program_info_length), program_descriptors);
+        table::read_descriptors(r.sub_clamped(program_info_length), program_descriptors, c);
         while (r.remaining() >= 5) {
             const uint8_t type = r.u8();
             r.bits(3);
             const uint16_t pid = uint16_t(r.bits(13));
             r.bits(4);
             const size_t es_info_length = r.bits(12);
-            tabrix_pmt_es_t* es = tabrix_pmt_es_add(p_pmt, type, pid);
+            tabrix_pmt_es_t* es = streams.push(new_es(&c, type, pid));
             // The next stream begins where the walk of this one's
             // descriptors stopped, which is the end of their area unless
             // it is malformed.
             Reader area(r.pos(), es_info_length < r.remaining() ? es_info_length : r.remaining());
-            const size_t walked = es ? table::read_descriptors(area, es->p_first_descriptor)
+            const size_t walked = es ? table::read_descriptors(area, es->p_first_descriptor, c)
                                      : table::for_each_descriptor(area, [](uint8_t, uint8_t, const uint8_t*) {});
             r.skip(walked);  // past the end of the payload: no further stream
         }

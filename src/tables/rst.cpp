@@ -53,9 +53,9 @@ struct RstProfile : gather::Profile {
 using Engine = gather::Engine<RstProfile>;
 
 // An entry, not linked yet; null on out of memory.
-tabrix_rst_event_t* new_event(uint16_t i_ts_id, uint16_t i_orig_network_id, uint16_t i_service_id,
+tabrix_rst_event_t* new_event(Carver* c, uint16_t i_ts_id, uint16_t i_orig_network_id, uint16_t i_service_id,
                               uint16_t i_event_id, uint8_t i_running_status) {
-    auto* e = table::new_item<tabrix_rst_event_t>();
+    auto* e = table::new_item<tabrix_rst_event_t>(c);
     if (!e) return nullptr;
     e->i_ts_id = i_ts_id;
     e->i_orig_network_id = i_orig_network_id;
@@ -87,13 +87,14 @@ extern "C" void tabrix_rst_delete(tabrix_rst_t* p_rst) {
 extern "C" tabrix_rst_event_t* tabrix_rst_event_add(tabrix_rst_t* p_rst, uint16_t i_ts_id, uint16_t i_orig_network_id,
                                                     uint16_t i_service_id, uint16_t i_event_id,
                                                     uint8_t i_running_status) {
-    tabrix_rst_event_t* e = new_event(i_ts_id, i_orig_network_id, i_service_id, i_event_id, i_running_status);
+    tabrix_rst_event_t* e = new_event(nullptr, i_ts_id, i_orig_network_id, i_service_id, i_event_id, i_running_status);
     if (e) table::append(p_rst->p_first_event, e);
     return e;
 }
 
 extern "C" void tabrix_rst_sections_decode(tabrix_rst_t* p_rst, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_rst_event_t> events(p_rst->p_first_event);
+    Carver c(table::expected_records(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         // Trailing bytes fewer than an entry are not one.
@@ -104,7 +105,7 @@ extern "C" void tabrix_rst_sections_decode(tabrix_rst_t* p_rst, tabrix_psi_secti
             const uint16_t event_id = r.u16();
             r.bits(5);
             const uint8_t running_status = uint8_t(r.bits(3));
-            events.push(new_event(ts_id, network_id, service_id, event_id, running_status));
+            events.push(new_event(&c, ts_id, network_id, service_id, event_id, running_status));
         }
     }
 }

@@ -55,9 +55,9 @@ constexpr size_t kBodyEnd = 1020;
 constexpr size_t kFirstService = 11;
 
 // A service entry, not linked yet; null on out of memory.
-tabrix_sdt_service_t* new_service(uint16_t i_service_id, bool b_eit_schedule, bool b_eit_present,
+tabrix_sdt_service_t* new_service(Carver* c, uint16_t i_service_id, bool b_eit_schedule, bool b_eit_present,
                                   uint8_t i_running_status, bool b_free_ca) {
-    auto* s = table::new_item<tabrix_sdt_service_t>();
+    auto* s = table::new_item<tabrix_sdt_service_t>(c);
     if (!s) return nullptr;
     s->i_service_id = i_service_id;
     s->b_eit_schedule = b_eit_schedule;
@@ -68,7 +68,7 @@ tabrix_sdt_service_t* new_service(uint16_t i_service_id, bool b_eit_schedule, bo
 }
 
 // One section of the list: its service entries.
-void decode_section(table::ListEnd<tabrix_sdt_service_t>& services, const tabrix_psi_section_t* s) {
+void decode_section(Carver& c, table::ListEnd<tabrix_sdt_service_t>& services, const tabrix_psi_section_t* s) {
     Reader cur = table::payload(s);
     cur.skip(3);
     while (cur.remaining() >= 5) {
@@ -79,12 +79,12 @@ void decode_section(table::ListEnd<tabrix_sdt_service_t>& services, const tabrix
         const uint8_t running = uint8_t(cur.bits(3));
         const bool free_ca = cur.flag();
         const size_t loop_length = cur.bits(12);
-        tabrix_sdt_service_t* service = services.push(new_service(service_id, schedule, present, running, free_ca));
+        tabrix_sdt_service_t* service = services.push(new_service(&c, service_id, schedule, present, running, free_ca));
         if (!service) return;
         // A loop that runs past the section ends it; the service stays
         // without descriptors.
         if (loop_length > cur.remaining()) return;
-        const size_t walked = table::read_descriptors(Reader(cur).sub(loop_length), service->p_first_descriptor);
+        const size_t walked = table::read_descriptors(Reader(cur).sub(loop_length), service->p_first_descriptor, c);
         // The next entry begins where the walk stopped, which is past the
         // loop when its last descriptor overran it.
         cur.skip(walked);
@@ -123,7 +123,7 @@ extern "C" void tabrix_sdt_delete(tabrix_sdt_t* p_sdt) {
 extern "C" tabrix_sdt_service_t* tabrix_sdt_service_add(tabrix_sdt_t* p_sdt, uint16_t i_service_id,
                                                         bool b_eit_schedule, bool b_eit_present,
                                                         uint8_t i_running_status, bool b_free_ca) {
-    tabrix_sdt_service_t* s = new_service(i_service_id, b_eit_schedule, b_eit_present, i_running_status, b_free_ca);
+    tabrix_sdt_service_t* s = new_service(nullptr, i_service_id, b_eit_schedule, b_eit_present, i_running_status, b_free_ca);
     if (s) table::append(p_sdt->p_first_service, s);
     return s;
 }
@@ -135,7 +135,8 @@ extern "C" tabrix_descriptor_t* tabrix_sdt_service_descriptor_add(tabrix_sdt_ser
 
 extern "C" void tabrix_sdt_sections_decode(tabrix_sdt_t* p_sdt, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_sdt_service_t> services(p_sdt->p_first_service);
-    for (const tabrix_psi_section_t* s = p_section; s; s = s->p_next) decode_section(services, s);
+    Carver c(table::expected_records(p_section));
+    for (const tabrix_psi_section_t* s = p_section; s; s = s->p_next) decode_section(c, services, s);
 }
 
 extern "C" tabrix_psi_section_t* tabrix_sdt_sections_generate(tabrix_t* p_tabrix, tabrix_sdt_t* p_sdt) {

@@ -7,24 +7,29 @@
 
 #include <cstdlib>
 
+#include "descriptor_record.h"
 #include "util/alloc.h"
+#include "util/carve.h"
 #include "util/check.h"
 #include "util/reader.h"
 #include "util/writer.h"
 
 namespace tabrix::table {
 
-// A zero-filled item, or null.
+// A zero-filled item, or null: carved when a decode's carver is given,
+// from malloc otherwise (the add functions).
 template <class T>
-T* new_item() {
-    return static_cast<T*>(zalloc(sizeof(T)));
+T* new_item(Carver* c = nullptr) {
+    T* p = take_record<T>(c);
+    if (p) std::memset(p, 0, sizeof(T));
+    return p;
 }
 
 // A new table: a zero-filled record set up by the family's init with the
 // arguments given; null on out of memory.
 template <class T, class... Params, class... Args>
 T* new_table(void (*init)(T*, Params...), Args... args) {
-    T* p = new_item<T>();
+    T* p = static_cast<T*>(zalloc(sizeof(T)));
     if (p) init(p, args...);
     return p;
 }
@@ -76,7 +81,7 @@ void free_list(T*& first, F&& release) {
     while (item) {
         T* next = item->p_next;
         release(item);
-        std::free(item);
+        tabrix::release(item);
         item = next;
     }
     first = nullptr;
@@ -138,12 +143,13 @@ size_t for_each_descriptor(Reader loop, F&& add) {
     return walked;
 }
 // The same, appending every descriptor to a list (as add_descriptor would,
-// one after the other, but finding the end of the list once).
-inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first) {
+// one after the other, but finding the end of the list once), the records
+// taken from the decode's carver.
+inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first, Carver& c) {
     tabrix_descriptor_t** end = &first;
     while (*end) end = &(*end)->p_next;
     return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-        if (tabrix_descriptor_t* d = tabrix_NewDescriptor(tag, len, body)) {
+        if (tabrix_descriptor_t* d = new_descriptor(&c, tag, len, body)) {
             *end = d;
             end = &d->p_next;
         }
@@ -154,11 +160,21 @@ inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first) {
 // fill (a table-level list over all the sections of a table), and a single
 // descriptor there; null on out of memory.
 inline tabrix_descriptor_t* add_descriptor(ListEnd<tabrix_descriptor_t>& end, uint8_t tag, uint8_t len,
-                                           const uint8_t* data) {
-    return end.push(tabrix_NewDescriptor(tag, len, data));
+                                           const uint8_t* data, Carver& c) {
+    return end.push(new_descriptor(&c, tag, len, data));
 }
-inline size_t read_descriptors(Reader loop, ListEnd<tabrix_descriptor_t>& end) {
-    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(end, tag, len, body); });
+inline size_t read_descriptors(Reader loop, ListEnd<tabrix_descriptor_t>& end, Carver& c) {
+    return for_each_descriptor(loop,
+                               [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(end, tag, len, body, c); });
+}
+
+// Bytes of records a decode expects from a list of sections: the records
+// of items and descriptors take about four times their bytes on the wire.
+inline size_t expected_records(const tabrix_psi_section_t* s) {
+    size_t n = 0;
+    for (; s; s = s->p_next)
+        if (s->p_payload_end > s->p_payload_start) n += size_t(s->p_payload_end - s->p_payload_start);
+    return 4 * n;
 }
 
 // Bytes a descriptor list takes on the wire.

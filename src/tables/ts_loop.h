@@ -23,8 +23,8 @@ namespace tabrix::table::ts_loop {
 
 // A transport stream entry, not linked yet; null on out of memory.
 template <class Ts>
-Ts* new_ts(uint16_t ts_id, uint16_t orig_network_id) {
-    auto* ts = new_item<Ts>();
+Ts* new_ts(Carver* c, uint16_t ts_id, uint16_t orig_network_id) {
+    auto* ts = new_item<Ts>(c);
     if (!ts) return nullptr;
     ts->i_ts_id = ts_id;
     ts->i_orig_network_id = orig_network_id;
@@ -33,7 +33,7 @@ Ts* new_ts(uint16_t ts_id, uint16_t orig_network_id) {
 // The same appended to a table's list.
 template <class Ts>
 Ts* add_ts(Ts*& first, uint16_t ts_id, uint16_t orig_network_id) {
-    Ts* ts = new_ts<Ts>(ts_id, orig_network_id);
+    Ts* ts = new_ts<Ts>(nullptr, ts_id, orig_network_id);
     if (ts) append(first, ts);
     return ts;
 }
@@ -42,10 +42,10 @@ Ts* add_ts(Ts*& first, uint16_t ts_id, uint16_t orig_network_id) {
 // leaves the cursor where its last descriptor ends, which is where the next
 // field is read.
 template <class Table, class Ts>
-void decode_section(Table* t, const tabrix_psi_section_t* s, ListEnd<Ts>& entries) {
+void decode_section(Carver& c, Table* t, const tabrix_psi_section_t* s, ListEnd<Ts>& entries) {
     Reader cur = payload(s);
     const size_t first_length = cur.u16() & 0x0fff;
-    cur.skip(read_descriptors(Reader(cur).sub_clamped(first_length), t->p_first_descriptor));
+    cur.skip(read_descriptors(Reader(cur).sub_clamped(first_length), t->p_first_descriptor, c));
     // A transport_stream_loop_length outside the payload ends the section.
     if (!cur.has(2)) return;
     size_t loop_left = cur.u16() & 0x0fff;
@@ -55,11 +55,11 @@ void decode_section(Table* t, const tabrix_psi_section_t* s, ListEnd<Ts>& entrie
         const uint16_t orig_network_id = cur.u16();
         const size_t descriptors_length = cur.u16() & 0x0fff;
         loop_left -= 6;
-        Ts* ts = entries.push(new_ts<Ts>(ts_id, orig_network_id));
+        Ts* ts = entries.push(new_ts<Ts>(&c, ts_id, orig_network_id));
         if (!ts) return;
         // The entry's descriptors are bounded by the payload, not by the
         // transport stream loop.
-        const size_t walked = read_descriptors(Reader(cur).sub_clamped(descriptors_length), ts->p_first_descriptor);
+        const size_t walked = read_descriptors(Reader(cur).sub_clamped(descriptors_length), ts->p_first_descriptor, c);
         if (walked > loop_left) return;
         loop_left -= walked;
         cur.skip(walked);
@@ -70,7 +70,8 @@ template <class Table>
 void decode(Table* t, const tabrix_psi_section_t* first) {
     using Ts = std::remove_pointer_t<decltype(t->p_first_ts)>;
     ListEnd<Ts> entries(t->p_first_ts);
-    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) decode_section(t, s, entries);
+    Carver c(expected_records(first));
+    for (const tabrix_psi_section_t* s = first; s; s = s->p_next) decode_section(c, t, s, entries);
 }
 
 // Generated sections end their body at this position, where the CRC_32 goes.
