@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "descriptor_record.h"
+#include "util/bytes.h"
 #include "util/carve.h"
 #include "util/check.h"
 
@@ -22,7 +23,7 @@ tabrix_descriptor_t* tabrix::new_descriptor(Carver* c, uint8_t i_tag, uint8_t i_
     d->p_data = inline_body(d);
     d->i_tag = i_tag;
     d->i_length = i_length;
-    if (p_data && i_length) std::memcpy(d->p_data, p_data, i_length);
+    if (p_data && i_length) tabrix::copy_bytes(d->p_data, p_data, i_length);
     d->p_next = nullptr;
     d->p_decoded = nullptr;
     return d;

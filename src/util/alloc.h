@@ -9,14 +9,15 @@
 #pragma once
 
 #include <cstdlib>
-#include <cstring>
+
+#include "util/bytes.h"
 
 namespace tabrix {
 
 inline void* zalloc(size_t size) {
     void* p = std::malloc(size);
     asm("" : "+r"(p));
-    if (p) std::memset(p, 0, size);
+    if (p) fill_bytes(p, 0, size);
     return p;
 }
 
