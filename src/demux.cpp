@@ -82,7 +82,9 @@ void index_put(Index& x, const Slot& entry) {
 
 bool index_grow(Index& x) {
     const uint32_t cap = x.mask ? (x.mask + 1) * 2 : 16;
-    auto* slots = static_cast<Slot*>(std::calloc(cap, sizeof(Slot)));
+    const size_t bytes = size_t(cap) * sizeof(Slot);
+    if (bytes / sizeof(Slot) != cap) return false;
+    auto* slots = static_cast<Slot*>(tabrix::zalloc(bytes));
     if (!slots) return false;
     Index old = x;
     x.slots = slots;

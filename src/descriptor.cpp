@@ -43,14 +43,19 @@ extern "C" tabrix_descriptor_t* tabrix_AddDescriptor(tabrix_descriptor_t* p_firs
     return p_first_descriptor;
 }
 
-extern "C" void tabrix_DeleteDescriptors(tabrix_descriptor_t* p_descriptor) {
+void tabrix::delete_descriptors(tabrix_descriptor_t* p_descriptor, Releaser& release) {
     while (p_descriptor) {
         tabrix_descriptor_t* next = p_descriptor->p_next;
         if (p_descriptor->p_data != inline_body(p_descriptor)) std::free(p_descriptor->p_data);
-        std::free(p_descriptor->p_decoded);
-        tabrix::release(p_descriptor);
+        if (p_descriptor->p_decoded) std::free(p_descriptor->p_decoded);
+        release(p_descriptor);
         p_descriptor = next;
     }
+}
+
+extern "C" void tabrix_DeleteDescriptors(tabrix_descriptor_t* p_descriptor) {
+    tabrix::Releaser release;
+    tabrix::delete_descriptors(p_descriptor, release);
 }
 
 extern "C" void* tabrix_DuplicateDecodedDescriptor(const void* p_decoded, size_t i_size) {

@@ -21,7 +21,7 @@ constexpr int kPacketSize = 188;
 // ------------------------------------------------------------------ handle
 
 extern "C" tabrix_t* tabrix_new(tabrix_message_cb pf_message, tabrix_msg_level_t i_msg_level) {
-    auto* p = static_cast<tabrix_t*>(std::calloc(1, sizeof(tabrix_t)));
+    auto* p = static_cast<tabrix_t*>(tabrix::zalloc(sizeof(tabrix_t)));
     if (!p) return nullptr;
     p->pf_message = pf_message;
     p->i_msg_level = i_msg_level;

@@ -73,27 +73,28 @@ private:
     T** end_;
 };
 
-// Releases every item of a list, each after release(item) has freed what
-// it owns, and leaves the list empty.
+// Releases every item of a list, each after release(item, releaser) has
+// freed what it owns, and leaves the list empty.
 template <class T, class F>
 void free_list(T*& first, F&& release) {
+    Releaser releaser;
     T* item = first;
     while (item) {
         T* next = item->p_next;
-        release(item);
-        tabrix::release(item);
+        release(item, releaser);
+        releaser(item);
         item = next;
     }
     first = nullptr;
 }
 template <class T>
 void free_list(T*& first) {
-    free_list(first, [](T*) {});
+    free_list(first, [](T*, Releaser&) {});
 }
 // The usual case: items that own a descriptor list.
 template <class T>
 void free_items_with_descriptors(T*& first) {
-    free_list(first, [](T* item) { tabrix_DeleteDescriptors(item->p_first_descriptor); });
+    free_list(first, [](T* item, Releaser& r) { delete_descriptors(item->p_first_descriptor, r); });
 }
 
 // Releases a descriptor list and leaves it empty.

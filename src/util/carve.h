@@ -60,15 +60,46 @@ inline Run* run_of(const void* p) {
 void drop(Run* r, size_t count);
 }  // namespace carve
 
-// Releases a record made by a Carver or by malloc (nothing for null).
-inline void release(void* p) {
-    if (!carve::carved(p)) {
-        std::free(p);
-        return;
+// Releases records made by a Carver or by malloc (nothing for null), one
+// after the other: a stretch of records from the same run (the items and
+// descriptors of one table, released in list order) counts the run down
+// once.
+class Releaser {
+public:
+    Releaser() = default;
+    Releaser(const Releaser&) = delete;
+    Releaser& operator=(const Releaser&) = delete;
+    ~Releaser() { flush(); }
+
+    void operator()(void* p) {
+        if (!carve::carved(p)) {
+            std::free(p);
+            return;
+        }
+        carve::Run* r = carve::run_of(p);
+        TABRIX_POISON(static_cast<char*>(p) - sizeof(carve::Run*), sizeof(carve::Run*));
+        if (r != run_) {
+            flush();
+            run_ = r;
+        }
+        ++count_;
     }
-    carve::Run* r = carve::run_of(p);
-    TABRIX_POISON(static_cast<char*>(p) - sizeof(carve::Run*), sizeof(carve::Run*));
-    carve::drop(r, 1);
+
+private:
+    void flush() {
+        if (run_) carve::drop(run_, count_);
+        run_ = nullptr;
+        count_ = 0;
+    }
+
+    carve::Run* run_ = nullptr;
+    size_t count_ = 0;
+};
+
+// One record.
+inline void release(void* p) {
+    Releaser r;
+    r(p);
 }
 
 class Carver {
