@@ -12,10 +12,12 @@ namespace {
 constexpr size_t kBias = size_t(1) << (sizeof(size_t) * 8 - 2);
 
 // Runs: sized to what the decode still expects, at least 256 bytes and at
-// most 4 KiB; 1 KiB once the estimate is used up.
+// most 984, which with the run's header is the largest request the C
+// library serves from its small-block bins (the same once the estimate is
+// used up).
 constexpr size_t kSmallestRun = 256;
-constexpr size_t kLargestRun = 1008;
-constexpr size_t kPlainRun = 1008;
+constexpr size_t kLargestRun = 984;
+constexpr size_t kPlainRun = 984;
 }  // namespace
 
 void carve::drop(Run* r, size_t count) {

@@ -7,8 +7,10 @@
 #include <tabrix/tabrix.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "util/carve.h"
@@ -63,11 +65,11 @@ TEST(Carver, MallocedBlocksAreReleasedWithFree) {
     tabrix::release(nullptr);
 }
 
-// A decoded SDT with three services of three descriptors each.
-tabrix_sdt_t* decoded_sdt() {
+// A decoded SDT with `services` services of three descriptors each.
+tabrix_sdt_t* decoded_sdt(uint16_t services = 3) {
     tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
     tabrix_sdt_t* src = tabrix_sdt_new(0x42, 1, 3, true, 2);
-    for (uint16_t id = 1; id <= 3; ++id) {
+    for (uint16_t id = 1; id <= services; ++id) {
         tabrix_sdt_service_t* s = tabrix_sdt_service_add(src, id, false, true, 4, false);
         for (uint8_t n = 0; n < 3; ++n) {
             const uint8_t body[] = {uint8_t(id), n, 0xab, 0xcd};
@@ -128,6 +130,41 @@ TEST(Carver, CallerMadeRecordsInADecodedTableAreFreed) {
     d->p_data[0] = d->p_data[1] = 0;
     tabrix_AddDescriptor(sdt->p_first_service->p_first_descriptor, d);
     tabrix_sdt_delete(sdt);
+}
+
+// Half of a decoded table's services go to another table, which another
+// thread deletes while this one deletes the first: the records of each run
+// are counted down from both threads at once. (A count that is not atomic
+// loses a release now and then, which leaks a run or frees one twice.)
+TEST(Carver, HalvesOfATableReleasedOnTwoThreads) {
+    for (int round = 0; round < 500; ++round) {
+        tabrix_sdt_t* sdt = decoded_sdt(40);
+        tabrix_sdt_t* other = tabrix_sdt_new(0x42, 2, 0, true, 2);
+        // Every other service moves, so that both halves span every run.
+        tabrix_sdt_service_t** keep = &sdt->p_first_service;
+        tabrix_sdt_service_t** move = &other->p_first_service;
+        bool odd = false;
+        for (tabrix_sdt_service_t* s = sdt->p_first_service; s;) {
+            tabrix_sdt_service_t* next = s->p_next;
+            s->p_next = nullptr;
+            *(odd ? move : keep) = s;
+            (odd ? move : keep) = &s->p_next;
+            odd = !odd;
+            s = next;
+        }
+        std::atomic<bool> ready{false}, go{false};
+        std::thread t([&] {
+            ready.store(true);
+            while (!go.load()) {
+            }
+            tabrix_sdt_delete(other);
+        });
+        while (!ready.load()) {
+        }
+        go.store(true);
+        tabrix_sdt_delete(sdt);
+        t.join();
+    }
 }
 
 }  // namespace
