@@ -54,6 +54,20 @@ public:
             }
             return v;
         }
+        // A field of up to 32 bits whose bytes are all there (3 to 5 bytes):
+        // read them at once.
+        if (n && n <= 32) {
+            const unsigned total = bit_ + n;
+            const unsigned span = (total + 7) / 8;
+            if (size_t(end_ - p_) >= span) {
+                uint64_t w = 0;
+                for (unsigned i = 0; i < span; ++i) w = (w << 8) | p_[i];
+                const uint64_t v = (w >> (span * 8 - total)) & ((uint64_t(1) << n) - 1);
+                p_ += total / 8;
+                bit_ = total % 8;
+                return v;
+            }
+        }
         uint64_t v = 0;
         while (n) {
             if (p_ >= end_) return fail<uint64_t>();
