@@ -32,7 +32,7 @@ tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(Carver& c, table::ListEnd<tabri
     e->i_etm_location = etm_location;
     e->i_length_seconds = length_seconds;
     e->i_title_length = title_length;
-    std::memcpy(e->i_title, title, title_length);
+    copy_bytes(e->i_title, title, title_length);
     return events.push(e);
 }
 
