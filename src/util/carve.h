@@ -3,7 +3,7 @@
 // Decoding a table makes one record per item and per descriptor, and a probe
 // releases the whole table soon after: one malloc and one free per record
 // was most of the cost of decoding. A Carver, which lives for one decode
-// call, takes runs of a few KiB from malloc and cuts its records out of
+// call, takes runs of up to 1 KiB from malloc and cuts its records out of
 // them. Every record it hands out starts 8 bytes past a multiple of 16,
 // which no malloc'ed block of 16 bytes or more can start at (its alignment
 // must suit any type of that size), and the word before it points at its
