@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/bytes.h"
+
 namespace {
 
 constexpr size_t kPayload = TABRIX_TS_PACKET_SIZE - 4;
@@ -40,7 +42,7 @@ size_t emit(tabrix_packetizer_t* pz, const tabrix_psi_section_t* s, uint8_t* out
             const size_t left = section_size(s) - offset;
             const size_t room = TABRIX_TS_PACKET_SIZE - pos;
             const size_t take = left < room ? left : room;
-            if (pkt) std::memcpy(pkt + pos, s->p_data + offset, take);
+            if (pkt) tabrix::copy_bytes(pkt + pos, s->p_data + offset, take);
             pos += take;
             offset += take;
             if (offset < section_size(s)) break;  // the packet is full
@@ -48,7 +50,7 @@ size_t emit(tabrix_packetizer_t* pz, const tabrix_psi_section_t* s, uint8_t* out
             offset = 0;
             if (!pusi) break;
         }
-        if (pkt && pos < TABRIX_TS_PACKET_SIZE) std::memset(pkt + pos, 0xFF, TABRIX_TS_PACKET_SIZE - pos);
+        if (pkt && pos < TABRIX_TS_PACKET_SIZE) tabrix::fill_bytes(pkt + pos, 0xFF, TABRIX_TS_PACKET_SIZE - pos);
         ++packets;
     }
     if (pz && out) pz->i_continuity_counter = cc;

@@ -82,7 +82,7 @@ typename C::record_t* parse_new(const tabrix_descriptor_t& d, const typename C::
     if constexpr (!is_zero_filled<C>) std::memset(block, 0xa5, size);
 #endif
     auto* record = static_cast<record_t*>(block);
-    if (base) std::memcpy(static_cast<void*>(record), base, sizeof(record_t));
+    if (base) copy_bytes(record, base, sizeof(record_t));
     Reader r(d.p_data, d.i_length);
     if (!C::parse(r, *record)) {
         std::free(record);

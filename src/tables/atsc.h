@@ -95,7 +95,7 @@ void read_record_sections(const tabrix_psi_section_t* first, unsigned count_byte
                           FixedSize&& fixed_size, Add&& add, tabrix_descriptor_t** trailing = nullptr) {
     tabrix_descriptor_t* none = nullptr;
     table::ListEnd<tabrix_descriptor_t> trailing_end(trailing ? *trailing : none);
-    Carver c(table::expected_records(first));
+    Carver c(table::payload_bytes(first));
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(1);

@@ -18,8 +18,8 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(Carver& c, table::ListEnd<tabrix_atsc_eit_event_t>& events, uint16_t event_id,
-                                                 uint32_t start_time,
+tabrix_atsc_eit_event_t* tabrix_atsc_EITAddEvent(Carver& c, table::ListEnd<tabrix_atsc_eit_event_t>& events,
+                                                 uint16_t event_id, uint32_t start_time,
                                                  uint8_t etm_location, uint32_t length_seconds, uint8_t title_length,
                                                  const uint8_t* title) {
     // Not cleared: the title bytes past its length are undefined, and
@@ -60,7 +60,8 @@ tabrix_descriptor_t** read_event(Carver& c, table::ListEnd<tabrix_atsc_eit_event
 
 void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_section_t* first) {
     table::ListEnd<tabrix_atsc_eit_event_t> events(eit->p_first_event);
-    atsc::read_record_sections(first, 1, 12, event_size, [&](Reader& rec, Carver& c) { return read_event(c, events, rec); });
+    atsc::read_record_sections(first, 1, 12, event_size,
+                               [&](Reader& rec, Carver& c) { return read_event(c, events, rec); });
 }
 
 struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {

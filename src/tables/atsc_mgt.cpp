@@ -14,8 +14,8 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(Carver& c, table::ListEnd<tabrix_atsc_mgt_table_t>& tables, uint16_t table_type,
-                                                 uint16_t table_type_pid,
+tabrix_atsc_mgt_table_t* tabrix_atsc_MGTAddTable(Carver& c, table::ListEnd<tabrix_atsc_mgt_table_t>& tables,
+                                                 uint16_t table_type, uint16_t table_type_pid,
                                                  uint8_t table_type_version, uint32_t number_bytes) {
     auto* e = table::new_item<tabrix_atsc_mgt_table_t>(&c);
     if (!e) return nullptr;
@@ -42,7 +42,8 @@ void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_sect
     // tables_defined takes two bytes.
     table::ListEnd<tabrix_atsc_mgt_table_t> tables(mgt->p_first_table);
     atsc::read_record_sections(
-        first, 2, 12, [](const Reader&) { return size_t(11); }, [&](Reader& rec, Carver& c) { return read_entry(c, tables, rec); },
+        first, 2, 12, [](const Reader&) { return size_t(11); },
+        [&](Reader& rec, Carver& c) { return read_entry(c, tables, rec); },
         &mgt->p_first_descriptor);
 }
 

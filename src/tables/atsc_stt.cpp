@@ -19,7 +19,7 @@ void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_sect
     stt->i_system_time = r.u32();
     stt->i_gps_utc_offset = r.u8();
     stt->i_daylight_savings = r.u16();
-    Carver c(4 * r.remaining());
+    Carver c(r.remaining());
     table::read_descriptors(r, stt->p_first_descriptor, c);
 }
 

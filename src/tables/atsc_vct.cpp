@@ -76,7 +76,8 @@ tabrix_descriptor_t** read_channel(Carver& carver, table::ListEnd<tabrix_atsc_vc
 void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_section_t* first) {
     table::ListEnd<tabrix_atsc_vct_channel_t> channels(vct->p_first_channel);
     atsc::read_record_sections(
-        first, 1, 10, [](const Reader&) { return size_t(32); }, [&](Reader& rec, Carver& c) { return read_channel(c, channels, rec); },
+        first, 1, 10, [](const Reader&) { return size_t(32); },
+        [&](Reader& rec, Carver& c) { return read_channel(c, channels, rec); },
         &vct->p_first_descriptor);
 }
 

@@ -63,7 +63,7 @@ extern "C" tabrix_descriptor_t* tabrix_cat_descriptor_add(tabrix_cat_t* p_cat, u
 
 extern "C" void tabrix_cat_sections_decode(tabrix_cat_t* p_cat, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_descriptor_t> descriptors(p_cat->p_first_descriptor);
-    Carver c(table::expected_records(p_section));
+    Carver c(table::payload_bytes(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) table::read_descriptors(table::payload(s), descriptors, c);
 }
 

@@ -227,7 +227,7 @@ extern "C" tabrix_descriptor_t* tabrix_eit_event_descriptor_add(tabrix_eit_event
 
 extern "C" void tabrix_eit_sections_decode(tabrix_eit_t* p_eit, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_eit_event_t> events(p_eit->p_first_event);
-    Carver c(table::expected_records(p_section));
+    Carver c(table::payload_bytes(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(kFixedBody);

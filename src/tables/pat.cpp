@@ -81,7 +81,7 @@ extern "C" tabrix_pat_program_t* tabrix_pat_program_add(tabrix_pat_t* p_pat, uin
 extern "C" bool tabrix_pat_sections_decode(tabrix_pat_t* p_pat, tabrix_psi_section_t* p_section) {
     bool added = false;
     table::ListEnd<tabrix_pat_program_t> programs(p_pat->p_first_program);
-    Carver c(table::expected_records(p_section));
+    Carver c(table::payload_bytes(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         // A trailing partial entry is not a program.

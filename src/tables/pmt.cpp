@@ -123,7 +123,7 @@ extern "C" tabrix_descriptor_t* tabrix_pmt_es_descriptor_add(tabrix_pmt_es_t* p_
 extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_descriptor_t> program_descriptors(p_pmt->p_first_descriptor);
     table::ListEnd<tabrix_pmt_es_t> streams(p_pmt->p_first_es);
-    Carver c(table::expected_records(p_section));
+    Carver c(table::payload_bytes(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         r.skip(2);  // PCR_PID, taken from the first section only

@@ -94,7 +94,7 @@ extern "C" tabrix_rst_event_t* tabrix_rst_event_add(tabrix_rst_t* p_rst, uint16_
 
 extern "C" void tabrix_rst_sections_decode(tabrix_rst_t* p_rst, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_rst_event_t> events(p_rst->p_first_event);
-    Carver c(table::expected_records(p_section));
+    Carver c(table::payload_bytes(p_section));
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
         // Trailing bytes fewer than an entry are not one.

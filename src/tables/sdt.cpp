@@ -135,7 +135,7 @@ extern "C" tabrix_descriptor_t* tabrix_sdt_service_descriptor_add(tabrix_sdt_ser
 
 extern "C" void tabrix_sdt_sections_decode(tabrix_sdt_t* p_sdt, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_sdt_service_t> services(p_sdt->p_first_service);
-    Carver c(table::expected_records(p_section));
+    Carver c(table::payload_bytes(p_section));
     for (const tabrix_psi_section_t* s = p_section; s; s = s->p_next) decode_section(c, services, s);
 }
 

@@ -89,7 +89,7 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
     if (!r.has(t->i_descriptors_length)) return;
     // A descriptor of length 255 is stepped over.
     table::ListEnd<tabrix_descriptor_t> descriptors(t->p_first_descriptor);
-    Carver c(4 * size_t(t->i_descriptors_length));
+    Carver c(t->i_descriptors_length);
     table::for_each_descriptor(r.sub(t->i_descriptors_length), [&](uint8_t tag, uint8_t len, const uint8_t* body) {
         if (len != 255) table::add_descriptor(descriptors, tag, len, body, c);
     });

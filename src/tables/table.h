@@ -169,13 +169,11 @@ inline size_t read_descriptors(Reader loop, ListEnd<tabrix_descriptor_t>& end, C
                                [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(end, tag, len, body, c); });
 }
 
-// Bytes of records a decode expects from a list of sections: the records
-// of items and descriptors take about four times their bytes on the wire.
-inline size_t expected_records(const tabrix_psi_section_t* s) {
+// The payload bytes of a list of sections (what a decode's carver expects).
+inline size_t payload_bytes(const tabrix_psi_section_t* s) {
     size_t n = 0;
-    for (; s; s = s->p_next)
-        if (s->p_payload_end > s->p_payload_start) n += size_t(s->p_payload_end - s->p_payload_start);
-    return 4 * n;
+    for (; s; s = s->p_next) n += payload(s).remaining();
+    return n;
 }
 
 // Bytes a descriptor list takes on the wire.

@@ -111,7 +111,7 @@ extern "C" void tabrix_tot_sections_decode(tabrix_t* p_tabrix, tabrix_tot_t* p_t
     // A descriptor starts within the loop; it is kept when its body ends
     // within the payload (before the CRC_32).
     table::ListEnd<tabrix_descriptor_t> descriptors(p_tot->p_first_descriptor);
-    Carver c(4 * loop_left);
+    Carver c(loop_left);
     while (loop_left >= 2 && r.has(2)) {
         const uint8_t tag = r.u8();
         const uint8_t len = r.u8();

@@ -70,7 +70,7 @@ template <class Table>
 void decode(Table* t, const tabrix_psi_section_t* first) {
     using Ts = std::remove_pointer_t<decltype(t->p_first_ts)>;
     ListEnd<Ts> entries(t->p_first_ts);
-    Carver c(expected_records(first));
+    Carver c(payload_bytes(first));
     for (const tabrix_psi_section_t* s = first; s; s = s->p_next) decode_section(c, t, s, entries);
 }
 

@@ -104,9 +104,10 @@ inline void release(void* p) {
 
 class Carver {
 public:
-    // expected: about how many bytes of records the decode will make (a
-    // hint for the size of the first run; 0 when unknown).
-    explicit Carver(size_t expected = 0) : expected_(expected) {}
+    // wire_bytes: the bytes the decode reads its records from, a hint for
+    // the size of the runs (0 when unknown). The records of items and
+    // descriptors take about four times their bytes on the wire.
+    explicit Carver(size_t wire_bytes = 0) : expected_(4 * wire_bytes) {}
     Carver(const Carver&) = delete;
     Carver& operator=(const Carver&) = delete;
     ~Carver() { leave(); }
@@ -123,12 +124,6 @@ public:
         TABRIX_UNPOISON(block, sizeof(carve::Run*) + size);
         std::memcpy(block, &run_, sizeof run_);
         return block + sizeof(carve::Run*);
-    }
-    // The same, zero-filled.
-    void* take_zeroed(size_t size) {
-        void* p = take(size);
-        if (p) std::memset(p, 0, size);
-        return p;
     }
 
 private:

@@ -151,17 +151,10 @@ private:
 inline bool Reader::copy(void* out, size_t n) {
     const uint8_t* src = bytes(n);
     if (n == 0) return src != nullptr;
-    // Sizes known at compile time are best left to the compiler.
-    if (__builtin_constant_p(n)) {
-        if (src)
-            std::memcpy(out, src, n);
-        else
-            std::memset(out, 0, n);
-    } else if (src) {
+    if (src)
         copy_bytes(out, src, n);
-    } else {
+    else
         fill_bytes(out, 0, n);
-    }
     return src != nullptr;
 }
 

@@ -54,21 +54,13 @@ public:
 
     Writer& bytes(const void* src, size_t len) {
         if (bit_ || len > room()) { overflow_ = true; return *this; }
-        // Sizes known at compile time are best left to the compiler.
-        if (__builtin_constant_p(len)) {
-            if (len) std::memcpy(base_ + n_, src, len);
-        } else if (len) {
-            copy_bytes(base_ + n_, src, len);
-        }
+        if (len) copy_bytes(base_ + n_, src, len);
         n_ += len;
         return *this;
     }
     Writer& fill(uint8_t value, size_t len) {
         if (bit_ || len > room()) { overflow_ = true; return *this; }
-        if (__builtin_constant_p(len))
-            std::memset(base_ + n_, value, len);
-        else
-            fill_bytes(base_ + n_, value, len);
+        fill_bytes(base_ + n_, value, len);
         n_ += len;
         return *this;
     }
