@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crc_rule.h"
 #include "received_section.h"
 #include "util/alloc.h"
 #include "util/check.h"
@@ -153,9 +154,7 @@ extern "C" void tabrix_BuildPSISection(tabrix_t* p_tabrix, tabrix_psi_section_t*
         d[6] = p_section->i_number;
         d[7] = p_section->i_last_number;
     }
-    const uint8_t id = p_section->i_table_id;
-    if (id == 0x70 || id == 0x71 || id == 0x72 || id == 0x7E) return;
-    if (!p_section->b_syntax_indicator && id != 0x73) return;
+    if (!tabrix::carries_crc(p_section->i_table_id, p_section->b_syntax_indicator)) return;
     tabrix_CalculateCRC32(p_section);
     if (!tabrix_ValidPSISection(p_section) && p_tabrix) {
         static const char* const banner[] = {

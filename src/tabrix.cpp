@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "crc_rule.h"
 #include "received_section.h"
 #include "util/alloc.h"
 #include "util/check.h"
@@ -35,7 +36,7 @@ extern "C" void tabrix_delete(tabrix_t* p_tabrix) {
 }
 
 extern "C" void tabrix_message(tabrix_t* p_tabrix, tabrix_msg_level_t i_level, const char* format, ...) {
-    if (p_tabrix->i_msg_level <= TABRIX_MSG_NONE) return;
+    if (!p_tabrix->pf_message || p_tabrix->i_msg_level <= TABRIX_MSG_NONE) return;
     if (i_level > p_tabrix->i_msg_level) return;
 
     char small[256];
@@ -54,7 +55,7 @@ extern "C" void tabrix_message(tabrix_t* p_tabrix, tabrix_msg_level_t i_level, c
         va_end(ap);
         text = heap;
     }
-    if (p_tabrix->pf_message) p_tabrix->pf_message(p_tabrix, i_level, text);
+    p_tabrix->pf_message(p_tabrix, i_level, text);
     std::free(heap);
 }
 
@@ -136,13 +137,6 @@ extern "C" bool tabrix_decoder_present(tabrix_t* p_tabrix) {
 
 namespace {
 
-// Whether a section carries a CRC_32 in its last 4 bytes, from its table_id
-// and syntax indicator alone.
-bool carries_crc(uint8_t table_id, bool syntax) {
-    if (table_id == 0x70 || table_id == 0x71 || table_id == 0x72 || table_id == 0x7E) return false;
-    return syntax || table_id == 0x73;
-}
-
 // One call of tabrix_packet_push: the packet, the read position and a
 // pending section start, over the reassembly state of the decoder head.
 class Reassembly {
@@ -190,7 +184,7 @@ void Reassembly::complete() {
     s->b_syntax_indicator = (data[1] & 0x80) != 0;
     s->b_private_indicator = (data[1] & 0x40) != 0;
     const size_t total = 3u + s->i_length;
-    const bool has_crc = carries_crc(s->i_table_id, s->b_syntax_indicator);
+    const bool has_crc = tabrix::carries_crc(s->i_table_id, s->b_syntax_indicator);
     if (s->b_syntax_indicator || has_crc) {
         // The last 4 bytes are not payload; a section too short to hold
         // them has an empty payload that ends right after its 3-byte header.

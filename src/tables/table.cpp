@@ -1,12 +1,10 @@
 #include "tables/table.h"
 
+#include "crc_rule.h"
+
 namespace tabrix::table {
 
-size_t SectionChain::trailer() const {
-    const uint8_t id = header_.table_id;
-    if (id == 0x70 || id == 0x71 || id == 0x72 || id == 0x7E) return 0;
-    return header_.syntax_indicator || id == 0x73 ? 4 : 0;
-}
+size_t SectionChain::trailer() const { return carries_crc(header_.table_id, header_.syntax_indicator) ? 4 : 0; }
 
 tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size) {
     tabrix_psi_section_t* s = tabrix_NewPSISection(max_size);
