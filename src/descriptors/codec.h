@@ -14,7 +14,8 @@
 //
 // and, where it needs one, a duplicate(const record_t&, tabrix_descriptor_t&)
 // hook that makes the copy attached on request (for records whose pointers
-// must point into the copy itself), and a tail(const tabrix_descriptor_t&)
+// must point into the copy itself, or that hold more entries than one
+// payload carries), and a tail(const tabrix_descriptor_t&)
 // hook giving a number of bytes to allocate right after the record, in the
 // same block, for records that point at a copy of variable payload bytes
 // (tail_of(record) is where those bytes go). A codec that also decodes a
@@ -150,6 +151,9 @@ void read_rest(Reader& r, uint8_t& count, uint8_t (&bytes)[N]) {
 }
 // A count above its array's capacity is lowered in the caller's record
 // before generation; returns the count to write.
+// The entries of a count that one payload carries.
+inline unsigned written(unsigned count, unsigned fits) { return count < fits ? count : fits; }
+
 inline uint8_t lower(uint8_t& count, uint8_t capacity) {
     if (count > capacity) count = capacity;
     return count;

@@ -24,13 +24,15 @@ struct Iso639 {
         return true;
     }
     static size_t length(record_t& x) {
-        const uint8_t n = codec::lower(x.i_code_count, capacity);
-        return 4u * (n < fits ? n : fits);
+        return 4u * codec::written(codec::lower(x.i_code_count, capacity), fits);
     }
     static void write(Writer& w, const record_t& x) {
-        for (unsigned i = 0; i < x.i_code_count && i < fits; ++i)
+        for (unsigned i = 0; i < codec::written(x.i_code_count, fits); ++i)
             w.bytes(x.code[i].i_iso_639_code, 3).u8(x.code[i].i_audio_type);
     }
+    // A record with more entries than fit: the copy leaves out the ones
+    // that were not written, as a decode of the payload does.
+    static void duplicate(const record_t& x, tabrix_descriptor_t& d) { codec::duplicate_from_payload<Iso639>(x, d); }
 };
 
 }  // namespace

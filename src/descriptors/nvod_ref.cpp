@@ -26,17 +26,18 @@ struct NvodReference {
         }
         return true;
     }
-    static unsigned written(const record_t& x) { return x.i_references_number < fits ? x.i_references_number : fits; }
     static size_t length(record_t& x) {
-        codec::lower(x.i_references_number, capacity);
-        return 6u * written(x);
+        return 6u * codec::written(codec::lower(x.i_references_number, capacity), fits);
     }
     static void write(Writer& w, const record_t& x) {
-        for (unsigned i = 0; i < written(x); ++i) {
+        for (unsigned i = 0; i < codec::written(x.i_references_number, fits); ++i) {
             const tabrix_nvod_ref_entry_t& e = x.reference[i];
             w.u16(e.i_transport_stream_id).u16(e.i_original_network_id).u16(e.i_service_id);
         }
     }
+    // A record with more entries than fit: the copy leaves out the ones
+    // that were not written, as a decode of the payload does.
+    static void duplicate(const record_t& x, tabrix_descriptor_t& d) { codec::duplicate_from_payload<NvodReference>(x, d); }
 };
 
 }  // namespace

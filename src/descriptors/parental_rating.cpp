@@ -23,14 +23,16 @@ struct ParentalRating {
         }
         return true;
     }
-    static unsigned written(const record_t& x) { return x.i_ratings_number < fits ? x.i_ratings_number : fits; }
     static size_t length(record_t& x) {
-        codec::lower(x.i_ratings_number, capacity);
-        return 4u * written(x);
+        return 4u * codec::written(codec::lower(x.i_ratings_number, capacity), fits);
     }
     static void write(Writer& w, const record_t& x) {
-        for (unsigned i = 0; i < written(x); ++i) w.u24(x.rating[i].i_country_code).u8(x.rating[i].i_rating);
+        for (unsigned i = 0; i < codec::written(x.i_ratings_number, fits); ++i)
+            w.u24(x.rating[i].i_country_code).u8(x.rating[i].i_rating);
     }
+    // A record with more entries than fit: the copy leaves out the ones
+    // that were not written, as a decode of the payload does.
+    static void duplicate(const record_t& x, tabrix_descriptor_t& d) { codec::duplicate_from_payload<ParentalRating>(x, d); }
 };
 
 }  // namespace

@@ -77,6 +77,30 @@ TEST(DvbDuplicate, CopiesOfTheirOwn) {
     duplicates<tabrix_subtitling_dr_t>({1, 20});
 }
 
+// A record holding more entries than one descriptor carries: the entries
+// that did not fit are left out of the payload, and the attached copy says
+// so, as a decode of that payload does.
+template <class R>
+void overfull(unsigned n) {
+    SCOPED_TRACE(testing::Message() << "tag " << +Codec<R>::tag << " count " << n);
+    Rand r(n);
+    Texts t;
+    auto x = record<R>();
+    fill(*x, r, n, t);
+    Descriptor d = gen(*x, true);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->p_decoded, nullptr);
+    Descriptor fresh = raw(Codec<R>::tag, payload(d.get()));
+    const R* y = Codec<R>::decode(fresh.get());
+    ASSERT_NE(y, nullptr);
+    EXPECT_TRUE(same(*y, *static_cast<const R*>(d->p_decoded)));
+}
+
+TEST(DvbDuplicate, CopyOfAnOverfullRecordReadsAsItsPayload) {
+    overfull<tabrix_nvod_ref_dr_t>(43);
+    overfull<tabrix_parental_rating_dr_t>(64);
+}
+
 // Without b_duplicate nothing is attached, and a decode parses the payload.
 TEST(DvbDuplicate, NoCopyWithoutTheFlag) {
     auto x = record<tabrix_content_dr_t>();

@@ -431,6 +431,14 @@ TEST(MpegDescriptors, GeneratorsLowerCounts) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->i_code_count, 63);
         EXPECT_EQ(std::memcmp(back->code, langs.code, 63 * sizeof langs.code[0]), 0);
+        // The copy attached on request leaves out the 64th entry too.
+        langs.i_code_count = count;
+        Descriptor copied(tabrix_GenISO639Dr(&langs, true));
+        ASSERT_TRUE(copied);
+        const auto* copy = static_cast<const tabrix_iso639_dr_t*>(copied->p_decoded);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->i_code_count, 63);
+        EXPECT_EQ(std::memcmp(copy->code, langs.code, 63 * sizeof langs.code[0]), 0);
     }
 }
 
