@@ -25,15 +25,10 @@ struct Linkage {
         return 7;
     }
 
-    // The descriptor must hold the fields its linkage type calls for; the
-    // private data that follows always fits the record.
-    static bool accept(const tabrix_descriptor_t& d) {
-        Reader r(d.p_data, d.i_length);
-        r.skip(6);
-        const uint8_t type = r.u8();
-        const uint8_t b7 = r.u8();
-        return d.i_length >= 7 && d.i_length >= private_start(type, b7 >> 4, b7 & 1);
-    }
+    // Past the first 7 bytes, parse() refuses a descriptor that does not
+    // hold the fields its linkage type calls for; the private data that
+    // follows always fits the record.
+    static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<7>(d); }
     static bool parse(Reader& r, record_t& x) {
         x.i_transport_stream_id = r.u16();
         x.i_original_network_id = r.u16();
@@ -55,15 +50,19 @@ struct Linkage {
         r.copy(x.i_private_data, x.i_private_data_length);
         return r.ok();
     }
+    // The hand-over and origin types as the wire carries them (4 bits, 1 bit).
+    static unsigned handover(const record_t& x) { return x.i_handover_type & 0x0fu; }
+    static unsigned origin(const record_t& x) { return x.i_origin_type & 1u; }
+
     static size_t length(record_t& x) {
-        return private_start(x.i_linkage_type, x.i_handover_type, x.i_origin_type) + x.i_private_data_length;
+        return private_start(x.i_linkage_type, handover(x), origin(x)) + x.i_private_data_length;
     }
     static void write(Writer& w, const record_t& x) {
         w.u16(x.i_transport_stream_id).u16(x.i_original_network_id).u16(x.i_service_id).u8(x.i_linkage_type);
         if (x.i_linkage_type == mobile_hand_over) {
-            w.u8(unsigned(x.i_handover_type) << 4 | 0x0e | (x.i_origin_type & 1));
-            if (has_network_id(x.i_handover_type)) w.u16(x.i_network_id);
-            if (x.i_origin_type == 0) w.u16(x.i_initial_service_id);
+            w.u8(handover(x) << 4 | 0x0e | origin(x));
+            if (has_network_id(handover(x))) w.u16(x.i_network_id);
+            if (origin(x) == 0) w.u16(x.i_initial_service_id);
         } else if (x.i_linkage_type == event) {
             w.u16(x.i_target_event_id).u8((x.b_target_listed ? 0x80 : 0) | (x.b_event_simulcast ? 0x40 : 0) | 0x3f);
         }

@@ -183,6 +183,27 @@ TEST(DvbRoundTrip, RefusedGenerations) {
 
 // Empty lists make empty descriptors, which the decoders of these lists
 // refuse (each wants at least one entry).
+// Hand-over and origin types beyond their 4 and 1 bits: the layout follows
+// the values the wire carries, so the descriptor decodes to them.
+TEST(DvbRoundTrip, LinkageTypesWiderThanTheirBits) {
+    struct Case {
+        uint8_t handover, origin;
+    } cases[] = {{0x11, 2}, {0x13, 3}, {0x24, 0xff}, {0xf0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hand-over " << +c.handover << " origin " << +c.origin);
+        auto x = record<tabrix_linkage_dr_t>();
+        x->i_linkage_type = 0x08, x->i_handover_type = c.handover, x->i_origin_type = c.origin;
+        x->i_network_id = 0x1234, x->i_initial_service_id = 0x5678;
+        Descriptor d = gen(*x);
+        ASSERT_NE(d, nullptr);
+        const tabrix_linkage_dr_t* back = tabrix_DecodeLinkageDr(d.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->i_handover_type, c.handover & 0x0f);
+        EXPECT_EQ(back->i_origin_type, c.origin & 1);
+        EXPECT_EQ(back->i_private_data_length, 0);
+    }
+}
+
 TEST(DvbRoundTrip, EmptyListsAreNotDecoded) {
     auto list = record<tabrix_service_list_dr_t>();
     auto nvod = record<tabrix_nvod_ref_dr_t>();
