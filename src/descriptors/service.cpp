@@ -14,7 +14,17 @@ struct Service {
     static constexpr bool zero_filled = true;
     static constexpr uint8_t capacity = 252;
 
-    static uint8_t capped(uint8_t n) { return n > capacity ? capacity : n; }
+    // A name of length n on the wire: at most `capacity` of its bytes are
+    // kept, and the reader moves past all n. False when it runs past the
+    // payload (the length is kept, the name stays zero).
+    static bool read_name(Reader& r, uint8_t& length, uint8_t* name) {
+        const uint8_t n = r.u8();
+        length = n > capacity ? capacity : n;
+        if (!r.has(n)) return false;
+        r.copy(name, length);
+        r.skip(n - length);
+        return true;
+    }
 
     static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<3>(d); }
     // A name that runs past the payload keeps its length and stays zero,
@@ -22,13 +32,8 @@ struct Service {
     // could be read.
     static bool parse(Reader& r, record_t& x) {
         x.i_service_type = r.u8();
-        x.i_service_provider_name_length = capped(r.u8());
-        if (!r.has(x.i_service_provider_name_length)) return true;
-        r.copy(x.i_service_provider_name, x.i_service_provider_name_length);
-        if (r.empty()) return true;
-        x.i_service_name_length = capped(r.u8());
-        if (!r.has(x.i_service_name_length)) return true;
-        r.copy(x.i_service_name, x.i_service_name_length);
+        if (!read_name(r, x.i_service_provider_name_length, x.i_service_provider_name) || r.empty()) return true;
+        read_name(r, x.i_service_name_length, x.i_service_name);
         return true;
     }
     static size_t length(record_t& x) {
