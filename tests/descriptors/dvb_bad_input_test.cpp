@@ -190,24 +190,6 @@ void generate_any(Rand& r) {
     }
 }
 
-// A provider name longer than the record holds: of 253 bytes that fill the
-// payload the first 252 are kept, and no service name follows (the byte
-// after the 252nd is still the provider's); one of 254 runs past the
-// payload, so its length is kept and its bytes stay zero.
-TEST(DvbBadInput, ServiceProviderNameLongerThanItsRecord) {
-    for (unsigned n : {253u, 254u}) {
-        SCOPED_TRACE(n);
-        Bytes body = {0x01, uint8_t(n)};
-        for (unsigned i = 0; body.size() < 255; ++i) body.push_back(uint8_t(i + 1));
-        Descriptor d = raw(0x48, body);
-        const tabrix_service_dr_t* x = tabrix_DecodeServiceDr(d.get());
-        ASSERT_NE(x, nullptr);
-        EXPECT_EQ(x->i_service_provider_name_length, 252);
-        EXPECT_EQ(x->i_service_provider_name[251], n == 253 ? 252 : 0);
-        EXPECT_EQ(x->i_service_name_length, 0);
-    }
-}
-
 TEST(DvbBadInput, AnyRecordToTheGenerators) {
     Rand r(99);
     generate_any<tabrix_network_name_dr_t>(r);

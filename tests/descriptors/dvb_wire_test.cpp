@@ -167,7 +167,10 @@ TEST(DvbWire, ServiceReadAsFarAsItGoes) {
         {"provider past the end", {0x01, 0x05, 'A', 'B'}, 5, {0, 0, 0, 0, 0}, 0, {}},
         {"no service name length", {0x01, 0x01, 'A'}, 1, {'A'}, 0, {}},
         {"service name past the end", {0x01, 0x01, 'A', 0x04, 'X'}, 1, {'A'}, 4, {0, 0, 0, 0}},
-        {"provider length above 252", cat({{0x01, 0xff}, Bytes(253, 'p')}), 252, Bytes(252, 'p'), 'p', {}},
+        // Longer than the record holds: 252 bytes are kept, and the service
+        // name would follow the whole provider name.
+        {"provider of 253 filling the payload", cat({{0x01, 0xfd}, Bytes(253, 'p')}), 252, Bytes(252, 'p'), 0, {}},
+        {"provider of 255 past the end", cat({{0x01, 0xff}, Bytes(253, 'p')}), 252, Bytes(252, 0), 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
