@@ -110,6 +110,9 @@ struct EitProfile : gather::Profile {
     static bool complete(decoder_t& d, const tabrix_psi_section_t& s, bool replaced) {
         const uint8_t first = d.i_first_received_section_number;
         const uint8_t last = d.head.i_last_section_number;
+        // The usual case needs no look at the list: s has just been
+        // collected.
+        if (first == 0 && s.i_number == last) return true;
         const Collected got(d.head);
         if (!got.present[last]) return false;
         if (first == 0 ? s.i_number == last : (s.i_number == first && replaced) || s.i_number == uint8_t(first - 1))
@@ -151,13 +154,7 @@ bool decode_event(Carver& c, table::ListEnd<tabrix_eit_event_t>& events, Reader&
     const uint16_t loop_length = uint16_t(r.bits(12));
     tabrix_eit_event_t* ev = events.push(new_event(&c, event_id, start, duration, running_status, free_ca, loop_length));
     if (!ev) return false;
-    // The loop is cut back to the payload; the next entry starts where the
-    // descriptor walk ends, which passes the loop when its last descriptor
-    // overruns it.
-    Reader loop = r.sub_clamped(loop_length);
-    const size_t loop_size = loop.remaining();
-    const size_t walked = table::read_descriptors(loop, ev->p_first_descriptor, c);
-    if (walked > loop_size) r.skip(walked - loop_size);
+    table::read_descriptor_loop(r, loop_length, &ev->p_first_descriptor, c);
     return true;
 }
 

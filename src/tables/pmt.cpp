@@ -140,12 +140,9 @@ extern "C" void tabrix_pmt_sections_decode(tabrix_pmt_t* p_pmt, tabrix_psi_secti
             const size_t es_info_length = r.bits(12);
             tabrix_pmt_es_t* es = streams.push(new_es(&c, type, pid));
             // The next stream begins where the walk of this one's
-            // descriptors stopped, which is the end of their area unless
-            // it is malformed.
-            Reader area(r.pos(), es_info_length < r.remaining() ? es_info_length : r.remaining());
-            const size_t walked = es ? table::read_descriptors(area, es->p_first_descriptor, c)
-                                     : table::for_each_descriptor(area, [](uint8_t, uint8_t, const uint8_t*) {});
-            r.skip(walked);  // past the end of the payload: no further stream
+            // descriptors stopped (past the end of the payload: no further
+            // stream).
+            table::read_descriptor_loop(r, es_info_length, es ? &es->p_first_descriptor : nullptr, c);
         }
     }
 }
@@ -160,7 +157,7 @@ extern "C" tabrix_psi_section_t* tabrix_pmt_sections_generate(tabrix_t* p_tabrix
     // The current section's share of program descriptors: all it holds
     // after its fixed fields.
     auto set_program_info_length = [&] {
-        if (program_info_length) Writer(program_info_length, 2).ones(4).bits(12, chain.used() - kFixed);
+        table::put_length(program_info_length, chain.used() - kFixed);
     };
     // A section begins with PCR_PID and a program_info_length of 0 until
     // set otherwise.
@@ -204,7 +201,7 @@ extern "C" tabrix_psi_section_t* tabrix_pmt_sections_generate(tabrix_t* p_tabrix
         if (!written.all)
             tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): unable to carry all the ES descriptors",
                            kGenerator);
-        if (es_info_length) Writer(es_info_length, 2).ones(4).bits(12, written.bytes);
+        table::put_length(es_info_length, written.bytes);
     }
     return chain.finish();
 }

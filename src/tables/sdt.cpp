@@ -84,10 +84,7 @@ void decode_section(Carver& c, table::ListEnd<tabrix_sdt_service_t>& services, c
         // A loop that runs past the section ends it; the service stays
         // without descriptors.
         if (loop_length > cur.remaining()) return;
-        const size_t walked = table::read_descriptors(Reader(cur).sub(loop_length), service->p_first_descriptor, c);
-        // The next entry begins where the walk stopped, which is past the
-        // loop when its last descriptor overran it.
-        cur.skip(walked);
+        table::read_descriptor_loop(cur, loop_length, &service->p_first_descriptor, c);
     }
 }
 

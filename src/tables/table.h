@@ -143,23 +143,10 @@ size_t for_each_descriptor(Reader loop, F&& add) {
     }
     return walked;
 }
-// The same, appending every descriptor to a list (as add_descriptor would,
-// one after the other, but finding the end of the list once), the records
-// taken from the decode's carver.
-inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first, Carver& c) {
-    tabrix_descriptor_t** end = &first;
-    while (*end) end = &(*end)->p_next;
-    return for_each_descriptor(loop, [&](uint8_t tag, uint8_t len, const uint8_t* body) {
-        if (tabrix_descriptor_t* d = new_descriptor(&c, tag, len, body)) {
-            *end = d;
-            end = &d->p_next;
-        }
-    });
-}
-
 // The same onto a list end a decoder keeps for a list that several loops
-// fill (a table-level list over all the sections of a table), and a single
-// descriptor there; null on out of memory.
+// fill (a table-level list over all the sections of a table), the records
+// taken from the decode's carver; and a single descriptor there (null on out
+// of memory).
 inline tabrix_descriptor_t* add_descriptor(ListEnd<tabrix_descriptor_t>& end, uint8_t tag, uint8_t len,
                                            const uint8_t* data, Carver& c) {
     return end.push(new_descriptor(&c, tag, len, data));
@@ -168,12 +155,34 @@ inline size_t read_descriptors(Reader loop, ListEnd<tabrix_descriptor_t>& end, C
     return for_each_descriptor(loop,
                                [&](uint8_t tag, uint8_t len, const uint8_t* body) { add_descriptor(end, tag, len, body, c); });
 }
+// The same appended to a list (its end found once).
+inline size_t read_descriptors(Reader loop, tabrix_descriptor_t*& first, Carver& c) {
+    ListEnd<tabrix_descriptor_t> end(first);
+    return read_descriptors(loop, end, c);
+}
+
+// An item's descriptor loop of `length` bytes at r, cut back to what r
+// holds, read into *list (stepped over when list is null). r moves on by
+// what the walk covered, which is where the next field begins: past the
+// loop when its last descriptor overruns it. Returns that distance.
+inline size_t read_descriptor_loop(Reader& r, size_t length, tabrix_descriptor_t** list, Carver& c) {
+    const Reader loop = Reader(r).sub_clamped(length);
+    const size_t walked =
+        list ? read_descriptors(loop, *list, c) : for_each_descriptor(loop, [](uint8_t, uint8_t, const uint8_t*) {});
+    r.skip(walked);
+    return walked;
+}
 
 // The payload bytes of a list of sections (what a decode's carver expects).
 inline size_t payload_bytes(const tabrix_psi_section_t* s) {
     size_t n = 0;
     for (; s; s = s->p_next) n += payload(s).remaining();
     return n;
+}
+
+// Writes a 12-bit length after four reserved 1 bits into two reserved bytes.
+inline void put_length(uint8_t* at, size_t length) {
+    if (at) Writer(at, 2).ones(4).bits(12, length);
 }
 
 // Bytes a descriptor list takes on the wire.

@@ -136,7 +136,7 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
         if (!written.all)
             tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
                            "derozavid error (%s): TOT does not fit into one section as it ought to be !!!", kGenerator);
-        if (loop_length) Writer(loop_length, 2).ones(4).bits(12, written.bytes);
+        table::put_length(loop_length, written.bytes);
     }
     table::finish_short_section(p_tabrix, s, w, crc);
     s->p_payload_end += crc;  // a TOT's payload end is left past its CRC_32

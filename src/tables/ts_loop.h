@@ -45,7 +45,7 @@ template <class Table, class Ts>
 void decode_section(Carver& c, Table* t, const tabrix_psi_section_t* s, ListEnd<Ts>& entries) {
     Reader cur = payload(s);
     const size_t first_length = cur.u16() & 0x0fff;
-    cur.skip(read_descriptors(Reader(cur).sub_clamped(first_length), t->p_first_descriptor, c));
+    read_descriptor_loop(cur, first_length, &t->p_first_descriptor, c);
     // A transport_stream_loop_length outside the payload ends the section.
     if (!cur.has(2)) return;
     size_t loop_left = cur.u16() & 0x0fff;
@@ -59,10 +59,9 @@ void decode_section(Carver& c, Table* t, const tabrix_psi_section_t* s, ListEnd<
         if (!ts) return;
         // The entry's descriptors are bounded by the payload, not by the
         // transport stream loop.
-        const size_t walked = read_descriptors(Reader(cur).sub_clamped(descriptors_length), ts->p_first_descriptor, c);
+        const size_t walked = read_descriptor_loop(cur, descriptors_length, &ts->p_first_descriptor, c);
         if (walked > loop_left) return;
         loop_left -= walked;
-        cur.skip(walked);
     }
 }
 
@@ -79,10 +78,6 @@ inline constexpr size_t kBodyEnd = 1020;
 // Position of the first entry in a section without first-loop descriptors.
 inline constexpr size_t kFirstEntry = 12;
 
-// Writes a 12-bit length after four reserved 1 bits into two reserved bytes.
-inline void put_length(uint8_t* at, size_t length) {
-    if (at) Writer(at, 2).ones(4).bits(12, length);
-}
 
 // The sections that carry a table, as the chain's header describes them.
 // The chain reports a section that cannot be made under its own name;
