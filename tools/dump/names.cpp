@@ -180,11 +180,12 @@ std::string descriptor_name(uint8_t tag, uint8_t ctx) {
         default: break;
         }
     }
+    if (ctx & kDvb) {
+        if (tag == 0x83) return "logical_channel_number";
+    }
     if (ctx & kAtsc) {
         switch (tag) {
         case 0x80: return "stuffing";
-        case 0x81: return "AC-3_audio_stream";
-        case 0x86: return "caption_service";
         case 0x87: return "content_advisory";
         case 0xa0: return "extended_channel_name";
         case 0xa1: return "service_location";

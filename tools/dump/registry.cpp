@@ -62,7 +62,7 @@ void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, u
         Obj e = list.obj();
         e.node().style = Style::Descriptor;
         const DescriptorPrinter* p = reg.descriptor(d->i_tag, ctx);
-        e.hex("tag", d->i_tag, 2).plain("name", p ? p->name : descriptor_name(d->i_tag, ctx)).u("length", d->i_length);
+        e.hex("tag", d->i_tag, 2).plain("name", descriptor_name(d->i_tag, ctx)).u("length", d->i_length);
         if (d->i_length && d->p_data)
             e.bytes("raw", d->p_data, d->i_length);
         else

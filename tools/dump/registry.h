@@ -57,8 +57,7 @@ enum DescCtx : uint8_t {
 };
 
 struct DescriptorPrinter {
-    uint8_t tag;
-    const char* name;
+    uint8_t tag;        // (its name is descriptor_name's)
     uint8_t contexts;  // DescCtx bits where the tag means this descriptor
     // Decodes with the codec and adds the decoded fields; false when the
     // codec refuses the descriptor.

@@ -51,10 +51,11 @@ struct Converters {
     ~Converters() { close(); }
 };
 
-std::map<std::string, iconv_t>& converters() {
+Converters& all_converters() {
     static Converters c;
-    return c.open;
+    return c;
 }
+std::map<std::string, iconv_t>& converters() { return all_converters().open; }
 
 iconv_t converter(const std::string& charset) {
     auto& m = converters();
@@ -282,10 +283,6 @@ std::vector<AtscString> atsc_strings(const uint8_t* p, size_t n) {
     return v;
 }
 
-void close_converters() {
-    for (auto& [name, cd] : converters())
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    converters().clear();
-}
+void close_converters() { all_converters().close(); }
 
 }  // namespace tdump

@@ -74,12 +74,12 @@ TDUMP_DESCRIBE(service_location, tabrix_DecodeServiceLocationDr) {
 
 template <class D>
 void register_all(Registry& r) {
-    TDUMP_REGISTER(r, ac3_audio, 0x81, "AC-3_audio_stream", kMpeg | kAtsc);
-    TDUMP_REGISTER(r, lcn, 0x83, "logical_channel_number", kDvb);
-    TDUMP_REGISTER(r, caption_service, 0x86, "caption_service", kMpeg | kAtsc);
-    TDUMP_REGISTER(r, cuei, 0x8a, "cue_identifier", kMpeg);
-    TDUMP_REGISTER(r, extended_channel_name, 0xa0, "extended_channel_name", kAtsc);
-    TDUMP_REGISTER(r, service_location, 0xa1, "service_location", kAtsc);
+    TDUMP_REGISTER(r, ac3_audio, 0x81, kMpeg | kAtsc);
+    TDUMP_REGISTER(r, lcn, 0x83, kDvb);
+    TDUMP_REGISTER(r, caption_service, 0x86, kMpeg | kAtsc);
+    TDUMP_REGISTER(r, cuei, 0x8a, kMpeg);
+    TDUMP_REGISTER(r, extended_channel_name, 0xa0, kAtsc);
+    TDUMP_REGISTER(r, service_location, 0xa1, kAtsc);
 }
 
 }  // namespace

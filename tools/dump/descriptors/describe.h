@@ -42,8 +42,8 @@
     template <class X>                                           \
     void describe_##NAME(const X* x, Obj& o)
 
-#define TDUMP_REGISTER(REG, NAME, TAG, LABEL, CTX) \
-    if constexpr (has_##NAME<D>) (REG).add(DescriptorPrinter{TAG, LABEL, CTX, &print_##NAME<D>})
+#define TDUMP_REGISTER(REG, NAME, TAG, CTX) \
+    if constexpr (has_##NAME<D>) (REG).add(DescriptorPrinter{TAG, CTX, &print_##NAME<D>})
 
 namespace tdump {
 

@@ -307,37 +307,37 @@ TDUMP_DESCRIBE(aac, tabrix_DecodeAACDr) {
 
 template <class D>
 void register_all(Registry& r) {
-    TDUMP_REGISTER(r, network_name, 0x40, "network_name", kAnyCtx);
-    TDUMP_REGISTER(r, service_list, 0x41, "service_list", kAnyCtx);
-    TDUMP_REGISTER(r, stuffing, 0x42, "stuffing", kAnyCtx);
-    TDUMP_REGISTER(r, sat_deliv_sys, 0x43, "satellite_delivery_system", kAnyCtx);
-    TDUMP_REGISTER(r, cable_deliv_sys, 0x44, "cable_delivery_system", kAnyCtx);
-    TDUMP_REGISTER(r, vbi_data, 0x45, "VBI_data", kAnyCtx);
-    TDUMP_REGISTER(r, teletext, 0x46, "VBI_teletext", kAnyCtx);
-    TDUMP_REGISTER(r, bouquet_name, 0x47, "bouquet_name", kAnyCtx);
-    TDUMP_REGISTER(r, service, 0x48, "service", kAnyCtx);
-    TDUMP_REGISTER(r, country_availability, 0x49, "country_availability", kAnyCtx);
-    TDUMP_REGISTER(r, linkage, 0x4a, "linkage", kAnyCtx);
-    TDUMP_REGISTER(r, nvod_ref, 0x4b, "NVOD_reference", kAnyCtx);
-    TDUMP_REGISTER(r, tshifted_service, 0x4c, "time_shifted_service", kAnyCtx);
-    TDUMP_REGISTER(r, short_event, 0x4d, "short_event", kAnyCtx);
-    TDUMP_REGISTER(r, extended_event, 0x4e, "extended_event", kAnyCtx);
-    TDUMP_REGISTER(r, tshifted_event, 0x4f, "time_shifted_event", kAnyCtx);
-    TDUMP_REGISTER(r, component, 0x50, "component", kAnyCtx);
-    TDUMP_REGISTER(r, stream_identifier, 0x52, "stream_identifier", kAnyCtx);
-    TDUMP_REGISTER(r, ca_identifier, 0x53, "CA_identifier", kAnyCtx);
-    TDUMP_REGISTER(r, content, 0x54, "content", kAnyCtx);
-    TDUMP_REGISTER(r, parental_rating, 0x55, "parental_rating", kAnyCtx);
-    TDUMP_REGISTER(r, teletext, 0x56, "teletext", kAnyCtx);
-    TDUMP_REGISTER(r, local_time_offset, 0x58, "local_time_offset", kAnyCtx);
-    TDUMP_REGISTER(r, subtitling, 0x59, "subtitling", kAnyCtx);
-    TDUMP_REGISTER(r, terr_deliv_sys, 0x5a, "terrestrial_delivery_system", kAnyCtx);
-    TDUMP_REGISTER(r, frequency_list, 0x62, "frequency_list", kAnyCtx);
-    TDUMP_REGISTER(r, data_broadcast_id, 0x66, "data_broadcast_id", kAnyCtx);
-    TDUMP_REGISTER(r, pdc, 0x69, "PDC", kAnyCtx);
-    TDUMP_REGISTER(r, default_authority, 0x73, "default_authority", kAnyCtx);
-    TDUMP_REGISTER(r, content_id, 0x76, "content_identifier", kAnyCtx);
-    TDUMP_REGISTER(r, aac, 0x7c, "AAC", kAnyCtx);
+    TDUMP_REGISTER(r, network_name, 0x40, kAnyCtx);
+    TDUMP_REGISTER(r, service_list, 0x41, kAnyCtx);
+    TDUMP_REGISTER(r, stuffing, 0x42, kAnyCtx);
+    TDUMP_REGISTER(r, sat_deliv_sys, 0x43, kAnyCtx);
+    TDUMP_REGISTER(r, cable_deliv_sys, 0x44, kAnyCtx);
+    TDUMP_REGISTER(r, vbi_data, 0x45, kAnyCtx);
+    TDUMP_REGISTER(r, teletext, 0x46, kAnyCtx);
+    TDUMP_REGISTER(r, bouquet_name, 0x47, kAnyCtx);
+    TDUMP_REGISTER(r, service, 0x48, kAnyCtx);
+    TDUMP_REGISTER(r, country_availability, 0x49, kAnyCtx);
+    TDUMP_REGISTER(r, linkage, 0x4a, kAnyCtx);
+    TDUMP_REGISTER(r, nvod_ref, 0x4b, kAnyCtx);
+    TDUMP_REGISTER(r, tshifted_service, 0x4c, kAnyCtx);
+    TDUMP_REGISTER(r, short_event, 0x4d, kAnyCtx);
+    TDUMP_REGISTER(r, extended_event, 0x4e, kAnyCtx);
+    TDUMP_REGISTER(r, tshifted_event, 0x4f, kAnyCtx);
+    TDUMP_REGISTER(r, component, 0x50, kAnyCtx);
+    TDUMP_REGISTER(r, stream_identifier, 0x52, kAnyCtx);
+    TDUMP_REGISTER(r, ca_identifier, 0x53, kAnyCtx);
+    TDUMP_REGISTER(r, content, 0x54, kAnyCtx);
+    TDUMP_REGISTER(r, parental_rating, 0x55, kAnyCtx);
+    TDUMP_REGISTER(r, teletext, 0x56, kAnyCtx);
+    TDUMP_REGISTER(r, local_time_offset, 0x58, kAnyCtx);
+    TDUMP_REGISTER(r, subtitling, 0x59, kAnyCtx);
+    TDUMP_REGISTER(r, terr_deliv_sys, 0x5a, kAnyCtx);
+    TDUMP_REGISTER(r, frequency_list, 0x62, kAnyCtx);
+    TDUMP_REGISTER(r, data_broadcast_id, 0x66, kAnyCtx);
+    TDUMP_REGISTER(r, pdc, 0x69, kAnyCtx);
+    TDUMP_REGISTER(r, default_authority, 0x73, kAnyCtx);
+    TDUMP_REGISTER(r, content_id, 0x76, kAnyCtx);
+    TDUMP_REGISTER(r, aac, 0x7c, kAnyCtx);
 }
 
 }  // namespace

@@ -120,27 +120,27 @@ TDUMP_DESCRIBE(mpeg4_audio, tabrix_DecodeMPEG4AudioDr) {
 
 template <class D>
 void register_all(Registry& r) {
-    TDUMP_REGISTER(r, vstream, 0x02, "video_stream", kAnyCtx);
-    TDUMP_REGISTER(r, astream, 0x03, "audio_stream", kAnyCtx);
-    TDUMP_REGISTER(r, hierarchy, 0x04, "hierarchy", kAnyCtx);
-    TDUMP_REGISTER(r, registration, 0x05, "registration", kAnyCtx);
-    TDUMP_REGISTER(r, ds_alignment, 0x06, "data_stream_alignment", kAnyCtx);
-    TDUMP_REGISTER(r, target_bg_grid, 0x07, "target_background_grid", kAnyCtx);
-    TDUMP_REGISTER(r, vwindow, 0x08, "video_window", kAnyCtx);
-    TDUMP_REGISTER(r, ca, 0x09, "CA", kAnyCtx);
-    TDUMP_REGISTER(r, iso639, 0x0a, "ISO_639_language", kAnyCtx);
-    TDUMP_REGISTER(r, system_clock, 0x0b, "system_clock", kAnyCtx);
-    TDUMP_REGISTER(r, mx_buff_utilization, 0x0c, "multiplex_buffer_utilization", kAnyCtx);
-    TDUMP_REGISTER(r, copyright, 0x0d, "copyright", kAnyCtx);
-    TDUMP_REGISTER(r, max_bitrate, 0x0e, "maximum_bitrate", kAnyCtx);
-    TDUMP_REGISTER(r, private_data, 0x0f, "private_data_indicator", kAnyCtx);
-    TDUMP_REGISTER(r, smoothing_buffer, 0x10, "smoothing_buffer", kAnyCtx);
-    TDUMP_REGISTER(r, std_dr, 0x11, "STD", kAnyCtx);
-    TDUMP_REGISTER(r, ibp, 0x12, "IBP", kAnyCtx);
-    TDUMP_REGISTER(r, carousel_id, 0x13, "carousel_identifier", kAnyCtx);
-    TDUMP_REGISTER(r, association_tag, 0x14, "association_tag", kAnyCtx);
-    TDUMP_REGISTER(r, mpeg4_video, 0x1b, "MPEG-4_video", kAnyCtx);
-    TDUMP_REGISTER(r, mpeg4_audio, 0x1c, "MPEG-4_audio", kAnyCtx);
+    TDUMP_REGISTER(r, vstream, 0x02, kAnyCtx);
+    TDUMP_REGISTER(r, astream, 0x03, kAnyCtx);
+    TDUMP_REGISTER(r, hierarchy, 0x04, kAnyCtx);
+    TDUMP_REGISTER(r, registration, 0x05, kAnyCtx);
+    TDUMP_REGISTER(r, ds_alignment, 0x06, kAnyCtx);
+    TDUMP_REGISTER(r, target_bg_grid, 0x07, kAnyCtx);
+    TDUMP_REGISTER(r, vwindow, 0x08, kAnyCtx);
+    TDUMP_REGISTER(r, ca, 0x09, kAnyCtx);
+    TDUMP_REGISTER(r, iso639, 0x0a, kAnyCtx);
+    TDUMP_REGISTER(r, system_clock, 0x0b, kAnyCtx);
+    TDUMP_REGISTER(r, mx_buff_utilization, 0x0c, kAnyCtx);
+    TDUMP_REGISTER(r, copyright, 0x0d, kAnyCtx);
+    TDUMP_REGISTER(r, max_bitrate, 0x0e, kAnyCtx);
+    TDUMP_REGISTER(r, private_data, 0x0f, kAnyCtx);
+    TDUMP_REGISTER(r, smoothing_buffer, 0x10, kAnyCtx);
+    TDUMP_REGISTER(r, std_dr, 0x11, kAnyCtx);
+    TDUMP_REGISTER(r, ibp, 0x12, kAnyCtx);
+    TDUMP_REGISTER(r, carousel_id, 0x13, kAnyCtx);
+    TDUMP_REGISTER(r, association_tag, 0x14, kAnyCtx);
+    TDUMP_REGISTER(r, mpeg4_video, 0x1b, kAnyCtx);
+    TDUMP_REGISTER(r, mpeg4_audio, 0x1c, kAnyCtx);
 }
 
 }  // namespace
