@@ -25,11 +25,6 @@ uint64_t fnv1a(const std::string& s) {
 
 uint32_t subkey(uint8_t table_id, uint16_t extension) { return uint32_t(table_id) << 16 | extension; }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 size_t list_length(const tabrix_psi_section_t* s) {
     size_t n = 0;
     for (; s; s = s->p_next) ++n;
@@ -61,6 +56,8 @@ Node table_node(const Slot& s, const char* name, uint8_t table_id, long extensio
 
 Dumper::Dumper(const Options& opts, std::FILE* out, std::FILE* err, Progress* progress)
     : opts_(opts), out_(out), err_(err), progress_(progress), reg_(Registry::get()), pids_(kPidCount) {
+    for (unsigned f = 0; f < kFamilies; ++f)
+        if (const TableFamily* tf = reg_.family(Fam(f)); tf && wanted(*tf)) needed_ |= fam_bit(Fam(f));
     want_family(0x0000, kPat);
     want_family(0x0001, kCat);
     want_family(0x0010, kNit);
@@ -96,18 +93,11 @@ void Dumper::release(Slot& s) {
     s.subtables.clear();
 }
 
-bool Dumper::needed(const TableFamily& f) const {
+bool Dumper::wanted(const TableFamily& f) const {
     if (opts_.summary || (opts_.names.empty() && opts_.table_ids.empty())) return true;
     if (f.id == kPat || f.id == kPmt || f.id == kMgt) return true;  // they name the other PIDs
-    std::string names = f.names;
-    size_t start = 0;
-    while (start <= names.size()) {
-        const size_t comma = names.find(',', start);
-        const std::string one = names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (const std::string& one : split_names(f.names))
         if (opts_.names.count(one)) return true;
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
     for (unsigned t : opts_.table_ids)
         if (f.accepts(uint8_t(t))) return true;
     return false;

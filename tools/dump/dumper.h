@@ -133,7 +133,10 @@ private:
     static void on_new_subtable(tabrix_t* h, uint8_t table_id, uint16_t extension, void* data);
     static void on_sniffed(tabrix_t* h, tabrix_psi_section_t* section);
 
-    bool needed(const TableFamily& f) const;
+    // Whether the options ask for a family's tables (or for what names
+    // their PIDs), worked out once for every family.
+    bool wanted(const TableFamily& f) const;
+    bool needed(const TableFamily& f) const { return needed_ & fam_bit(f.id); }
     bool printable(const Node& table, uint16_t pid) const;
     void ensure(uint16_t pid);
     Slot* new_slot(uint16_t pid, Slot::Kind kind);
@@ -155,6 +158,7 @@ private:
     std::FILE* err_;
     Progress* progress_;
     const Registry& reg_;
+    FamMask needed_ = 0;  // families the options ask for
     std::vector<Pid> pids_;
     uint64_t packets_ = 0;
     uint64_t tick_ = 0;

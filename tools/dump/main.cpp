@@ -8,6 +8,7 @@
 
 #include "dumper.h"
 #include "input.h"
+#include "names.h"
 #include "progress.h"
 #include "registry.h"
 #include "textconv.h"
@@ -37,11 +38,6 @@ bool parse_number(const std::string& s, unsigned max, unsigned& out) {
     if (*end != '\0' || v > max) return false;
     out = unsigned(v);
     return true;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 int usage_error(const std::string& message) {
@@ -97,16 +93,12 @@ int main(int argc, char** argv) {
             opts.table_ids.insert(tid);
             continue;
         }
-        const std::string name = lower(a);
+        const std::string name = tdump::lower(a);
         bool known = false;
         for (const auto& al : kAliases) {
             if (name != al.alias) continue;
             known = true;
-            std::string names = al.names;
-            size_t start = 0;
-            for (size_t comma; (comma = names.find(',', start)) != std::string::npos; start = comma + 1)
-                opts.names.insert(names.substr(start, comma - start));
-            opts.names.insert(names.substr(start));
+            for (const std::string& n : tdump::split_names(al.names)) opts.names.insert(n);
         }
         if (!known) return usage_error("--table: unknown table: " + a);
     }

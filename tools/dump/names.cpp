@@ -1,7 +1,23 @@
 // Meanings of coded values.
 #include "names.h"
 
+#include <cctype>
+
 namespace tdump {
+
+std::vector<std::string> split_names(const std::string& list) {
+    std::vector<std::string> v;
+    size_t start = 0;
+    for (size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+        v.push_back(list.substr(start, comma - start));
+    v.push_back(list.substr(start));
+    return v;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 const char* family_label(Fam f) {
     static const char* const labels[kFamilies] = {"PAT", "CAT", "PMT", "RST", "NIT", "SDT", "BAT", "EIT",

@@ -3,10 +3,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "registry.h"
 
 namespace tdump {
+
+// The names of a comma-separated list ("nit,nit_other"), and a name in
+// lower case.
+std::vector<std::string> split_names(const std::string& list);
+std::string lower(std::string s);
 
 const char* family_label(Fam f);
 // Empty when the value has no name.

@@ -46,11 +46,7 @@ std::vector<std::string> Registry::table_names() const {
     std::vector<std::string> v;
     for (const auto& f : families_) {
         if (!f.accepts) continue;
-        std::string names = f.names;
-        size_t start = 0;
-        for (size_t comma; (comma = names.find(',', start)) != std::string::npos; start = comma + 1)
-            v.push_back(names.substr(start, comma - start));
-        v.push_back(names.substr(start));
+        for (std::string& n : split_names(f.names)) v.push_back(std::move(n));
     }
     return v;
 }
