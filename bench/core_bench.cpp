@@ -3,19 +3,13 @@
 #include <tabrix/all.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "compare/compare.h"
 #include "util/crc32.h"
 
 namespace {
-
-std::vector<uint8_t> load(const std::string& name) {
-    std::ifstream in(std::string(TABRIX_STREAMS_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void count_and_drop(tabrix_t* h, tabrix_psi_section_t* s) {
     ++*static_cast<size_t*>(h->p_sys);
@@ -25,7 +19,7 @@ void count_and_drop(tabrix_t* h, tabrix_psi_section_t* s) {
 // Every packet of a capture pushed into one handle per PID whose decoder
 // head only counts the sections: reassembly and CRC check alone.
 void BM_PacketPushReassembly(benchmark::State& state, const char* file) {
-    const std::vector<uint8_t> ts = load(file);
+    const std::vector<uint8_t> ts = bench::read_file(file);
     if (ts.size() < 188) {
         state.SkipWithError("capture not found");
         return;

@@ -1,4 +1,4 @@
-// Every descriptor codec of this build, by tag.
+// Every descriptor codec of the library, by tag.
 #pragma once
 
 #include <tabrix/descriptor.h>

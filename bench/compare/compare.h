@@ -38,6 +38,8 @@ struct Input {
 // "mux-500" and "mux-1000" (a generated multiplex of that many services with
 // EIT schedule). Null when the input cannot be made (capture missing).
 const Input* input(const std::string& name);
+// A file of ../shared/streams, whole (empty when it cannot be read).
+std::vector<uint8_t> read_file(const std::string& name);
 std::vector<std::string> input_names();
 
 // Cuts sections out of transport packets, one state per PID. The harness

@@ -36,11 +36,6 @@ void Sectioner::reset() {
 
 namespace {
 
-std::vector<uint8_t> read_file(const std::string& name) {
-    std::ifstream in(std::string(TABRIX_STREAMS_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Fills the section list of an input from its packets.
 void extract(Input& in) {
     Sectioner cutter;
@@ -127,6 +122,11 @@ std::unique_ptr<Input> make(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> read_file(const std::string& name) {
+    std::ifstream in(std::string(TABRIX_STREAMS_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<std::string> input_names() { return {"hotbird", "isdbt", "atsc-eit", "carousel", "mux-500", "mux-1000"}; }
 

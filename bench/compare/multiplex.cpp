@@ -89,7 +89,6 @@ void psi(Builder& b, unsigned services) {
         tabrix_pat_program_add(pat, service_id_of(s), uint16_t(0x100 + s));
     b.add(0x0000, tabrix_pat_sections_generate(b.handle(), pat, 253));
     tabrix_pat_delete(pat);
-#if __has_include(<tabrix/tables/pmt.h>)
     for (unsigned s = 0; s < kPerTs && s < services; ++s) {
         const uint16_t base = uint16_t(0x1000 + 16 * s);
         tabrix_pmt_t* pmt = tabrix_pmt_new(service_id_of(s), 1, true, base);
@@ -111,7 +110,18 @@ void psi(Builder& b, unsigned services) {
         b.add(uint16_t(0x100 + s), tabrix_pmt_sections_generate(b.handle(), pmt));
         tabrix_pmt_delete(pmt);
     }
-#endif
+}
+
+// The service list descriptor of transport stream t: its services, all
+// digital television.
+Bytes service_list_dr(unsigned t, unsigned services) {
+    Bytes list;
+    for (unsigned s = t * kPerTs; s < (t + 1) * kPerTs && s < services; ++s) {
+        list.push_back(uint8_t(service_id_of(s) >> 8));
+        list.push_back(uint8_t(service_id_of(s)));
+        list.push_back(0x01);
+    }
+    return list;
 }
 
 void sdt_nit_bat(Builder& b, unsigned services) {
@@ -134,12 +144,7 @@ void sdt_nit_bat(Builder& b, unsigned services) {
         tabrix_nit_ts_t* ts = tabrix_nit_ts_add(nit, uint16_t(1 + t), kOrigNetworkId);
         const uint8_t sat[] = {0x01, 0x17, 0x66, 0x00, 0x01, 0x30, 0xa1, 0x02, 0x75, 0x00, 0x03};
         tabrix_nit_ts_descriptor_add(ts, 0x43, sizeof sat, sat);
-        Bytes list;
-        for (unsigned s = t * kPerTs; s < (t + 1) * kPerTs && s < services; ++s) {
-            list.push_back(uint8_t(service_id_of(s) >> 8));
-            list.push_back(uint8_t(service_id_of(s)));
-            list.push_back(0x01);
-        }
+        const Bytes list = service_list_dr(t, services);
         tabrix_nit_ts_descriptor_add(ts, 0x41, uint8_t(list.size()), list.data());
     }
     b.add(0x0010, tabrix_nit_sections_generate(b.handle(), nit, 0x40));
@@ -151,19 +156,13 @@ void sdt_nit_bat(Builder& b, unsigned services) {
                                       reinterpret_cast<const uint8_t*>(bouquet.data()));
     for (unsigned t = 0; t < streams; ++t) {
         tabrix_bat_ts_t* ts = tabrix_bat_ts_add(bat, uint16_t(1 + t), kOrigNetworkId);
-        Bytes list;
-        for (unsigned s = t * kPerTs; s < (t + 1) * kPerTs && s < services; ++s) {
-            list.push_back(uint8_t(service_id_of(s) >> 8));
-            list.push_back(uint8_t(service_id_of(s)));
-            list.push_back(0x01);
-        }
+        const Bytes list = service_list_dr(t, services);
         tabrix_bat_ts_descriptor_add(ts, 0x41, uint8_t(list.size()), list.data());
     }
     b.add(0x0011, tabrix_bat_sections_generate(b.handle(), bat));
     tabrix_bat_delete(bat);
 }
 
-#if __has_include(<tabrix/tables/eit.h>)
 Bytes short_event_dr(unsigned n) {
     Bytes b{'e', 'n', 'g'};
     text(b, "Programme title " + std::to_string(n));
@@ -220,7 +219,6 @@ void eit(Builder& b, unsigned services) {
         }
     }
 }
-#endif
 
 }  // namespace
 
@@ -229,9 +227,7 @@ std::vector<uint8_t> make_multiplex(unsigned services) {
     Builder b(h);
     psi(b, services);
     sdt_nit_bat(b, services);
-#if __has_include(<tabrix/tables/eit.h>)
     eit(b, services);
-#endif
     tabrix_delete(h);
     return b.interleave();
 }

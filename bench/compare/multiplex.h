@@ -10,8 +10,7 @@ namespace bench {
 // transport streams of 20: PAT and PMTs of the actual one, SDT actual and
 // other, NIT, a BAT, EIT present/following and two schedule tables (eight
 // days) for every service, each table once, with the usual descriptors.
-// Packets of the different PIDs are interleaved evenly. What the
-// generators of this build cannot make (a family not there) is left out.
+// Packets of the different PIDs are interleaved evenly.
 std::vector<uint8_t> make_multiplex(unsigned services);
 
 }  // namespace bench

@@ -5,7 +5,7 @@
 // PAT, CAT and PMT PIDs get their decoders directly (one PMT handle per
 // program the PID carries); every other PID a demultiplexer whose
 // new-subtable callback attaches the family of the table_id, for every
-// family this build has. A family is one walk over its descriptor lists,
+// family of the library. A family is one walk over its descriptor lists,
 // one delete, and one line in Families below.
 #include <tabrix/all.h>
 
@@ -36,96 +36,66 @@ struct Ctx {
 };
 
 // The walk over every descriptor list of a table, and its release, by family.
-#if __has_include(<tabrix/tables/pat.h>)
 void walk(Ctx& c, tabrix_pat_t* t) {
     for (auto* p = t->p_first_program; p; p = p->p_next) c.t->sum += p->i_pid;
 }
 void destroy(tabrix_pat_t* t) { tabrix_pat_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/cat.h>)
 void walk(Ctx& c, tabrix_cat_t* t) { c.walk(t->p_first_descriptor); }
 void destroy(tabrix_cat_t* t) { tabrix_cat_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/pmt.h>)
 void walk(Ctx& c, tabrix_pmt_t* t) {
     c.walk(t->p_first_descriptor);
     for (auto* es = t->p_first_es; es; es = es->p_next) c.walk(es->p_first_descriptor);
 }
 void destroy(tabrix_pmt_t* t) { tabrix_pmt_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/rst.h>)
 void walk(Ctx& c, tabrix_rst_t* t) {
     for (auto* e = t->p_first_event; e; e = e->p_next) ++c.t->sum;
 }
 void destroy(tabrix_rst_t* t) { tabrix_rst_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/sdt.h>)
 void walk(Ctx& c, tabrix_sdt_t* t) {
     for (auto* s = t->p_first_service; s; s = s->p_next) c.walk(s->p_first_descriptor);
 }
 void destroy(tabrix_sdt_t* t) { tabrix_sdt_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/nit.h>)
 void walk(Ctx& c, tabrix_nit_t* t) {
     c.walk(t->p_first_descriptor);
     for (auto* ts = t->p_first_ts; ts; ts = ts->p_next) c.walk(ts->p_first_descriptor);
 }
 void destroy(tabrix_nit_t* t) { tabrix_nit_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/bat.h>)
 void walk(Ctx& c, tabrix_bat_t* t) {
     c.walk(t->p_first_descriptor);
     for (auto* ts = t->p_first_ts; ts; ts = ts->p_next) c.walk(ts->p_first_descriptor);
 }
 void destroy(tabrix_bat_t* t) { tabrix_bat_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/eit.h>)
 void walk(Ctx& c, tabrix_eit_t* t) {
     for (auto* e = t->p_first_event; e; e = e->p_next) c.walk(e->p_first_descriptor);
 }
 void destroy(tabrix_eit_t* t) { tabrix_eit_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/tot.h>)
 void walk(Ctx& c, tabrix_tot_t* t) { c.walk(t->p_first_descriptor); }
 void destroy(tabrix_tot_t* t) { tabrix_tot_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/sis.h>)
 // Splice descriptors have tags of their own, which no codec of the
 // library decodes: they are counted only.
 void walk(Ctx& c, tabrix_sis_t* t) {
     for (auto* d = t->p_first_descriptor; d; d = d->p_next) ++c.t->descriptors;
 }
 void destroy(tabrix_sis_t* t) { tabrix_sis_delete(t); }
-#endif
-#if __has_include(<tabrix/tables/atsc_mgt.h>)
 void walk(Ctx& c, tabrix_atsc_mgt_t* t) {
     c.walk(t->p_first_descriptor);
     for (auto* e = t->p_first_table; e; e = e->p_next) c.walk(e->p_first_descriptor);
 }
 void destroy(tabrix_atsc_mgt_t* t) { tabrix_atsc_DeleteMGT(t); }
-#endif
-#if __has_include(<tabrix/tables/atsc_vct.h>)
 void walk(Ctx& c, tabrix_atsc_vct_t* t) {
     c.walk(t->p_first_descriptor);
     for (auto* ch = t->p_first_channel; ch; ch = ch->p_next) c.walk(ch->p_first_descriptor);
 }
 void destroy(tabrix_atsc_vct_t* t) { tabrix_atsc_DeleteVCT(t); }
-#endif
-#if __has_include(<tabrix/tables/atsc_eit.h>)
 void walk(Ctx& c, tabrix_atsc_eit_t* t) {
     c.walk(t->p_first_descriptor);
     for (auto* e = t->p_first_event; e; e = e->p_next) c.walk(e->p_first_descriptor);
 }
 void destroy(tabrix_atsc_eit_t* t) { tabrix_atsc_DeleteEIT(t); }
-#endif
-#if __has_include(<tabrix/tables/atsc_ett.h>)
 void walk(Ctx& c, tabrix_atsc_ett_t* t) { c.walk(t->p_first_descriptor); }
 void destroy(tabrix_atsc_ett_t* t) { tabrix_atsc_DeleteETT(t); }
-#endif
-#if __has_include(<tabrix/tables/atsc_stt.h>)
 void walk(Ctx& c, tabrix_atsc_stt_t* t) { c.walk(t->p_first_descriptor); }
 void destroy(tabrix_atsc_stt_t* t) { tabrix_atsc_DeleteSTT(t); }
-#endif
 
 // The callback of every family: count, walk, release.
 template <class T>
@@ -153,53 +123,23 @@ struct Families {
     }
 
     Families() {
-#if __has_include(<tabrix/tables/pat.h>)
         names.push_back("PAT");
-#endif
-#if __has_include(<tabrix/tables/cat.h>)
         names.push_back("CAT");
-#endif
-#if __has_include(<tabrix/tables/pmt.h>)
         names.push_back("PMT");
-#endif
-#if __has_include(<tabrix/tables/rst.h>)
         names.push_back("RST");
-#endif
-#if __has_include(<tabrix/tables/nit.h>)
         add("NIT", 0x40, 0x41, TABRIX_BENCH_SUB(tabrix_nit_attach, tabrix_nit_t));
-#endif
-#if __has_include(<tabrix/tables/sdt.h>)
         add("SDT", 0x42, 0x42, TABRIX_BENCH_SUB(tabrix_sdt_attach, tabrix_sdt_t));
         add("SDT", 0x46, 0x46, TABRIX_BENCH_SUB(tabrix_sdt_attach, tabrix_sdt_t));
-#endif
-#if __has_include(<tabrix/tables/bat.h>)
         add("BAT", 0x4a, 0x4a, TABRIX_BENCH_SUB(tabrix_bat_attach, tabrix_bat_t));
-#endif
-#if __has_include(<tabrix/tables/eit.h>)
         add("EIT", 0x4e, 0x6f, TABRIX_BENCH_SUB(tabrix_eit_attach, tabrix_eit_t));
-#endif
-#if __has_include(<tabrix/tables/tot.h>)
         add("TDT/TOT", 0x70, 0x70, TABRIX_BENCH_SUB(tabrix_tot_attach, tabrix_tot_t));
         add("TDT/TOT", 0x73, 0x73, TABRIX_BENCH_SUB(tabrix_tot_attach, tabrix_tot_t));
-#endif
-#if __has_include(<tabrix/tables/sis.h>)
         add("splice info", 0xfc, 0xfc, TABRIX_BENCH_SUB(tabrix_sis_attach, tabrix_sis_t));
-#endif
-#if __has_include(<tabrix/tables/atsc_mgt.h>)
         add("MGT", 0xc7, 0xc7, TABRIX_BENCH_SUB(tabrix_atsc_AttachMGT, tabrix_atsc_mgt_t));
-#endif
-#if __has_include(<tabrix/tables/atsc_vct.h>)
         add("VCT", 0xc8, 0xc9, TABRIX_BENCH_SUB(tabrix_atsc_AttachVCT, tabrix_atsc_vct_t));
-#endif
-#if __has_include(<tabrix/tables/atsc_eit.h>)
         add("ATSC EIT", 0xcb, 0xcb, TABRIX_BENCH_SUB(tabrix_atsc_AttachEIT, tabrix_atsc_eit_t));
-#endif
-#if __has_include(<tabrix/tables/atsc_ett.h>)
         add("ETT", 0xcc, 0xcc, TABRIX_BENCH_SUB(tabrix_atsc_AttachETT, tabrix_atsc_ett_t));
-#endif
-#if __has_include(<tabrix/tables/atsc_stt.h>)
         add("STT", 0xcd, 0xcd, TABRIX_BENCH_SUB(tabrix_atsc_AttachSTT, tabrix_atsc_stt_t));
-#endif
     }
 };
 
@@ -235,32 +175,22 @@ std::vector<PidPlan> plan(const Input& in) {
     for (const auto& [pid, set] : ids) {
         const bool only = set.size() == 1;
         const uint8_t id = *set.begin();
-#if __has_include(<tabrix/tables/pat.h>)
         if (only && id == 0x00) {
             out.push_back({PidPlan::pat, pid, 0});
             continue;
         }
-#endif
-#if __has_include(<tabrix/tables/cat.h>)
         if (only && id == 0x01) {
             out.push_back({PidPlan::cat, pid, 0});
             continue;
         }
-#endif
-#if __has_include(<tabrix/tables/pmt.h>)
         if (only && id == 0x02) {
             for (uint16_t p : programs[pid]) out.push_back({PidPlan::pmt, pid, p});
             continue;
         }
-#endif
-#if __has_include(<tabrix/tables/rst.h>)
         if (only && id == 0x71) {
             out.push_back({PidPlan::rst, pid, 0});
             continue;
         }
-#endif
-        (void)only;
-        (void)id;
         out.push_back({PidPlan::demux, pid, 0});
     }
     return out;
@@ -268,18 +198,10 @@ std::vector<PidPlan> plan(const Input& in) {
 
 bool attach(tabrix_t* h, const PidPlan& p, Ctx* c) {
     switch (p.kind) {
-#if __has_include(<tabrix/tables/pat.h>)
     case PidPlan::pat: return tabrix_pat_attach(h, &delivered<tabrix_pat_t>, c);
-#endif
-#if __has_include(<tabrix/tables/cat.h>)
     case PidPlan::cat: return tabrix_cat_attach(h, &delivered<tabrix_cat_t>, c);
-#endif
-#if __has_include(<tabrix/tables/pmt.h>)
     case PidPlan::pmt: return tabrix_pmt_attach(h, p.program, &delivered<tabrix_pmt_t>, c);
-#endif
-#if __has_include(<tabrix/tables/rst.h>)
     case PidPlan::rst: return tabrix_rst_attach(h, &delivered<tabrix_rst_t>, c);
-#endif
     case PidPlan::demux: return tabrix_AttachDemux(h, &new_subtable, c);
     default: return false;
     }
@@ -287,18 +209,10 @@ bool attach(tabrix_t* h, const PidPlan& p, Ctx* c) {
 
 void detach(tabrix_t* h, const PidPlan& p) {
     switch (p.kind) {
-#if __has_include(<tabrix/tables/pat.h>)
     case PidPlan::pat: tabrix_pat_detach(h); break;
-#endif
-#if __has_include(<tabrix/tables/cat.h>)
     case PidPlan::cat: tabrix_cat_detach(h); break;
-#endif
-#if __has_include(<tabrix/tables/pmt.h>)
     case PidPlan::pmt: tabrix_pmt_detach(h); break;
-#endif
-#if __has_include(<tabrix/tables/rst.h>)
     case PidPlan::rst: tabrix_rst_detach(h); break;
-#endif
     case PidPlan::demux: tabrix_DetachDemux(h); break;
     default: break;
     }
