@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "support/eit_tot_sis.h"
 #include "support/support.h"
 
 using namespace tabrix::test;
@@ -57,11 +58,6 @@ Bytes packet(uint8_t cc, bool pusi, const Bytes& payload, uint16_t pid = 0x100) 
     return p;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& b : parts) out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
 
 // Wire bytes of a long section with a payload of n bytes of value v.
 Bytes long_section(uint8_t table_id, size_t n, uint8_t v = 0xAB, uint8_t number = 0) {
@@ -71,7 +67,7 @@ Bytes long_section(uint8_t table_id, size_t n, uint8_t v = 0xAB, uint8_t number 
 
 TEST(PacketPush, SyncAndNoPayload) {
     Feed f;
-    Bytes p = packet(0, true, concat({{0}, long_section(0x42, 4)}));
+    Bytes p = packet(0, true, cat({{0}, long_section(0x42, 4)}));
     p[0] = 0x46;
     EXPECT_FALSE(f.push(p));
     EXPECT_TRUE(f.h.saw("derozavid error (PSI decoder): not a TS packet"));
@@ -97,20 +93,20 @@ TEST(PacketPush, SyncAndNoPayload) {
 TEST(PacketPush, Continuity) {
     const Bytes sec = long_section(0x42, 10);
     Feed f;
-    EXPECT_TRUE(f.push(packet(5, true, concat({{0}, sec}))));  // first packet: never a discontinuity
+    EXPECT_TRUE(f.push(packet(5, true, cat({{0}, sec}))));  // first packet: never a discontinuity
     EXPECT_FALSE(f.h.saw("discontinuity"));
     f.head()->b_discontinuity = false;
-    EXPECT_FALSE(f.push(packet(5, true, concat({{0}, sec}))));
+    EXPECT_FALSE(f.push(packet(5, true, cat({{0}, sec}))));
     EXPECT_TRUE(f.h.saw("derozavid error (PSI decoder): TS duplicate (received 5, expected 6) for PID 256"));
-    EXPECT_TRUE(f.push(packet(6, true, concat({{0}, sec}))));
+    EXPECT_TRUE(f.push(packet(6, true, cat({{0}, sec}))));
     f.h.clear();
     // 6 then 8: reported, the packet is still used.
-    EXPECT_TRUE(f.push(packet(8, true, concat({{0}, sec}))));
+    EXPECT_TRUE(f.push(packet(8, true, cat({{0}, sec}))));
     EXPECT_TRUE(f.h.saw("derozavid error (PSI decoder): TS discontinuity (received 8, expected 7) for PID 256"));
     EXPECT_TRUE(f.head()->b_discontinuity);
     // While the flag is set a repeated counter is a discontinuity too.
     f.h.clear();
-    EXPECT_TRUE(f.push(packet(8, true, concat({{0}, sec}))));
+    EXPECT_TRUE(f.push(packet(8, true, cat({{0}, sec}))));
     EXPECT_TRUE(f.h.saw("TS discontinuity (received 8, expected 9)"));
     EXPECT_EQ(f.sections.size(), 4u);
     // Wrap: 15 then 0 is in sequence.
@@ -124,19 +120,19 @@ TEST(PacketPush, Continuity) {
 TEST(PacketPush, DiscontinuityDropsSectionInProgress) {
     const Bytes sec = long_section(0x42, 300);
     Feed f;
-    f.push(packet(0, true, concat({{0}, sec})));
+    f.push(packet(0, true, cat({{0}, sec})));
     // A new section starts in the packet after the gap and is still gathered.
     const Bytes small = long_section(0x46, 5);
-    f.push(packet(2, true, concat({{0}, small})));
+    f.push(packet(2, true, cat({{0}, small})));
     ASSERT_EQ(f.sections.size(), 1u);
     EXPECT_EQ(f.sections[0], small);
 }
 
 TEST(PacketPush, SectionsBackToBackAndAcrossPackets) {
     const Bytes a = long_section(0x42, 5, 1), b = long_section(0x46, 7, 2), c = long_section(0x4A, 400, 3);
-    Bytes stream = concat({a, b, c});
+    Bytes stream = cat({a, b, c});
     Feed f;
-    f.push(packet(0, true, concat({{0}, Bytes(stream.begin(), stream.begin() + 183)})));
+    f.push(packet(0, true, cat({{0}, Bytes(stream.begin(), stream.begin() + 183)})));
     EXPECT_EQ(f.sections.size(), 2u);
     f.push(packet(1, false, Bytes(stream.begin() + 183, stream.begin() + 183 + 184)));
     EXPECT_EQ(f.sections.size(), 2u);
@@ -153,7 +149,7 @@ TEST(PacketPush, PointerFieldSkipsTailAndCanPointPastThePacket) {
     const Bytes sec = long_section(0x42, 5);
     Feed f;
     // No section in progress: the 10 bytes after pointer_field are skipped.
-    f.push(packet(0, true, concat({{10}, Bytes(10, 0x55), sec})));
+    f.push(packet(0, true, cat({{10}, Bytes(10, 0x55), sec})));
     ASSERT_EQ(f.sections.size(), 1u);
     EXPECT_EQ(f.sections[0], sec);
     // A pointer_field past the end opens a section that gets nothing here.
@@ -167,9 +163,9 @@ TEST(PacketPush, SectionInProgressAndPointerField) {
     // Exactly: the rest of the section is what pointer_field announces.
     {
         Feed f;
-        f.push(packet(0, true, concat({{0}, Bytes(big.begin(), big.begin() + 183)})));
+        f.push(packet(0, true, cat({{0}, Bytes(big.begin(), big.begin() + 183)})));
         const size_t rest = big.size() - 183;
-        f.push(packet(1, true, concat({{uint8_t(rest)}, Bytes(big.begin() + 183, big.end()), next})));
+        f.push(packet(1, true, cat({{uint8_t(rest)}, Bytes(big.begin() + 183, big.end()), next})));
         ASSERT_EQ(f.sections.size(), 2u);
         EXPECT_EQ(f.sections[0], big);
         EXPECT_EQ(f.sections[1], next);
@@ -178,8 +174,8 @@ TEST(PacketPush, SectionInProgressAndPointerField) {
     // be whole; it is dropped with a message and the announced section is kept.
     {
         Feed f;
-        f.push(packet(0, true, concat({{0}, Bytes(big.begin(), big.begin() + 183)})));
-        f.push(packet(1, true, concat({{4}, Bytes(big.begin() + 183, big.begin() + 187), next})));
+        f.push(packet(0, true, cat({{0}, Bytes(big.begin(), big.begin() + 183)})));
+        f.push(packet(1, true, cat({{4}, Bytes(big.begin() + 183, big.begin() + 187), next})));
         ASSERT_EQ(f.sections.size(), 1u);
         EXPECT_EQ(f.sections[0], next);
         EXPECT_TRUE(f.h.saw("derozavid error (PSI decoder): PSI section cut short by the start of the next section"));
@@ -188,10 +184,10 @@ TEST(PacketPush, SectionInProgressAndPointerField) {
     {
         Feed f;
         const Bytes filler = long_section(0x42, 183 - 2 - 12);  // 181 bytes
-        const Bytes first = concat({{0}, filler, Bytes(big.begin(), big.begin() + 2)});
+        const Bytes first = cat({{0}, filler, Bytes(big.begin(), big.begin() + 2)});
         f.push(packet(0, true, first));
         ASSERT_EQ(f.sections.size(), 1u);
-        f.push(packet(1, true, concat({{0}, next})));
+        f.push(packet(1, true, cat({{0}, next})));
         ASSERT_EQ(f.sections.size(), 2u);
         EXPECT_EQ(f.sections[1], next);
         EXPECT_TRUE(f.h.saw("cut short"));
@@ -213,8 +209,8 @@ TEST(PacketPush, TooLongAndMaximumSize) {
     // the section that pointer_field announces after it is still used.
     Feed g;
     const Bytes filler = long_section(0x4A, 183 - 2 - 12);
-    g.push(packet(0, true, concat({{0}, filler, {0x42, 0xB3}})));
-    g.push(packet(1, true, concat({{1}, {0xFE}, long_section(0x46, 4)})));
+    g.push(packet(0, true, cat({{0}, filler, {0x42, 0xB3}})));
+    g.push(packet(1, true, cat({{1}, {0xFE}, long_section(0x46, 4)})));
     EXPECT_TRUE(g.h.saw("derozavid error (PSI decoder): PSI section too long"));
     ASSERT_EQ(g.sections.size(), 2u);
     EXPECT_EQ(g.sections[1], long_section(0x46, 4));
@@ -225,7 +221,7 @@ TEST(PacketPush, BadCrcIsDroppedAndNextSectionKept) {
     bad[12] ^= 0x01;
     const Bytes good = long_section(0x46, 3);
     Feed f;
-    EXPECT_TRUE(f.push(packet(0, true, concat({{0}, bad, good}))));
+    EXPECT_TRUE(f.push(packet(0, true, cat({{0}, bad, good}))));
     EXPECT_TRUE(f.h.saw("derozavid error (misc PSI): Bad CRC_32 table 0x42 !!!"));
     ASSERT_EQ(f.sections.size(), 1u);
     EXPECT_EQ(f.sections[0], good);
@@ -235,30 +231,22 @@ TEST(PacketPush, ShortSections) {
     // A TDT: no CRC, payload to the last byte, short-form header fields.
     const Bytes tdt = {0x70, 0x70, 0x05, 0xE9, 0x53, 0x12, 0x34, 0x56};
     Feed f;
-    f.push(packet(0, true, concat({{0}, tdt})));
+    f.push(packet(0, true, cat({{0}, tdt})));
     ASSERT_EQ(f.sections.size(), 1u);
     EXPECT_EQ(f.payloads[0], Bytes(tdt.begin() + 3, tdt.end()));
     EXPECT_TRUE(f.headers[0].b_current_next);
     EXPECT_EQ(f.headers[0].i_number, 0);
     // A splice_info_section ends in a CRC_32, which is checked; its payload
     // still runs to its last byte.
-    Sections sis(build_section({.table_id = 0xFC, .syntax = false}, Bytes(12, 0x11)));
-    Bytes cue = section_bytes(sis.get());
-    // build_section leaves short sections other than 0x73 without CRC: add one.
-    cue[2] = uint8_t(cue[2] + 4);
-    uint32_t crc = 0xFFFFFFFF;
-    for (uint8_t b : cue) {
-        crc ^= uint32_t(b) << 24;
-        for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    for (int k = 3; k >= 0; --k) cue.push_back(uint8_t(crc >> (8 * k)));
+    Sections sis(cue_section(Bytes(12, 0x11)));
+    const Bytes cue = section_bytes(sis.get());
     Feed g;
-    g.push(packet(0, true, concat({{0}, cue})));
+    g.push(packet(0, true, cat({{0}, cue})));
     ASSERT_EQ(g.sections.size(), 1u);
     EXPECT_EQ(g.payloads[0].size(), 16u);
     Bytes corrupt = cue;
     corrupt[5] ^= 0x80;
-    g.push(packet(1, true, concat({{0}, corrupt})));
+    g.push(packet(1, true, cat({{0}, corrupt})));
     EXPECT_EQ(g.sections.size(), 1u);
     EXPECT_TRUE(g.h.saw("Bad CRC_32 table 0xfc"));
 }
@@ -271,7 +259,7 @@ TEST(PacketPush, LongSectionsShorterThanTheirHeader) {
         Feed f;
         Bytes sec = {0x72, uint8_t(0xB0), len};
         sec.resize(3 + len, 0x00);
-        f.push(packet(0, true, concat({{0}, sec})));
+        f.push(packet(0, true, cat({{0}, sec})));
         ASSERT_EQ(f.sections.size(), 1u) << int(len);
         EXPECT_TRUE(f.payloads[0].empty()) << int(len);
     }

@@ -9,11 +9,6 @@ namespace tabrix::test::dvb {
 namespace {
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 template <size_t N>
 void put(uint8_t (&dst)[N], const std::string& s) {
     std::memcpy(dst, s.data(), s.size() < N ? s.size() : N);

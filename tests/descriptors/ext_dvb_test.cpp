@@ -166,11 +166,6 @@ Bytes crid(uint8_t type, const std::string& text) {
     return b;
 }
 Bytes crid_ref(uint8_t type, uint16_t ref) { return {uint8_t(type << 2 | 1), uint8_t(ref >> 8), uint8_t(ref)}; }
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 TEST(ContentIdDescriptor, Entries) {
     const std::string long_a(80, 'a'), long_b(90, 'b');

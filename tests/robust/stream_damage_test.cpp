@@ -17,6 +17,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "support/descriptor_walk.h"
 #include "support/families.h"
 #include "support/support.h"
 
@@ -53,35 +54,10 @@ std::ostream& operator<<(std::ostream& o, const Version& v) {
 }
 
 // Every section that completes with a good CRC_32 (or without one) on any
-// PID of a capture, by a bare collector.
+// PID of a capture.
 std::set<Bytes> sections_of(const Bytes& ts) {
-    struct Pid {
-        tabrix_t* h;
-        std::set<Bytes>* out;
-    };
-    std::set<Bytes> out;
-    std::map<uint16_t, tabrix_t*> handles;
-    for (const uint8_t* p : packets(ts)) {
-        tabrix_t*& h = handles[packet_pid(p)];
-        if (!h) {
-            h = tabrix_new(nullptr, TABRIX_MSG_NONE);
-            h->p_sys = &out;
-            h->p_decoder = tabrix_decoder_new(
-                [](tabrix_t* t, tabrix_psi_section_t* s) {
-                    t->p_decoder->b_discontinuity = false;
-                    static_cast<std::set<Bytes>*>(t->p_sys)->insert(section_bytes(s));
-                    tabrix_DeletePSISections(s);
-                },
-                4096, true, sizeof(tabrix_decoder_t));
-        }
-        tabrix_packet_push(h, p);
-    }
-    for (auto& [pid, h] : handles) {
-        tabrix_decoder_delete(h->p_decoder);
-        h->p_decoder = nullptr;
-        tabrix_delete(h);
-    }
-    return out;
+    const std::vector<Bytes> v = ts_sections(ts);
+    return {v.begin(), v.end()};
 }
 
 // What one decoding of a stream hands over.

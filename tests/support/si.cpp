@@ -105,11 +105,8 @@ nlohmann::json facts_of(const tabrix_bat_t& t) {
 
 namespace {
 void append_wire(Bytes& out, const tabrix_descriptor_t* d) {
-    for (; d; d = d->p_next) {
-        out.push_back(d->i_tag);
-        out.push_back(d->i_length);
-        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
-    }
+    const Bytes b = descriptor_list_bytes(d);
+    out.insert(out.end(), b.begin(), b.end());
 }
 template <class Table>
 Bytes two_loop_wire(const Table& t) {

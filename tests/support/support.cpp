@@ -38,6 +38,8 @@ std::vector<std::string> stream_names() {
         }
         ::closedir(d);
     }
+    // A test that walks every capture must not pass by walking none.
+    if (names.empty()) ADD_FAILURE() << "no capture facts in " << TABRIX_STREAMS_DIR;
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -84,6 +86,22 @@ size_t section_count(const tabrix_psi_section_t* s) {
     size_t n = 0;
     for (; s; s = s->p_next) ++n;
     return n;
+}
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& b : parts) out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+Bytes descriptor_list_bytes(const tabrix_descriptor_t* d) {
+    Bytes out;
+    for (; d; d = d->p_next) {
+        out.push_back(d->i_tag);
+        out.push_back(d->i_length);
+        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
+    }
+    return out;
 }
 
 Bytes section_bytes(const tabrix_psi_section_t* s) { return Bytes(s->p_data, s->p_data + 3 + s->i_length); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <initializer_list>
 #include <vector>
 
 namespace tabrix::test {
@@ -70,6 +71,10 @@ using Sections = std::unique_ptr<tabrix_psi_section_t, SectionsDeleter>;
 size_t section_count(const tabrix_psi_section_t* s);
 // The wire bytes of one section (3 + i_length bytes).
 Bytes section_bytes(const tabrix_psi_section_t* s);
+// The parts one after the other.
+Bytes cat(std::initializer_list<Bytes> parts);
+// The wire bytes of a descriptor list: tag, length and body of each.
+Bytes descriptor_list_bytes(const tabrix_descriptor_t* first);
 
 // A long section with the given header and payload, header and CRC_32
 // written by tabrix_BuildPSISection.

@@ -36,16 +36,6 @@ std::vector<int> event_ids(const tabrix_eit_t* t) {
     return out;
 }
 
-Bytes descriptor_bytes(const tabrix_descriptor_t* d) {
-    Bytes out;
-    for (; d; d = d->p_next) {
-        out.push_back(d->i_tag);
-        out.push_back(d->i_length);
-        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
-    }
-    return out;
-}
-
 struct EitTable {
     tabrix_eit_t t;
     EitTable() { tabrix_eit_init(&t, 0x4e, 0x0101, 3, true, 0x0111, 0x20cb, 7, 0x4f); }
@@ -126,8 +116,8 @@ TEST(Eit, RoundTripThroughTheDemultiplexer) {
             EXPECT_EQ(have[i]->i_running_status, want[i]->i_running_status);
             EXPECT_EQ(have[i]->b_free_ca, want[i]->b_free_ca);
             EXPECT_EQ(have[i]->b_nvod, want[i]->b_nvod);
-            const Bytes d = descriptor_bytes(want[i]->p_first_descriptor);
-            EXPECT_EQ(descriptor_bytes(have[i]->p_first_descriptor), d);
+            const Bytes d = descriptor_list_bytes(want[i]->p_first_descriptor);
+            EXPECT_EQ(descriptor_list_bytes(have[i]->p_first_descriptor), d);
             EXPECT_EQ(have[i]->i_descriptors_length, d.size());
         }
         EXPECT_FALSE(rig.h.saw("error"));
@@ -332,11 +322,6 @@ TEST(Eit, MalformedBodies) {
         std::vector<std::pair<int, std::vector<int>>> events;  // event_id, descriptor tags
     };
     const Bytes d4d = descriptor(0x4d, 3), d54 = descriptor(0x54, 2);
-    auto cat = [](std::initializer_list<Bytes> parts) {
-        Bytes out;
-        for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-        return out;
-    };
     const Case cases[] = {
         // The loop announces 200 bytes; the descriptors wholly within the
         // payload are kept.

@@ -174,16 +174,6 @@ TEST(EitTotSisStreams, EveryListedTableDecodesToItsFacts) {
 
 namespace {
 
-Bytes descriptor_bytes(const tabrix_descriptor_t* d) {
-    Bytes out;
-    for (; d; d = d->p_next) {
-        out.push_back(d->i_tag);
-        out.push_back(d->i_length);
-        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
-    }
-    return out;
-}
-
 // Everything an event carries on the wire, as bytes.
 Bytes event_bytes(const tabrix_eit_t& t) {
     Bytes out;
@@ -192,7 +182,7 @@ Bytes event_bytes(const tabrix_eit_t& t) {
         for (int k = 4; k >= 0; --k) out.push_back(uint8_t(e->i_start_time >> (8 * k)));
         for (int k = 2; k >= 0; --k) out.push_back(uint8_t(e->i_duration >> (8 * k)));
         out.push_back(uint8_t(e->i_running_status << 1 | e->b_free_ca));
-        const Bytes d = descriptor_bytes(e->p_first_descriptor);
+        const Bytes d = descriptor_list_bytes(e->p_first_descriptor);
         out.insert(out.end(), d.begin(), d.end());
     }
     return out;
@@ -232,8 +222,8 @@ TEST(EitTotSisStreams, RealTablesRegenerateToTheSameContent) {
             for (size_t i = 0; i < rig.tots.size(); ++i) {
                 EXPECT_EQ(again.tots[i]->i_table_id, rig.tots[i]->i_table_id);
                 EXPECT_EQ(again.tots[i]->i_utc_time, rig.tots[i]->i_utc_time);
-                EXPECT_EQ(descriptor_bytes(again.tots[i]->p_first_descriptor),
-                          descriptor_bytes(rig.tots[i]->p_first_descriptor));
+                EXPECT_EQ(descriptor_list_bytes(again.tots[i]->p_first_descriptor),
+                          descriptor_list_bytes(rig.tots[i]->p_first_descriptor));
             }
         }
     }

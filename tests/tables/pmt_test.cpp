@@ -8,11 +8,6 @@ using namespace tabrix::test;
 
 namespace {
 
-Bytes cat_bytes(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& b : parts) out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
 // PCR_PID and program_info_length.
 Bytes head(uint16_t pcr_pid, uint16_t program_info_length) {
     return {uint8_t(0xE0 | pcr_pid >> 8), uint8_t(pcr_pid), uint8_t(0xF0 | program_info_length >> 8),
@@ -22,7 +17,7 @@ Bytes head(uint16_t pcr_pid, uint16_t program_info_length) {
 Bytes stream(uint8_t type, uint16_t pid, uint16_t es_info_length) {
     return {type, uint8_t(0xE0 | pid >> 8), uint8_t(pid), uint8_t(0xF0 | es_info_length >> 8), uint8_t(es_info_length)};
 }
-Bytes desc(uint8_t tag, const Bytes& body) { return cat_bytes({{tag, uint8_t(body.size())}, body}); }
+Bytes desc(uint8_t tag, const Bytes& body) { return cat({{tag, uint8_t(body.size())}, body}); }
 
 tabrix_psi_section_t* pmt_section(uint16_t program, uint8_t version, const Bytes& payload, uint8_t number = 0,
                                   uint8_t last = 0) {
@@ -55,21 +50,21 @@ uint16_t program_info_length(const tabrix_psi_section_t* s) { return uint16_t((s
 
 TEST(Pmt, OtherProgramsAreIgnored) {
     PmtDecoder d(1);
-    d.send(pmt_section(5, 0, cat_bytes({head(0x100, 0), stream(2, 0x101, 0)})));
+    d.send(pmt_section(5, 0, cat({head(0x100, 0), stream(2, 0x101, 0)})));
     EXPECT_TRUE(d.got.empty());
     EXPECT_TRUE(d.h.saw("derozavid debug (PMT decoder): ignoring section 5 not belonging to 'program_number' 1"));
     EXPECT_FALSE(d.h.saw("error"));
     EXPECT_EQ(d.decoder()->p_building_pmt, nullptr);
     EXPECT_EQ(d.decoder()->head.p_sections, nullptr);
-    d.send(pmt_section(1, 0, cat_bytes({head(0x100, 0), stream(2, 0x101, 0)})));
+    d.send(pmt_section(1, 0, cat({head(0x100, 0), stream(2, 0x101, 0)})));
     ASSERT_EQ(d.got.size(), 1u);
     EXPECT_EQ(view(d.got[0]), (PmtView{1, 0, true, 0x100, {}, {{2, 0x101, {}}}}));
 }
 
 TEST(Pmt, OtherProgramDoesNotTakeAPendingDiscontinuity) {
     PmtDecoder d(1);
-    Sections own(chain({pmt_section(1, 3, cat_bytes({head(0x100, 0), stream(2, 0x101, 0)}), 0, 1),
-                        pmt_section(1, 3, cat_bytes({head(0x100, 0), stream(4, 0x102, 0)}), 1, 1)}));
+    Sections own(chain({pmt_section(1, 3, cat({head(0x100, 0), stream(2, 0x101, 0)}), 0, 1),
+                        pmt_section(1, 3, cat({head(0x100, 0), stream(4, 0x102, 0)}), 1, 1)}));
     d.feed.send_one(nth(own.get(), 0));
     d.feed.skip_counter();
     d.send(pmt_section(5, 0, head(0x200, 0)));  // after the gap, for another program
@@ -85,8 +80,8 @@ TEST(Pmt, OtherProgramDoesNotTakeAPendingDiscontinuity) {
 
 TEST(Pmt, PcrPidComesFromTheFirstSection) {
     PmtDecoder d(9);
-    d.send(pmt_section(9, 1, cat_bytes({head(0x1FFF, 0), stream(2, 0x101, 0)}), 0, 1));
-    d.send(pmt_section(9, 1, cat_bytes({head(0x0123, 0), stream(3, 0x102, 0)}), 1, 1));
+    d.send(pmt_section(9, 1, cat({head(0x1FFF, 0), stream(2, 0x101, 0)}), 0, 1));
+    d.send(pmt_section(9, 1, cat({head(0x0123, 0), stream(3, 0x102, 0)}), 1, 1));
     ASSERT_EQ(d.got.size(), 1u);
     EXPECT_EQ(d.got[0].i_pcr_pid, 0x1FFF);
     EXPECT_EQ(view(d.got[0]).streams.size(), 2u);
@@ -101,25 +96,25 @@ TEST(Pmt, MalformedLoopsAreSkippedAndNothingIsReadBeyondThePayload) {
         std::vector<EsView> streams;
     } cases[] = {
         {"program_info_length past the payload",
-         cat_bytes({head(0x100, 0x3FF), d3, stream(2, 0x200, 0)}),
+         cat({head(0x100, 0x3FF), d3, stream(2, 0x200, 0)}),
          {{0x0A, {'f', 'r', 'a'}}},
          {}},
         {"program descriptor overrunning program_info_length",
-         cat_bytes({head(0x100, 4), {0x52, 0x03, 0xAA, 0xBB}, stream(2, 0x200, 0)}),
+         cat({head(0x100, 4), {0x52, 0x03, 0xAA, 0xBB}, stream(2, 0x200, 0)}),
          {},
          {{2, 0x200, {}}}},
         // The walk of the stream's descriptors moves 5 bytes on, 2 past the
         // area; the next stream is read from there.
         {"stream descriptor overrunning ES_info_length",
-         cat_bytes({head(0x100, 0), stream(2, 0x100, 3), {0x52, 0x03, 0xAA, 0xBB, 0xBB}, stream(4, 0x101, 0)}),
+         cat({head(0x100, 0), stream(2, 0x100, 3), {0x52, 0x03, 0xAA, 0xBB, 0xBB}, stream(4, 0x101, 0)}),
          {},
          {{2, 0x100, {}}, {4, 0x101, {}}}},
         {"ES_info_length past the payload",
-         cat_bytes({head(0x100, 0), stream(2, 0x100, 0x20), d3}),
+         cat({head(0x100, 0), stream(2, 0x100, 0x20), d3}),
          {},
          {{2, 0x100, {{0x0A, {'f', 'r', 'a'}}}}}},
         {"stream header cut short",
-         cat_bytes({head(0x100, 0), stream(2, 0x100, 0), {0x02, 0xE1, 0x01, 0xF0}}),
+         cat({head(0x100, 0), stream(2, 0x100, 0), {0x02, 0xE1, 0x01, 0xF0}}),
          {},
          {{2, 0x100, {}}}},
         {"payload shorter than its fixed fields", {0xE1, 0x00, 0xF0}, {}, {}},

@@ -16,11 +16,6 @@ Bytes entry(uint16_t ts, uint16_t onid, uint16_t sid, uint16_t eid, uint8_t stat
     return {uint8_t(ts >> 8), uint8_t(ts),   uint8_t(onid >> 8), uint8_t(onid), uint8_t(sid >> 8),
             uint8_t(sid),     uint8_t(eid >> 8), uint8_t(eid),   status_byte};
 }
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& b : parts) out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
 tabrix_psi_section_t* rst_section(const Bytes& payload) {
     return build_section({.table_id = 0x71, .syntax = false}, payload);
 }
@@ -30,9 +25,9 @@ TEST(Rst, EntriesInWireOrderAndPartialTailIgnored) {
         Bytes payload;
         std::vector<RstEventView> events;
     } cases[] = {
-        {join({entry(0x1238, 0x5493, 0x5634, 0xA673, 0xFA), entry(1, 2, 3, 4, 0x01)}),
+        {cat({entry(0x1238, 0x5493, 0x5634, 0xA673, 0xFA), entry(1, 2, 3, 4, 0x01)}),
          {{0x1238, 0x5493, 0x5634, 0xA673, 2}, {1, 2, 3, 4, 1}}},
-        {join({entry(1, 2, 3, 4, 0xFC), Bytes(8, 0x55)}), {{1, 2, 3, 4, 4}}},
+        {cat({entry(1, 2, 3, 4, 0xFC), Bytes(8, 0x55)}), {{1, 2, 3, 4, 4}}},
         {{}, {}},
     };
     for (const Case& c : cases) {

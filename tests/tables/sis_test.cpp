@@ -51,16 +51,6 @@ struct SisTable {
     }
 };
 
-Bytes descriptor_bytes(const tabrix_descriptor_t* d) {
-    Bytes out;
-    for (; d; d = d->p_next) {
-        out.push_back(d->i_tag);
-        out.push_back(d->i_length);
-        out.insert(out.end(), d->p_data, d->p_data + d->i_length);
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(Sis, RoundTripThroughTheDemultiplexer) {
@@ -112,7 +102,7 @@ TEST(Sis, RoundTripThroughTheDemultiplexer) {
     EXPECT_EQ(got.i_splice_command_length, 20);
     EXPECT_EQ(got.i_splice_command_type, 0x05);
     EXPECT_EQ(got.i_descriptors_length, 32);
-    EXPECT_EQ(descriptor_bytes(got.p_first_descriptor), descriptor_bytes(src.t.p_first_descriptor));
+    EXPECT_EQ(descriptor_list_bytes(got.p_first_descriptor), descriptor_list_bytes(src.t.p_first_descriptor));
     EXPECT_FALSE(rig.h.saw("error"));
 }
 

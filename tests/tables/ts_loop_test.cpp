@@ -234,11 +234,6 @@ TYPED_TEST(TsLoop, MoreThan256SectionsIsRefused) {
 
 // Bodies on the wire.
 Bytes len12(size_t n) { return {uint8_t(0xF0 | (n >> 8)), uint8_t(n)}; }
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 Bytes entry(uint16_t id, const Bytes& descriptors, int length = -1) {
     return cat({{uint8_t(id >> 8), uint8_t(id), 0x00, 0x01}, len12(length < 0 ? descriptors.size() : size_t(length)),
                 descriptors});

@@ -302,9 +302,13 @@ TEST(DumpCli, PidAndTableFilters) {
     // Filters combine: a PID and a table that never meet print nothing.
     EXPECT_TRUE(names(dump({"--json", "--scan", "--pid", "0x11", "--table", "pat", path})).empty());
     // Several values, comma-separated or repeated.
-    auto two = names(dump({"--json", "--scan", "--pid", "0,0x10", "--pid", "17", path}));
-    for (const auto& n : two) EXPECT_TRUE(n.ends_with("@0") || n.ends_with("@16") || n.ends_with("@17")) << n;
-    EXPECT_TRUE(two.count("PAT@0"));
+    // (every value counts: exactly the tables of the three PIDs)
+    std::multiset<std::string> on_three;
+    for (const auto& n : all)
+        if (n.ends_with("@0") || n.ends_with("@16") || n.ends_with("@17")) on_three.insert(n);
+    ASSERT_TRUE(on_three.count("PAT@0"));
+    ASSERT_GT(on_three.size(), on_three.count("PAT@0"));
+    EXPECT_EQ(names(dump({"--json", "--scan", "--pid", "0,0x10", "--pid", "17", path})), on_three);
 }
 
 TEST(DumpCli, EachVersionOnceOrEveryRepetition) {
