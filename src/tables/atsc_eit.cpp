@@ -74,10 +74,7 @@ struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
     static constexpr uint8_t table_id = 0xcb;
 
     static constexpr std::array<Key<table_t>, 3> keys{{
-        {[](const table_t& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
-             return t.i_source_id != s.i_extension;
-         },
-         gather::kTsIdDiffers},
+        gather::key_extension<table_t, &table_t::i_source_id>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};

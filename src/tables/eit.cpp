@@ -83,10 +83,8 @@ struct EitProfile : gather::Profile {
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(
             "derozavid error (%s): 'service_id' differs whereas no TS discontinuity has occurred"),
-        {[](const table_t& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
-             return t.i_version != s.i_version;
-         },
-         "derozavid error (%s): 'version_number' differs whereas no discontinuity has occurred"},
+        gather::key_version<table_t>(
+            "derozavid error (%s): 'version_number' differs whereas no discontinuity has occurred"),
         gather::key_last_section<table_t>(),
     }};
 

@@ -66,20 +66,22 @@ struct Key {
     const char* message;
 };
 
-// The key fields most families share.
-template <class Table>
+// The key fields most families share: the section's extension against the
+// table's field that holds it (i_extension unless named), and the version.
+template <class Table, auto Field = &Table::i_extension>
 constexpr Key<Table> key_extension(const char* message) {
     return {[](const Table& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
-                return t.i_extension != s.i_extension;
+                return t.*Field != s.i_extension;
             },
             message};
 }
 template <class Table>
-constexpr Key<Table> key_version() {
+constexpr Key<Table> key_version(
+    const char* message = "derozavid error (%s): 'version_number' differs whereas no discontinuity has occured") {
     return {[](const Table& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
                 return t.i_version != s.i_version;
             },
-            "derozavid error (%s): 'version_number' differs whereas no discontinuity has occured"};
+            message};
 }
 template <class Table>
 constexpr Key<Table> key_last_section() {

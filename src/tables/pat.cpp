@@ -20,10 +20,7 @@ struct PatProfile : gather::Profile {
     static constexpr gather::Delivery delivery = gather::Delivery::when_decoded;
 
     static constexpr std::array<Key<table_t>, 3> keys{{
-        {[](const table_t& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
-             return t.i_ts_id != s.i_extension;
-         },
-         gather::kTsIdDiffers},
+        gather::key_extension<table_t, &table_t::i_ts_id>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
