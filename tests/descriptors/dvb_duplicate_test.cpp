@@ -12,8 +12,10 @@ template <class R>
 constexpr bool has_pointers =
     std::is_same_v<R, tabrix_component_dr_t> || std::is_same_v<R, tabrix_extended_event_dr_t>;
 
+// overfull: n is more entries than the payload carries, so the copy differs
+// from the caller's record (and reads as the payload).
 template <class R>
-void duplicate(unsigned n) {
+void duplicate(unsigned n, bool overfull = false) {
     SCOPED_TRACE(testing::Message() << "tag " << +Codec<R>::tag << " count " << n);
     Rand r(n + Codec<R>::tag);
     Texts t;
@@ -24,10 +26,12 @@ void duplicate(unsigned n) {
     ASSERT_NE(d->p_decoded, nullptr);
     const R* copy = static_cast<const R*>(d->p_decoded);
     EXPECT_NE(copy, x.get());
-    EXPECT_TRUE(same(*x, *copy));
-    // A flat record is copied whole, entries past its count included.
-    if constexpr (!has_pointers<R>) {
-        EXPECT_EQ(std::memcmp(copy, x.get(), sizeof(R)), 0);
+    if (!overfull) {
+        EXPECT_TRUE(same(*x, *copy));
+        // A flat record is copied whole, entries past its count included.
+        if constexpr (!has_pointers<R>) {
+            EXPECT_EQ(std::memcmp(copy, x.get(), sizeof(R)), 0);
+        }
     }
 
     // The decoder returns the copy and does not read the payload.
@@ -80,25 +84,9 @@ TEST(DvbDuplicate, CopiesOfTheirOwn) {
 // A record holding more entries than one descriptor carries: the entries
 // that did not fit are left out of the payload, and the attached copy says
 // so, as a decode of that payload does.
-template <class R>
-void overfull(unsigned n) {
-    SCOPED_TRACE(testing::Message() << "tag " << +Codec<R>::tag << " count " << n);
-    Rand r(n);
-    Texts t;
-    auto x = record<R>();
-    fill(*x, r, n, t);
-    Descriptor d = gen(*x, true);
-    ASSERT_NE(d, nullptr);
-    ASSERT_NE(d->p_decoded, nullptr);
-    Descriptor fresh = raw(Codec<R>::tag, payload(d.get()));
-    const R* y = Codec<R>::decode(fresh.get());
-    ASSERT_NE(y, nullptr);
-    EXPECT_TRUE(same(*y, *static_cast<const R*>(d->p_decoded)));
-}
-
 TEST(DvbDuplicate, CopyOfAnOverfullRecordReadsAsItsPayload) {
-    overfull<tabrix_nvod_ref_dr_t>(43);
-    overfull<tabrix_parental_rating_dr_t>(64);
+    duplicate<tabrix_nvod_ref_dr_t>(43, true);
+    duplicate<tabrix_parental_rating_dr_t>(64, true);
 }
 
 // Without b_duplicate nothing is attached, and a decode parses the payload.
