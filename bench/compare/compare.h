@@ -33,12 +33,12 @@ struct Input {
 };
 
 // The inputs, made once and kept: "hotbird", "isdbt", "atsc-eit" (section
-// dumps of ../shared/streams, packetized, every section a new table version),
+// dumps of tests/data/streams, packetized, every section a new table version),
 // on their own PIDs again for "atsc-eit"), "carousel" (the hotbird tables repeated 50 times, continuity kept),
 // "mux-500" and "mux-1000" (a generated multiplex of that many services with
 // EIT schedule). Null when the input cannot be made (capture missing).
 const Input* input(const std::string& name);
-// A file of ../shared/streams, whole (empty when it cannot be read).
+// A file of tests/data/streams, whole (empty when it cannot be read).
 std::vector<uint8_t> read_file(const std::string& name);
 std::vector<std::string> input_names();
 

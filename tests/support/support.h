@@ -19,7 +19,7 @@ using Bytes = std::vector<uint8_t>;
 // ------------------------------------------------------------ files
 
 Bytes read_file(const std::string& path);
-// Path of an item of the shared captures folder, e.g. stream_path("dvb-si-set.ts").
+// Path of an item of the captures folder (tests/data/streams), e.g. stream_path("dvb-si-set.ts").
 std::string stream_path(const std::string& file);
 bool stream_exists(const std::string& file);
 // Names (without extension) of every item that has a facts file.
