@@ -138,7 +138,7 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     tabrix_psi_section_t* s = table::new_section(p_tabrix, kGenerator, kSectionSize);
     if (!s) return nullptr;
     // Everything up to the CRC_32, which must stay free.
-    Writer w = table::start_short_section(s, kTableId, kSectionSize, 4);
+    Writer w = table::start_short_section(s, kTableId, kSectionSize);
     w.u8(p_sis->i_protocol_version)
         .flag(p_sis->b_encrypted_packet)
         .bits(6, p_sis->i_encryption_algorithm)
@@ -159,7 +159,6 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     const size_t i_desc_length = table::write_descriptors(w, p_sis->p_first_descriptor).bytes;
     TABRIX_ASSERT(i_desc_length == p_sis->i_descriptors_length, "i_desc_length == p_sis->i_descriptors_length");
 
-    table::finish_short_section(p_tabrix, s, w, 4);  // a short section of this table_id gets no CRC_32 there
-    tabrix_CalculateCRC32(s);
+    table::finish_short_section(p_tabrix, s, w);
     return s;
 }

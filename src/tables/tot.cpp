@@ -127,8 +127,7 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
     tabrix_psi_section_t* s = tabrix_NewPSISection(size);
     if (!s) return nullptr;
     // The payload, up to where a TOT's CRC_32 goes.
-    const size_t crc = tot ? 4 : 0;
-    Writer w = table::start_short_section(s, tot ? kTot : kTdt, size, crc);
+    Writer w = table::start_short_section(s, tot ? kTot : kTdt, size);
     w.u40(p_tot->i_utc_time);
     if (tot) {
         uint8_t* loop_length = w.reserve(2);
@@ -138,8 +137,8 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
                            "derozavid error (%s): TOT does not fit into one section as it ought to be !!!", kGenerator);
         table::put_length(loop_length, written.bytes);
     }
-    table::finish_short_section(p_tabrix, s, w, crc);
-    s->p_payload_end += crc;  // a TOT's payload end is left past its CRC_32
+    table::finish_short_section(p_tabrix, s, w);
+    s->p_payload_end += section_form(s->i_table_id, false).crc_room();  // a TOT's payload end is left past its CRC_32
 
     if (!tdt_size_ok(p_tabrix, *s, kGenerator)) {
         static const char* const banner[] = {

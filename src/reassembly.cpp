@@ -1,15 +1,12 @@
-// The handle, the message function, the decoder head and packet reassembly.
+// Packet reassembly: the sections carried by the packets of one PID, checked
+// and handed to the handle's decoder.
 #include <tabrix/psi.h>
 #include <tabrix/tabrix.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "crc_rule.h"
 #include "received_section.h"
-#include "util/alloc.h"
+#include "section_form.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
@@ -18,122 +15,6 @@ constexpr const char* kPsiDecoder = "PSI decoder";
 constexpr const char* kMiscPsi = "misc PSI";
 constexpr int kPacketSize = 188;
 }  // namespace
-
-// ------------------------------------------------------------------ handle
-
-extern "C" tabrix_t* tabrix_new(tabrix_message_cb pf_message, tabrix_msg_level_t i_msg_level) {
-    auto* p = static_cast<tabrix_t*>(tabrix::zalloc(sizeof(tabrix_t)));
-    if (!p) return nullptr;
-    p->pf_message = pf_message;
-    p->i_msg_level = i_msg_level;
-    return p;
-}
-
-extern "C" void tabrix_delete(tabrix_t* p_tabrix) {
-    if (!p_tabrix) return;
-    TABRIX_ASSERT(p_tabrix->p_decoder == nullptr, "p_tabrix->p_decoder == NULL");
-    std::free(p_tabrix);
-}
-
-extern "C" void tabrix_message(tabrix_t* p_tabrix, tabrix_msg_level_t i_level, const char* format, ...) {
-    if (!p_tabrix->pf_message || p_tabrix->i_msg_level <= TABRIX_MSG_NONE) return;
-    if (i_level > p_tabrix->i_msg_level) return;
-
-    char small[256];
-    va_list ap;
-    va_start(ap, format);
-    int n = std::vsnprintf(small, sizeof small, format, ap);
-    va_end(ap);
-    if (n < 1) return;
-    char* text = small;
-    char* heap = nullptr;
-    if (size_t(n) >= sizeof small) {
-        heap = static_cast<char*>(std::malloc(size_t(n) + 1));
-        if (!heap) return;
-        va_start(ap, format);
-        std::vsnprintf(heap, size_t(n) + 1, format, ap);
-        va_end(ap);
-        text = heap;
-    }
-    p_tabrix->pf_message(p_tabrix, i_level, text);
-    std::free(heap);
-}
-
-// ------------------------------------------------------------ decoder head
-
-extern "C" tabrix_decoder_t* tabrix_decoder_new(tabrix_callback_gather_t pf_gather, const int i_section_max_size,
-                                                const bool b_discontinuity, const size_t psi_size) {
-    TABRIX_ASSERT(psi_size >= sizeof(tabrix_decoder_t), "psi_size >= sizeof(tabrix_decoder_t)");
-    auto* d = static_cast<tabrix_decoder_t*>(tabrix::zalloc(psi_size));
-    if (!d) return nullptr;
-    d->i_magic[0] = 'p';
-    d->i_magic[1] = 's';
-    d->i_magic[2] = 'i';
-    d->b_discontinuity = b_discontinuity;
-    d->i_continuity_counter = 0xFF;
-    d->pf_gather = pf_gather;
-    d->i_section_max_size = i_section_max_size;
-    return d;
-}
-
-void tabrix::reset_head(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, bool b_force) {
-    TABRIX_REQUIRE(p_decoder);
-    if (b_force) p_decoder->b_current_valid = false;
-    release_sections(p_tabrix, p_decoder->p_sections);
-    p_decoder->p_sections = nullptr;
-}
-
-extern "C" void tabrix_decoder_reset(tabrix_decoder_t* p_decoder, const bool b_force) {
-    tabrix::reset_head(nullptr, p_decoder, b_force);
-}
-
-extern "C" bool tabrix_decoder_psi_sections_completed(tabrix_decoder_t* p_decoder) {
-    TABRIX_REQUIRE(p_decoder);
-    bool complete = false;
-    unsigned prev_nr = 0;
-    for (tabrix_psi_section_t* s = p_decoder->p_sections; s; s = s->p_next) {
-        TABRIX_ASSERT(prev_nr < 256, "prev_nr < 256");
-        if (s->i_number != prev_nr) break;
-        if (s->i_number == p_decoder->i_last_section_number) complete = true;
-        ++prev_nr;
-    }
-    return complete;
-}
-
-extern "C" bool tabrix_decoder_psi_section_add(tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) {
-    TABRIX_REQUIRE(p_decoder);
-    TABRIX_REQUIRE(p_section);
-    TABRIX_ASSERT(p_section->p_next == nullptr, "p_section->p_next == NULL");
-
-    tabrix_psi_section_t** link = &p_decoder->p_sections;
-    while (*link && (*link)->i_number < p_section->i_number) link = &(*link)->p_next;
-    tabrix_psi_section_t* here = *link;
-    if (here && here->i_number == p_section->i_number) {
-        p_section->p_next = here->p_next;
-        *link = p_section;
-        here->p_next = nullptr;
-        tabrix_DeletePSISections(here);
-        return true;
-    }
-    p_section->p_next = here;
-    *link = p_section;
-    return false;
-}
-
-extern "C" void tabrix_decoder_delete(tabrix_decoder_t* p_decoder) {
-    TABRIX_REQUIRE(p_decoder);
-    tabrix_DeletePSISections(p_decoder->p_sections);
-    p_decoder->p_sections = nullptr;
-    tabrix_DeletePSISections(p_decoder->p_current_section);
-    p_decoder->p_current_section = nullptr;
-    std::free(p_decoder);
-}
-
-extern "C" bool tabrix_decoder_present(tabrix_t* p_tabrix) {
-    return p_tabrix && p_tabrix->p_decoder;
-}
-
-// -------------------------------------------------------- packet reassembly
 
 namespace {
 
@@ -160,8 +41,7 @@ private:
 };
 
 bool Reassembly::open(int at) {
-    tabrix_psi_section_t* s = tabrix::take_spare(d_);
-    s = s ? tabrix::reuse_received_section(s) : tabrix::new_received_section();
+    tabrix_psi_section_t* s = tabrix::new_received_section(h_);
     if (!s) return false;
     d_->p_current_section = s;
     read_ = at;
@@ -184,16 +64,13 @@ void Reassembly::complete() {
     s->b_syntax_indicator = (data[1] & 0x80) != 0;
     s->b_private_indicator = (data[1] & 0x40) != 0;
     const size_t total = 3u + s->i_length;
-    const bool has_crc = tabrix::carries_crc(s->i_table_id, s->b_syntax_indicator);
-    if (s->b_syntax_indicator || has_crc) {
+    const tabrix::SectionForm form = tabrix::section_form(s->i_table_id, s->b_syntax_indicator);
+    if (form.trailer) {
         // The last 4 bytes are not payload; a section too short to hold
         // them has an empty payload that ends right after its 3-byte header.
         s->p_payload_end = s->i_length >= 4 ? data + total - 4 : data + 3;
     }
-    // A splice_info_section is a short section that always ends in a CRC_32,
-    // which is tested too; its payload keeps running to its last byte.
-    const bool splice_crc = s->i_table_id == 0xFC && !s->b_syntax_indicator;
-    if ((has_crc || splice_crc) && tabrix::crc32::compute(data, total) != 0) {
+    if (form.crc != tabrix::Crc::none && tabrix::crc32::compute(data, total) != 0) {
         tabrix_message(h_, TABRIX_MSG_ERROR, "derozavid error (%s): Bad CRC_32 table 0x%x !!!", kMiscPsi,
                        unsigned(s->i_table_id));
         drop_current();
