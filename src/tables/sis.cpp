@@ -25,24 +25,16 @@ constexpr int kSectionSize = 1024;
 constexpr size_t kFixedBody = 11;   // protocol_version .. splice_command_type
 constexpr uint16_t kLengthNotGiven = 0xfff;
 
-struct SisProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_sis_t, tabrix_sis_decoder_t, sis);
-    static constexpr const char* name = "SIS decoder";
-    static constexpr const char* detach_name = "SIS Decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such SIS decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr uint8_t table_id = kTableId;
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
-    static constexpr bool key_extension_zero = true;
-    static constexpr bool ignore_delivered = false;
-
-    static bool accept(tabrix_t* h, decoder_t*, const tabrix_psi_section_t& s) {
-        if (!s.b_private_indicator) return true;
-        tabrix_message(h, TABRIX_MSG_ERROR,
-                       "derozavid error (%s): invalid private section (private_syntax_indicator != false)", name);
-        return false;
-    }
-
+struct SisFamily {
+    TABRIX_FAMILY_RECORD(tabrix_sis_t, tabrix_sis_decoder_t, sis);
+    static constexpr gather::Messages messages{
+        .name = "SIS decoder",
+        .no_such = "derozavid error (SIS Decoder): No such SIS decoder (table_id == 0x%02x,extension == 0x%02x)",
+    };
+    static constexpr gather::Rules rules{.discontinuity = gather::Discontinuity::transport,
+                                         .ignore_delivered = false,
+                                         .extension_zero = true};
+    static constexpr gather::TableIds table_ids{.main = kTableId};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(
             "derozavid error (%s): 'transport_stream_id' differs whereas no discontinuity has occured"),
@@ -50,15 +42,26 @@ struct SisProfile : gather::Profile {
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static bool accept(tabrix_t* h, decoder_t*, const tabrix_psi_section_t& s) {
+        if (!s.b_private_indicator) return true;
+        tabrix_message(h, TABRIX_MSG_ERROR,
+                       "derozavid error (%s): invalid private section (private_syntax_indicator != false)",
+                       messages.name);
+        return false;
+    }
+
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_sis_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, 0);
     }
-    static constexpr auto decode = &tabrix_sis_sections_decode;
-    static constexpr auto destroy = &tabrix_sis_delete;
+    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_sis_sections_decode(h, t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_sis_delete(t); }
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
-using Engine = gather::Engine<SisProfile>;
+using Engine = gather::Engine<SisFamily>;
 constexpr const char* kGenerator = "SIS generator";
 
 // splice_null, splice_schedule, splice_insert, time_signal and
@@ -79,7 +82,7 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
     t->i_splice_command_length = uint16_t(r.bits(12));
     t->i_splice_command_type = r.u8();
     if (!known_command(t->i_splice_command_type))
-        tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found", SisProfile::name);
+        tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found", SisFamily::messages.name);
 
     // The command is not kept; a length of 0xfff (not given) never leaves
     // room for the loop.

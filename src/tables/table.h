@@ -223,9 +223,9 @@ inline void finish_short_section(tabrix_t* p_tabrix, tabrix_psi_section_t* s, co
     if (form.crc == Crc::in_payload) tabrix_CalculateCRC32(s);
 }
 
-// The sections of a table being generated (conventions E1 to E4): each has
-// the same header and the next section number; payload is written through
-// a bounded writer that ends where the CRC_32 goes.
+// The sections of a table being generated: each has the same header and
+// the next section number; payload is written through a bounded writer
+// that ends where the CRC_32 goes.
 class SectionChain {
 public:
     struct Header {
