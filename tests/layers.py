@@ -21,6 +21,9 @@ import sys
 
 # (layer, path patterns), from the bottom up. A file belongs to the first
 # layer with a pattern that matches its path relative to the source root.
+# The demultiplexer only routes sections, so it lies between the sections
+# and the table families that attach under it; the raw descriptor records
+# are what tables hold, below the codecs that decode them.
 LAYERS = [
     ("support", ["src/util/*"]),
     ("handle", ["src/handle.*", "include/tabrix/tabrix.h"]),
