@@ -12,8 +12,6 @@
 #include "util/crc32.h"
 
 namespace {
-constexpr const char* kMiscPsi = "misc PSI";
-
 // A received block: this header, the record, the buffer.
 struct alignas(16) Block {
     size_t capacity;
@@ -28,7 +26,7 @@ uint8_t* inline_buffer(const tabrix_psi_section_t* s) {
 }
 tabrix_psi_section_t* section_of(Block* b) { return reinterpret_cast<tabrix_psi_section_t*>(b + 1); }
 
-// A block given back, made a new empty section with the capacity it has.
+// A block, new or a spare, made an empty section with the capacity it has.
 tabrix_psi_section_t* start_afresh(Block* b) {
     tabrix_psi_section_t* s = section_of(b);
     std::memset(s, 0, sizeof *s);
@@ -170,6 +168,6 @@ extern "C" void tabrix_BuildPSISection(tabrix_t* p_tabrix, tabrix_psi_section_t*
             "derozavid error (%s): *  ---  tabrix-devel@lists.tabrix.invalid  ---  *",
             "derozavid error (%s): ********************************************",
         };
-        for (const char* line : banner) tabrix_message(p_tabrix, TABRIX_MSG_ERROR, line, kMiscPsi);
+        for (const char* line : banner) tabrix_message(p_tabrix, TABRIX_MSG_ERROR, line, tabrix::kCrcReporter);
     }
 }

@@ -12,11 +12,7 @@
 
 namespace {
 constexpr const char* kPsiDecoder = "PSI decoder";
-constexpr const char* kMiscPsi = "misc PSI";
 constexpr int kPacketSize = 188;
-}  // namespace
-
-namespace {
 
 // One call of tabrix_packet_push: the packet, the read position and a
 // pending section start, over the reassembly state of the decoder head.
@@ -71,7 +67,7 @@ void Reassembly::complete() {
         s->p_payload_end = s->i_length >= 4 ? data + total - 4 : data + 3;
     }
     if (form.crc != tabrix::Crc::none && tabrix::crc32::compute(data, total) != 0) {
-        tabrix_message(h_, TABRIX_MSG_ERROR, "derozavid error (%s): Bad CRC_32 table 0x%x !!!", kMiscPsi,
+        tabrix_message(h_, TABRIX_MSG_ERROR, "derozavid error (%s): Bad CRC_32 table 0x%x !!!", tabrix::kCrcReporter,
                        unsigned(s->i_table_id));
         drop_current();
         return;

@@ -8,6 +8,9 @@
 
 namespace tabrix {
 
+// The component named in the messages about a section's CRC_32.
+inline constexpr const char* kCrcReporter = "misc PSI";
+
 enum class Crc : uint8_t {
     none,           // no CRC_32
     after_payload,  // a CRC_32 in the last 4 bytes, after the payload
