@@ -82,7 +82,8 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
     t->i_splice_command_length = uint16_t(r.bits(12));
     t->i_splice_command_type = r.u8();
     if (!known_command(t->i_splice_command_type))
-        tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found", SisFamily::messages.name);
+        tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found",
+                       SisFamily::messages.name);
 
     // The command is not kept; a length of 0xfff (not given) never leaves
     // room for the loop.

@@ -24,7 +24,8 @@ struct TotFamily {
     TABRIX_FAMILY_RECORD(tabrix_tot_t, tabrix_tot_decoder_t, tot);
     static constexpr gather::Messages messages{
         .name = "TDT/TOT decoder",
-        .no_such = "derozavid error (TDT/TOT Decoder): No such TDT/TOT decoder (table_id == 0x%02x,extension == 0x%02x)",
+        .no_such =
+            "derozavid error (TDT/TOT Decoder): No such TDT/TOT decoder (table_id == 0x%02x,extension == 0x%02x)",
         .create_failed = "derozavid error (TOT decoder%.0s): failed decoding section %d",
         .overwrite = "derozavid debug (TOT decoder%.0s): overwrite section number %d",
     };
