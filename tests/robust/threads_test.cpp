@@ -35,14 +35,20 @@ std::vector<std::string> decode(const Bytes& ts) {
     tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
     {
         Families families([&](const Delivery& d) {
-            std::string line = std::string(d.by.family->name) + " PID " + std::to_string(d.by.pid) + " table_id " +
-                               std::to_string(d.by.table_id) + " extension " + std::to_string(d.by.extension) + ":";
-            for (const tabrix_psi_section_t* s = d.sections; s; s = s->p_next) line += " " + hex(section_bytes(s));
+            char head[96];
+            std::snprintf(head, sizeof head, "%s PID %u table_id %u extension %u:", d.by.family->name,
+                          unsigned(d.by.pid), unsigned(d.by.table_id), unsigned(d.by.extension));
+            std::string line = head;
+            const auto add = [&line](const tabrix_psi_section_t* s) {
+                line += ' ';
+                line += hex(section_bytes(s));
+            };
+            for (const tabrix_psi_section_t* s = d.sections; s; s = s->p_next) add(s);
             const Family& f = *d.by.family;
             if (f.generate && (!f.generable || f.generable(d.table))) {
                 Sections back(f.generate(h, d.table));
                 line += " ->";
-                for (const tabrix_psi_section_t* s = back.get(); s; s = s->p_next) line += " " + hex(section_bytes(s));
+                for (const tabrix_psi_section_t* s = back.get(); s; s = s->p_next) add(s);
             }
             lines.push_back(std::move(line));
         });
