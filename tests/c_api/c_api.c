@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static int g_programs;
 
@@ -14,6 +15,20 @@ static void on_pat(void *p_cb_data, tabrix_pat_t *p_pat)
     for (p = p_pat->p_first_program; p != NULL; p = p->p_next)
         g_programs++;
     tabrix_pat_delete(p_pat);
+}
+
+/* The version string is the three numbers, and the library the one of the
+ * headers. */
+static int check_version(void)
+{
+    char numbers[32];
+    snprintf(numbers, sizeof numbers, "%d.%d.%d", TABRIX_VERSION_MAJOR, TABRIX_VERSION_MINOR, TABRIX_VERSION_PATCH);
+    if (strcmp(numbers, TABRIX_VERSION_STRING) != 0 || strcmp(tabrix_version(), TABRIX_VERSION_STRING) != 0) {
+        fprintf(stderr, "version: numbers %s, string %s, library %s\n", numbers, TABRIX_VERSION_STRING,
+                tabrix_version());
+        return 1;
+    }
+    return 0;
 }
 
 int main(void)
@@ -47,5 +62,5 @@ int main(void)
         fprintf(stderr, "expected 2 programs, got %d\n", g_programs);
         return 1;
     }
-    return 0;
+    return check_version();
 }

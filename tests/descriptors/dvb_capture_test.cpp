@@ -119,12 +119,13 @@ TEST(DvbCapture, EveryDescriptorDecodesAndComesBack) {
 
 Bytes slice(const Bytes& b, size_t at, size_t n) { return Bytes(b.begin() + long(at), b.begin() + long(at + n)); }
 Bytes bytes(const uint8_t* p, size_t n) { return p ? Bytes(p, p + n) : Bytes(); }
+std::string text(const uint8_t* p, size_t n) { return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string(); }
 
 // Names and texts are the bytes of the stream, character-table selector
 // included.
 TEST(DvbCapture, NamesAndTextsAreTheStreamBytes) {
     size_t services = 0, events = 0, extended = 0, components = 0, names = 0;
-    std::set<std::pair<Bytes, Bytes>> hotbird;
+    std::set<std::pair<std::string, std::string>> hotbird;  // (provider, service) names
     for (const std::string& name : stream_names()) {
         for (const WalkedDescriptor& w : capture_descriptors(name)) {
             SCOPED_TRACE(testing::Message() << name << ": tag " << +w.tag << " in " << loop_name(w.loop));
@@ -139,8 +140,8 @@ TEST(DvbCapture, NamesAndTextsAreTheStreamBytes) {
                 EXPECT_EQ(bytes(x->i_service_provider_name, x->i_service_provider_name_length), slice(b, 2, pl));
                 EXPECT_EQ(bytes(x->i_service_name, x->i_service_name_length), slice(b, 3 + pl, sl));
                 if (name == "dvbs-hotbird-live")
-                    hotbird.insert({bytes(x->i_service_provider_name, x->i_service_provider_name_length),
-                                    bytes(x->i_service_name, x->i_service_name_length)});
+                    hotbird.emplace(text(x->i_service_provider_name, x->i_service_provider_name_length),
+                                    text(x->i_service_name, x->i_service_name_length));
                 ++services;
             } else if (w.tag == 0x40 || w.tag == 0x47) {
                 const tabrix_network_name_dr_t* n = w.tag == 0x40 ? tabrix_DecodeNetworkNameDr(d.get()) : nullptr;
@@ -185,7 +186,7 @@ TEST(DvbCapture, NamesAndTextsAreTheStreamBytes) {
     EXPECT_GT(names, 10u);
     // A Hot Bird service, its names behind the 0x05 table selector.
     const std::string provider = "\x05SkyItalia", service = "\x05" "Aljazeera Mubasher";
-    EXPECT_TRUE(hotbird.count({Bytes(provider.begin(), provider.end()), Bytes(service.begin(), service.end())}));
+    EXPECT_TRUE(hotbird.count({provider, service}));
 }
 
 // Every service of every SDT that the facts give a service descriptor has

@@ -216,7 +216,8 @@ inline testing::AssertionResult same(const tabrix_extended_event_dr_t& a, const 
     Cmp c;
     F_(i_descriptor_number), F_(i_last_descriptor_number), F_(i_iso_639_code), F_(i_entry_count), F_(i_text_length);
     for (int i = 0; i < a.i_entry_count && !c.failed(); ++i) {
-        const std::string n = "[" + std::to_string(i) + "]";
+        std::string n = "[";
+        n += std::to_string(i) + "]";
         c.f("i_item_description_length" + n, a.i_item_description_length[i], b.i_item_description_length[i]);
         c.f("i_item_length" + n, a.i_item_length[i], b.i_item_length[i]);
         if (c.failed()) break;

@@ -126,7 +126,7 @@ namespace {
 
 struct Collector {
     std::vector<Bytes> sections;
-    std::set<Bytes> seen;
+    ByteSet seen;
 };
 
 void collect(tabrix_t* h, tabrix_psi_section_t* s) {

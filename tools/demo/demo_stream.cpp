@@ -3,9 +3,13 @@
 // present/following and schedule, TDT, TOT and a splice information
 // section, repeated as a carousel. Everything in it is fixed, so the output
 // is the same on every run. Tables whose family this build of the library
-// lacks are left out.
+// lacks are left out. The stream goes to -o FILE, or to standard output when
+// that is not a terminal.
 #include <tabrix/all.h>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +21,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr int kExitUsage = 2;  // bad command line
 constexpr int kRounds = 3;
 constexpr uint16_t kTsId = 1;
 constexpr uint16_t kNetworkId = 0x3001;
@@ -284,18 +289,36 @@ void put_splice(tabrix_t*, Writer&) {}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tabrix-demo-stream OUTPUT.ts\n");
-        return 2;
+    CLI::App app{"tabrix-demo-stream: writes a demo transport stream made with tabrix's own table generators and "
+                 "packetizer",
+                 "tabrix-demo-stream"};
+    std::string path;
+    app.add_option("-o,--output", path,
+                   "write the stream to FILE (- for standard output, the default when it is not a terminal)")
+        ->option_text("FILE");
+    app.footer("See man tabrix-demo-stream.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kExitUsage;
     }
-    std::FILE* f = std::fopen(argv[1], "wb");
+    const bool to_stdout = path.empty() || path == "-";
+    if (path.empty() && isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr,
+                     "tabrix-demo-stream: standard output is a terminal: give -o FILE or redirect the output\n"
+                     "Run with --help for more information.\n");
+        return kExitUsage;
+    }
+    const std::string shown = to_stdout ? std::string("standard output") : path;
+    std::FILE* f = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
     if (!f) {
-        std::perror(argv[1]);
+        std::fprintf(stderr, "tabrix-demo-stream: %s: %s\n", shown.c_str(), std::strerror(errno));
         return 1;
     }
     tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
     if (!h) {
-        std::fclose(f);
+        if (!to_stdout) std::fclose(f);
         return 1;
     }
     Writer w(f);
@@ -311,7 +334,7 @@ int main(int argc, char** argv) {
         put_splice(h, w);
     }
     tabrix_delete(h);
-    const bool ok = w.ok() && std::fclose(f) == 0;
-    if (!ok) std::perror(argv[1]);
+    const bool ok = w.ok() && (to_stdout ? std::fflush(f) == 0 && !std::ferror(f) : std::fclose(f) == 0);
+    if (!ok) std::fprintf(stderr, "tabrix-demo-stream: %s: write error: %s\n", shown.c_str(), std::strerror(errno));
     return ok ? 0 : 1;
 }

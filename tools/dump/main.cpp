@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     tdump::Options opts;
     bool no_tables = false, no_progress = false, list_tables = false;
     app.add_option("file", path, "transport stream file, or - for standard input");
-    app.add_flag("--json", opts.json, "one JSON object per table (JSON Lines), see docs/dump.md");
+    app.add_flag("--json", opts.json, "one JSON object per table (JSON Lines), see man tabrix-dump");
     app.add_flag("--all-versions", opts.all_versions, "print every repetition of a table, not only each new version");
     app.add_option("--pid", pid_args, "print only the tables of these PIDs (decimal or 0x hex)")
         ->delimiter(',')
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", opts.quiet, "do not show the library's error messages");
     app.add_flag("--no-progress", no_progress, "never show a progress bar");
     app.add_flag("--list-tables", list_tables, "list the tables this build decodes, and exit");
+    app.footer("See man tabrix-dump.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
