@@ -1,7 +1,7 @@
 // The registry of this build, and the descriptor loops every table shares.
 #include "registry.h"
 
-#include "names.h"
+#include "registry/names.h"
 
 namespace tdump {
 
@@ -40,6 +40,12 @@ const DescriptorPrinter* Registry::descriptor(uint8_t tag, uint8_t ctx) const {
     for (const auto& d : descriptors_[tag])
         if (d.contexts & ctx) return &d;
     return nullptr;
+}
+
+const char* family_label(Fam f) {
+    static const char* const labels[kFamilies] = {"PAT", "CAT", "PMT", "RST", "NIT", "SDT", "BAT", "EIT",
+                                                   "TDT/TOT", "splice info", "MGT", "VCT", "STT", "ATSC EIT", "ETT"};
+    return f < kFamilies ? labels[f] : "?";
 }
 
 std::vector<std::string> Registry::table_names() const {

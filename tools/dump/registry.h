@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "node.h"
+#include "registry/descriptors.h"
+#include "registry/node.h"
 
 namespace tdump {
+
+using namespace tabrix::registry;
 
 struct Slot;
 
@@ -45,15 +48,6 @@ struct TableFamily {
     void (*gather)(tabrix_t*, tabrix_psi_section_t*) = nullptr;
     // Subtable families.
     bool (*attach_sub)(tabrix_t*, uint8_t table_id, uint16_t extension, Slot*) = nullptr;
-};
-
-// Where a descriptor loop sits; tags above 0x7f mean different things there.
-enum DescCtx : uint8_t {
-    kMpeg = 1,    // PAT, CAT, PMT loops
-    kDvb = 2,     // NIT, SDT, BAT, EIT, TOT loops
-    kAtsc = 4,    // PSIP tables
-    kSplice = 8,  // splice_descriptor loop of a splice information section
-    kAnyCtx = kMpeg | kDvb | kAtsc,
 };
 
 struct DescriptorPrinter {
@@ -87,6 +81,9 @@ private:
 // name, length, raw bytes and the decoded form (null when there is no codec
 // or it refuses the descriptor).
 void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx);
+
+// The family's name in the summary.
+const char* family_label(Fam f);
 
 // Registration functions, one per file (empty when the library lacks it).
 void register_pat(Registry&);

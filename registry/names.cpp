@@ -1,9 +1,9 @@
 // Meanings of coded values.
-#include "names.h"
+#include "registry/names.h"
 
 #include <cctype>
 
-namespace tdump {
+namespace tabrix::registry {
 
 std::vector<std::string> split_names(const std::string& list) {
     std::vector<std::string> v;
@@ -17,12 +17,6 @@ std::vector<std::string> split_names(const std::string& list) {
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-const char* family_label(Fam f) {
-    static const char* const labels[kFamilies] = {"PAT", "CAT", "PMT", "RST", "NIT", "SDT", "BAT", "EIT",
-                                                   "TDT/TOT", "splice info", "MGT", "VCT", "STT", "ATSC EIT", "ETT"};
-    return f < kFamilies ? labels[f] : "?";
 }
 
 std::string table_id_name(uint8_t t) {
@@ -269,4 +263,4 @@ std::string atsc_service_type_name(uint8_t t) {
     }
 }
 
-}  // namespace tdump
+}  // namespace tabrix::registry
