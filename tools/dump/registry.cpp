@@ -18,9 +18,6 @@ const Registry& Registry::get() {
         register_tot(x);
         register_sis(x);
         register_atsc(x);
-        register_mpeg_descriptors(x);
-        register_dvb_descriptors(x);
-        register_atsc_descriptors(x);
         return x;
     }();
     return r;
@@ -28,17 +25,9 @@ const Registry& Registry::get() {
 
 void Registry::add(const TableFamily& f) { families_[f.id] = f; }
 
-void Registry::add(const DescriptorPrinter& d) { descriptors_[d.tag].push_back(d); }
-
 const TableFamily* Registry::family_for(uint8_t table_id) const {
     for (const auto& f : families_)
         if (f.accepts && f.accepts(table_id)) return &f;
-    return nullptr;
-}
-
-const DescriptorPrinter* Registry::descriptor(uint8_t tag, uint8_t ctx) const {
-    for (const auto& d : descriptors_[tag])
-        if (d.contexts & ctx) return &d;
     return nullptr;
 }
 
@@ -58,19 +47,18 @@ std::vector<std::string> Registry::table_names() const {
 }
 
 void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx) {
-    const Registry& reg = Registry::get();
     Arr list = o.arr(key);
     for (tabrix_descriptor_t* d = first; d; d = d->p_next) {
         Obj e = list.obj();
         e.node().style = Style::Descriptor;
-        const DescriptorPrinter* p = reg.descriptor(d->i_tag, ctx);
+        const Descriptor* p = descriptor(d->i_tag, ctx);
         e.hex("tag", d->i_tag, 2).plain("name", descriptor_name(d->i_tag, ctx)).u("length", d->i_length);
         if (d->i_length && d->p_data)
             e.bytes("raw", d->p_data, d->i_length);
         else
             e.bytes("raw", nullptr, 0);
         Obj dec = e.obj("decoded");
-        if (!p || !p->print(d, dec)) {
+        if (!p || !p->describe || !p->describe(d, dec)) {
             dec.node().kind = Kind::Null;
             dec.node().kids.clear();
         }
