@@ -475,12 +475,6 @@ constexpr Typed<tabrix_sis_t> kSis{
 
 // ------------------------------------------------------------ ATSC PSIP
 
-// A multiple string structure as a list of {language, text}.
-void strings_field(Obj& o, const char* key, const uint8_t* p, size_t n) {
-    Arr list = o.arr(key);
-    for (auto& s : atsc_strings(p, n)) list.obj().plain("language", s.lang).text("text", s.text);
-}
-
 // MGT: the tables of the PSIP and their PIDs.
 Node describe_mgt(const tabrix_atsc_mgt_t* mgt, uint16_t pid) {
     Node n = table_node(pid, "MGT", mgt->i_table_id, mgt->i_extension, mgt->i_version, mgt->b_current_next);
