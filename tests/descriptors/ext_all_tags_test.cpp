@@ -13,6 +13,7 @@
 #include <tabrix/descriptors/frequency_list.h>
 #include <tabrix/descriptors/lcn.h>
 #include <tabrix/descriptors/pdc.h>
+#include <tabrix/descriptors/private_data_specifier.h>
 #include <tabrix/descriptors/service_location.h>
 
 #include <cstring>
@@ -38,6 +39,14 @@ template <class R>
 const R& as(const void* p) { return *static_cast<const R*>(p); }
 
 const TagCase cases[] = {
+    {0x5f, "private data specifier",
+     [](tabrix_descriptor_t* d) -> void* { return tabrix_DecodePrivateDataSpecifierDr(d); },
+     [](unsigned n) { return n == 4; }, sizeof(tabrix_private_data_specifier_dr_t),
+     [](const void*, unsigned) { return true; },
+     [](void* p) {
+         return tabrix_GenPrivateDataSpecifierDr(static_cast<tabrix_private_data_specifier_dr_t*>(p), false);
+     },
+     {0x00, 0x00, 0x00, 0x28}},
     {0x62, "frequency list", [](tabrix_descriptor_t* d) -> void* { return tabrix_DecodeFrequencyListDr(d); },
      [](unsigned n) { return n >= 1 && (n - 1) % 4 == 0; }, sizeof(tabrix_frequency_list_dr_t),
      [](const void* p, unsigned n) { return as<tabrix_frequency_list_dr_t>(p).i_number_of_frequencies == (n - 1) / 4; },

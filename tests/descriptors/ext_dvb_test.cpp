@@ -1,5 +1,6 @@
-// The later DVB descriptors: frequency list (with the BCD conversion), data
-// broadcast id, PDC, default authority, content identifier and AAC.
+// The later DVB descriptors: private data specifier, frequency list (with
+// the BCD conversion), data broadcast id, PDC, default authority, content
+// identifier and AAC.
 #include <gtest/gtest.h>
 #include <tabrix/descriptors/aac.h>
 #include <tabrix/descriptors/content_id.h>
@@ -7,6 +8,7 @@
 #include <tabrix/descriptors/default_authority.h>
 #include <tabrix/descriptors/frequency_list.h>
 #include <tabrix/descriptors/pdc.h>
+#include <tabrix/descriptors/private_data_specifier.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +24,29 @@ std::string hex(const uint8_t* p, size_t n) {
     o << std::hex;
     for (size_t i = 0; i < n; ++i) o << (p[i] < 16 ? "0" : "") << unsigned(p[i]);
     return o.str();
+}
+
+// ------------------------------------------------------------ private data specifier
+
+std::string show_pds(const tabrix_private_data_specifier_dr_t& x) { return std::to_string(x.i_private_data_specifier); }
+const CodecUnderTest<tabrix_private_data_specifier_dr_t> pds{tabrix_DecodePrivateDataSpecifierDr,
+                                                             tabrix_GenPrivateDataSpecifierDr, show_pds};
+
+TEST(PrivateDataSpecifierDescriptor, ThirtyTwoBitsFirstByteMostSignificant) {
+    ExactDescriptor d(0x5f, {0x12, 0x34, 0x56, 0x78});
+    auto* x = tabrix_DecodePrivateDataSpecifierDr(d);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->i_private_data_specifier, 0x12345678u);
+    tabrix_private_data_specifier_dr_t eacem{0x00000028};
+    Generated g(tabrix_GenPrivateDataSpecifierDr(&eacem, false));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->i_tag, 0x5f);
+    EXPECT_EQ(payload(g.get()), (Bytes{0x00, 0x00, 0x00, 0x28}));
+}
+
+TEST(PrivateDataSpecifierDescriptor, RoundTrip) {
+    for (uint32_t v : {0x00000000u, 0x00000002u, 0x00000028u, 0x80000001u, 0xffffffffu})
+        expect_round_trip(pds, tabrix_private_data_specifier_dr_t{v}, show_pds({v}));
 }
 
 // ------------------------------------------------------------ BCD, frequency list

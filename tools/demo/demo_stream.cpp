@@ -95,7 +95,6 @@ void put_pat(tabrix_t* h, Writer& w) {
     tabrix_pat_delete(pat);
 }
 
-#if __has_include(<tabrix/tables/pmt.h>)
 void es(tabrix_pmt_t* pmt, uint8_t type, uint16_t pid, std::initializer_list<std::pair<uint8_t, Bytes>> descriptors) {
     tabrix_pmt_es_t* e = tabrix_pmt_es_add(pmt, type, pid);
     if (!e) return;
@@ -122,11 +121,7 @@ void put_pmts(tabrix_t* h, Writer& w) {
         tabrix_pmt_delete(pmt);
     }
 }
-#else
-void put_pmts(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/cat.h>)
 void put_cat(tabrix_t* h, Writer& w) {
     tabrix_cat_t* c = tabrix_cat_new(0, true);
     if (!c) return;
@@ -135,11 +130,7 @@ void put_cat(tabrix_t* h, Writer& w) {
     w.put(0x0001, tabrix_cat_sections_generate(h, c));
     tabrix_cat_delete(c);
 }
-#else
-void put_cat(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/nit.h>)
 void put_nit(tabrix_t* h, Writer& w) {
     tabrix_nit_t* nit = tabrix_nit_new(0x40, kNetworkId, kNetworkId, 0, true);
     if (!nit) return;
@@ -155,11 +146,7 @@ void put_nit(tabrix_t* h, Writer& w) {
     w.put(kNitPid, tabrix_nit_sections_generate(h, nit, 0x40));
     tabrix_nit_delete(nit);
 }
-#else
-void put_nit(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/sdt.h>)
 void put_sdt(tabrix_t* h, Writer& w) {
     tabrix_sdt_t* sdt = tabrix_sdt_new(0x42, kTsId, 0, true, kNetworkId);
     if (!sdt) return;
@@ -176,11 +163,7 @@ void put_sdt(tabrix_t* h, Writer& w) {
     w.put(0x0011, tabrix_sdt_sections_generate(h, sdt));
     tabrix_sdt_delete(sdt);
 }
-#else
-void put_sdt(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/bat.h>)
 void put_bat(tabrix_t* h, Writer& w) {
     tabrix_bat_t* bat = tabrix_bat_new(0x4a, 0x0042, 0, true);
     if (!bat) return;
@@ -193,11 +176,7 @@ void put_bat(tabrix_t* h, Writer& w) {
     w.put(0x0011, tabrix_bat_sections_generate(h, bat));
     tabrix_bat_delete(bat);
 }
-#else
-void put_bat(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/eit.h>)
 void event(tabrix_eit_t* eit, uint16_t id, uint64_t start, uint32_t duration, uint8_t status, const char* name,
            const char* txt, uint8_t content) {
     tabrix_eit_event_t* e = tabrix_eit_event_add(eit, id, start, duration, status, false, 0);
@@ -244,11 +223,7 @@ void put_eits(tabrix_t* h, Writer& w) {
         tabrix_eit_delete(sched);
     }
 }
-#else
-void put_eits(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/tot.h>)
 void put_time(tabrix_t* h, Writer& w, int round) {
     const uint64_t now = utc(kMjd, 12, 0, unsigned(round * 10));
     if (tabrix_tot_t* tdt = tabrix_tot_new(0x70, 0, 0, true, now)) {
@@ -263,11 +238,7 @@ void put_time(tabrix_t* h, Writer& w, int round) {
         tabrix_tot_delete(tot);
     }
 }
-#else
-void put_time(tabrix_t*, Writer&, int) {}
-#endif
 
-#if __has_include(<tabrix/tables/sis.h>)
 void put_splice(tabrix_t* h, Writer& w) {
     tabrix_sis_t* sis = tabrix_sis_new(0xfc, 0, 0, true, 0);
     if (!sis) return;
@@ -282,9 +253,6 @@ void put_splice(tabrix_t* h, Writer& w) {
     w.put(kSplicePid, tabrix_sis_sections_generate(h, sis));
     tabrix_sis_delete(sis);
 }
-#else
-void put_splice(tabrix_t*, Writer&) {}
-#endif
 
 }  // namespace
 
