@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "input.h"
-#include "node.h"
 #include "registry.h"
+#include "registry/node.h"
+#include "registry/textconv.h"
+#include "registry/timefmt.h"
 #include "support/support.h"
-#include "textconv.h"
-#include "timefmt.h"
 #include "tools/run.h"
 
 namespace tabrix::test {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "names.h"
+#include "registry/names.h"
 
 namespace tdump {
 

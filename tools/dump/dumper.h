@@ -37,9 +37,9 @@
 #include <vector>
 
 #include "input.h"
-#include "node.h"
 #include "progress.h"
 #include "registry.h"
+#include "registry/node.h"
 
 namespace tdump {
 

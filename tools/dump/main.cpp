@@ -8,10 +8,10 @@
 
 #include "dumper.h"
 #include "input.h"
-#include "names.h"
 #include "progress.h"
 #include "registry.h"
-#include "textconv.h"
+#include "registry/names.h"
+#include "registry/textconv.h"
 
 namespace {
 

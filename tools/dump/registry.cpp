@@ -1,7 +1,7 @@
 // The registry of this build, and the descriptor loops every table shares.
 #include "registry.h"
 
-#include "names.h"
+#include "registry/names.h"
 
 namespace tdump {
 
@@ -18,9 +18,6 @@ const Registry& Registry::get() {
         register_tot(x);
         register_sis(x);
         register_atsc(x);
-        register_mpeg_descriptors(x);
-        register_dvb_descriptors(x);
-        register_atsc_descriptors(x);
         return x;
     }();
     return r;
@@ -28,18 +25,16 @@ const Registry& Registry::get() {
 
 void Registry::add(const TableFamily& f) { families_[f.id] = f; }
 
-void Registry::add(const DescriptorPrinter& d) { descriptors_[d.tag].push_back(d); }
-
 const TableFamily* Registry::family_for(uint8_t table_id) const {
     for (const auto& f : families_)
         if (f.accepts && f.accepts(table_id)) return &f;
     return nullptr;
 }
 
-const DescriptorPrinter* Registry::descriptor(uint8_t tag, uint8_t ctx) const {
-    for (const auto& d : descriptors_[tag])
-        if (d.contexts & ctx) return &d;
-    return nullptr;
+const char* family_label(Fam f) {
+    static const char* const labels[kFamilies] = {"PAT", "CAT", "PMT", "RST", "NIT", "SDT", "BAT", "EIT",
+                                                   "TDT/TOT", "splice info", "MGT", "VCT", "STT", "ATSC EIT", "ETT"};
+    return f < kFamilies ? labels[f] : "?";
 }
 
 std::vector<std::string> Registry::table_names() const {
@@ -52,19 +47,18 @@ std::vector<std::string> Registry::table_names() const {
 }
 
 void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx) {
-    const Registry& reg = Registry::get();
     Arr list = o.arr(key);
     for (tabrix_descriptor_t* d = first; d; d = d->p_next) {
         Obj e = list.obj();
         e.node().style = Style::Descriptor;
-        const DescriptorPrinter* p = reg.descriptor(d->i_tag, ctx);
+        const Descriptor* p = descriptor(d->i_tag, ctx);
         e.hex("tag", d->i_tag, 2).plain("name", descriptor_name(d->i_tag, ctx)).u("length", d->i_length);
         if (d->i_length && d->p_data)
             e.bytes("raw", d->p_data, d->i_length);
         else
             e.bytes("raw", nullptr, 0);
         Obj dec = e.obj("decoded");
-        if (!p || !p->print(d, dec)) {
+        if (!p || !p->describe || !p->describe(d, dec)) {
             dec.node().kind = Kind::Null;
             dec.node().kids.clear();
         }

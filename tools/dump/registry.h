@@ -1,13 +1,12 @@
-// What the dumper knows how to decode: one entry per table family and one
-// per descriptor tag.
+// What the dumper knows how to decode: one entry per table family, and the
+// descriptor loops every table shares (each descriptor as the registry,
+// registry/descriptors.h, describes it).
 //
 // A table family tells how to attach its decoder (to a handle of its own, or
 // as a subtable decoder under a demultiplexer) and turns each delivered
-// table into a Node. A descriptor printer decodes one tag with its codec
-// and describes the decoded form. Both are registered by the files under
-// tables/ and descriptors/, each only when the library it is built with has
-// that table or codec, so that adding one is a file of its own and one line
-// in registry.cpp.
+// table into a Node. Families are registered by the files under tables/,
+// each only when the library it is built with has that table, so that adding
+// one is a file of its own and one line in registry.cpp.
 #pragma once
 
 #include <tabrix/demux.h>
@@ -17,9 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "node.h"
+#include "registry/descriptors.h"
+#include "registry/node.h"
 
 namespace tdump {
+
+using namespace tabrix::registry;
 
 struct Slot;
 
@@ -47,46 +49,29 @@ struct TableFamily {
     bool (*attach_sub)(tabrix_t*, uint8_t table_id, uint16_t extension, Slot*) = nullptr;
 };
 
-// Where a descriptor loop sits; tags above 0x7f mean different things there.
-enum DescCtx : uint8_t {
-    kMpeg = 1,    // PAT, CAT, PMT loops
-    kDvb = 2,     // NIT, SDT, BAT, EIT, TOT loops
-    kAtsc = 4,    // PSIP tables
-    kSplice = 8,  // splice_descriptor loop of a splice information section
-    kAnyCtx = kMpeg | kDvb | kAtsc,
-};
-
-struct DescriptorPrinter {
-    uint8_t tag;        // (its name is descriptor_name's)
-    uint8_t contexts;  // DescCtx bits where the tag means this descriptor
-    // Decodes with the codec and adds the decoded fields; false when the
-    // codec refuses the descriptor.
-    bool (*print)(tabrix_descriptor_t*, Obj&);
-};
-
 class Registry {
 public:
     // Every family and printer of this build.
     static const Registry& get();
 
     void add(const TableFamily& f);
-    void add(const DescriptorPrinter& d);
 
     const TableFamily* family(Fam f) const { return families_[f].accepts ? &families_[f] : nullptr; }
     const TableFamily* family_for(uint8_t table_id) const;
-    const DescriptorPrinter* descriptor(uint8_t tag, uint8_t ctx) const;
     // Lower-case names of the tables this build decodes.
     std::vector<std::string> table_names() const;
 
 private:
     TableFamily families_[kFamilies] = {};
-    std::vector<DescriptorPrinter> descriptors_[256];
 };
 
 // A descriptor list as the list field `key` of o: each entry carries tag,
 // name, length, raw bytes and the decoded form (null when there is no codec
 // or it refuses the descriptor).
 void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx);
+
+// The family's name in the summary.
+const char* family_label(Fam f);
 
 // Registration functions, one per file (empty when the library lacks it).
 void register_pat(Registry&);
@@ -99,8 +84,5 @@ void register_eit(Registry&);
 void register_tot(Registry&);
 void register_sis(Registry&);
 void register_atsc(Registry&);
-void register_mpeg_descriptors(Registry&);
-void register_dvb_descriptors(Registry&);
-void register_atsc_descriptors(Registry&);
 
 }  // namespace tdump

@@ -1,12 +1,14 @@
-// Printers of the ATSC and SCTE descriptors, and of the logical channel
-// number descriptor (a private descriptor of DVB networks).
-#include "describe.h"
+// The ATSC and SCTE descriptors, the logical channel number descriptor (a
+// private descriptor of DVB networks), and the names of the SCTE 35 splice
+// descriptors.
+#include "registry/describe.h"
 
-namespace tdump {
-
+namespace tabrix::registry {
 namespace {
 
-TDUMP_DESCRIBE(ac3_audio, tabrix_DecodeAc3AudioDr) {
+TABRIX_DESCRIPTOR_NAME(0x80, kAtsc, "stuffing");
+
+TABRIX_DESCRIPTOR(ac3_audio, 0x81, kMpeg | kAtsc, "AC-3_audio_stream", tabrix_DecodeAc3AudioDr, nullptr, zero_filled) {
     o.u("sample_rate_code", x->i_sample_rate_code)
         .u("bsid", x->i_bsid)
         .u("bit_rate_code", x->i_bit_rate_code)
@@ -28,7 +30,7 @@ TDUMP_DESCRIBE(ac3_audio, tabrix_DecodeAc3AudioDr) {
     if (x->b_language_flag_2) o.plain("language_2", code3(x->i_language_2));
 }
 
-TDUMP_DESCRIBE(lcn, tabrix_DecodeLCNDr) {
+TABRIX_DESCRIPTOR(lcn, 0x83, kDvb, "logical_channel_number", tabrix_DecodeLCNDr, tabrix_GenLCNDr, flat) {
     Arr list = o.arr("entries");
     for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i)
         list.obj()
@@ -37,7 +39,8 @@ TDUMP_DESCRIBE(lcn, tabrix_DecodeLCNDr) {
             .u("logical_channel_number", x->entry[i].i_logical_channel_number);
 }
 
-TDUMP_DESCRIBE(caption_service, tabrix_DecodeCaptionServiceDr) {
+TABRIX_DESCRIPTOR(caption_service, 0x86, kMpeg | kAtsc, "caption_service", tabrix_DecodeCaptionServiceDr,
+                  nullptr, flat) {
     Arr list = o.arr("services");
     for (size_t i = 0; i < entries(x->i_number_of_services, x->service); ++i) {
         const auto& s = x->service[i];
@@ -51,17 +54,24 @@ TDUMP_DESCRIBE(caption_service, tabrix_DecodeCaptionServiceDr) {
     }
 }
 
-TDUMP_DESCRIBE(cuei, tabrix_DecodeCUEIDr) {
+TABRIX_DESCRIPTOR_NAME(0x87, kAtsc, "content_advisory");
+
+TABRIX_DESCRIPTOR(cuei, 0x8a, kMpeg, "cue_identifier", tabrix_DecodeCUEIDr, tabrix_GenCUEIDr, flat) {
     o.u("cue_stream_type", x->i_cue_stream_type);
 }
 
-TDUMP_DESCRIBE(extended_channel_name, tabrix_ExtendedChannelNameDr) {
+// (the codec reads it in program map tables only)
+TABRIX_DESCRIPTOR_NAME(0x8a, kAtsc, "cue_identifier");
+
+TABRIX_DESCRIPTOR(extended_channel_name, 0xa0, kAtsc, "extended_channel_name", tabrix_ExtendedChannelNameDr,
+                  nullptr, flat) {
     Arr list = o.arr("long_channel_name");
     for (auto& s : atsc_strings(x->i_long_channel_name, entries(x->i_long_channel_name_length, x->i_long_channel_name)))
         list.obj().plain("language", s.lang).text("text", s.text);
 }
 
-TDUMP_DESCRIBE(service_location, tabrix_DecodeServiceLocationDr) {
+TABRIX_DESCRIPTOR(service_location, 0xa1, kAtsc, "service_location", tabrix_DecodeServiceLocationDr,
+                  tabrix_GenServiceLocationDr, flat) {
     o.pid("pcr_pid", x->i_pcr_pid);
     Arr list = o.arr("elements");
     for (size_t i = 0; i < entries(x->i_number_elements, x->element); ++i)
@@ -72,18 +82,23 @@ TDUMP_DESCRIBE(service_location, tabrix_DecodeServiceLocationDr) {
             .plain("language", code3(x->element[i].i_iso_639_code));
 }
 
-template <class D>
-void register_all(Registry& r) {
-    TDUMP_REGISTER(r, ac3_audio, 0x81, kMpeg | kAtsc);
-    TDUMP_REGISTER(r, lcn, 0x83, kDvb);
-    TDUMP_REGISTER(r, caption_service, 0x86, kMpeg | kAtsc);
-    TDUMP_REGISTER(r, cuei, 0x8a, kMpeg);
-    TDUMP_REGISTER(r, extended_channel_name, 0xa0, kAtsc);
-    TDUMP_REGISTER(r, service_location, 0xa1, kAtsc);
-}
+TABRIX_DESCRIPTOR_NAME(0xa2, kAtsc, "time_shifted_service");
+TABRIX_DESCRIPTOR_NAME(0xa3, kAtsc, "component_name");
+TABRIX_DESCRIPTOR_NAME(0xa8, kAtsc, "DCC_departing_request");
+TABRIX_DESCRIPTOR_NAME(0xa9, kAtsc, "DCC_arriving_request");
+TABRIX_DESCRIPTOR_NAME(0xaa, kAtsc, "redistribution_control");
+TABRIX_DESCRIPTOR_NAME(0xad, kAtsc, "ATSC_private_information");
+TABRIX_DESCRIPTOR_NAME(0xcc, kAtsc, "E-AC-3_audio");
+
+// The splice descriptors of SCTE 35 (their own tags, in splice information sections).
+TABRIX_DESCRIPTOR_NAME(0x00, kSplice, "avail");
+TABRIX_DESCRIPTOR_NAME(0x01, kSplice, "DTMF");
+TABRIX_DESCRIPTOR_NAME(0x02, kSplice, "segmentation");
+TABRIX_DESCRIPTOR_NAME(0x03, kSplice, "time");
+TABRIX_DESCRIPTOR_NAME(0x04, kSplice, "audio");
 
 }  // namespace
 
-void register_atsc_descriptors(Registry& r) { register_all<tabrix_descriptor_t>(r); }
+TABRIX_DESCRIPTORS_END(atsc_descriptors)
 
-}  // namespace tdump
+}  // namespace tabrix::registry

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "registry.h"
+#include "registry/descriptors.h"
 
-namespace tdump {
+namespace tabrix::registry {
 
 // The names of a comma-separated list ("nit,nit_other"), and a name in
 // lower case.
 std::vector<std::string> split_names(const std::string& list);
 std::string lower(std::string s);
 
-const char* family_label(Fam f);
 // Empty when the value has no name.
 std::string table_id_name(uint8_t table_id);
 std::string stream_type_name(uint8_t stream_type);
@@ -27,4 +26,4 @@ std::string splice_command_name(uint8_t type);
 std::string atsc_modulation_name(uint8_t mode);
 std::string atsc_service_type_name(uint8_t type);
 
-}  // namespace tdump
+}  // namespace tabrix::registry

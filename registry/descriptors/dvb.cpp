@@ -1,10 +1,9 @@
-// Printers of the DVB descriptors (ETSI EN 300 468, TS 102 323).
+// The DVB descriptors (ETSI EN 300 468, TS 102 323), tags 0x40 to 0x7f.
 #include <cstring>
 
-#include "describe.h"
+#include "registry/describe.h"
 
-namespace tdump {
-
+namespace tabrix::registry {
 namespace {
 
 [[maybe_unused]] std::string pick(unsigned v, std::initializer_list<const char*> names) {
@@ -23,11 +22,11 @@ std::string text_of(const A& array, long len) {
     return dvb_text(reinterpret_cast<const uint8_t*>(array), n);
 }
 
-TDUMP_DESCRIBE(network_name, tabrix_DecodeNetworkNameDr) { o.text("network_name", text_of(x->i_name_byte, x->i_name_length)); }
+TABRIX_DESCRIPTOR(network_name, 0x40, kAnyCtx, "network_name", tabrix_DecodeNetworkNameDr,
+                  tabrix_GenNetworkNameDr, zero_filled) { o.text("network_name", text_of(x->i_name_byte, x->i_name_length)); }
 
-TDUMP_DESCRIBE(bouquet_name, tabrix_DecodeBouquetNameDr) { o.text("bouquet_name", text_of(x->i_name_byte, x->i_name_length)); }
-
-TDUMP_DESCRIBE(service_list, tabrix_DecodeServiceListDr) {
+TABRIX_DESCRIPTOR(service_list, 0x41, kAnyCtx, "service_list", tabrix_DecodeServiceListDr,
+                  tabrix_GenServiceListDr, zero_filled) {
     Arr list = o.arr("services");
     for (size_t i = 0; i < entries(x->i_service_count, x->service); ++i)
         list.obj()
@@ -36,11 +35,12 @@ TDUMP_DESCRIBE(service_list, tabrix_DecodeServiceListDr) {
             .note(service_type_name(x->service[i].i_service_type));
 }
 
-TDUMP_DESCRIBE(stuffing, tabrix_DecodeStuffingDr) {
+TABRIX_DESCRIPTOR(stuffing, 0x42, kAnyCtx, "stuffing", tabrix_DecodeStuffingDr, tabrix_GenStuffingDr, flat) {
     o.bytes("stuffing", x->i_stuffing_byte, entries(x->i_stuffing_length, x->i_stuffing_byte));
 }
 
-TDUMP_DESCRIBE(sat_deliv_sys, tabrix_DecodeSatDelivSysDr) {
+TABRIX_DESCRIPTOR(sat_deliv_sys, 0x43, kAnyCtx, "satellite_delivery_system", tabrix_DecodeSatDelivSysDr,
+                  tabrix_GenSatDelivSysDr, flat) {
     const uint64_t f = bcd_value(x->i_frequency, 8);
     const uint64_t pos = bcd_value(x->i_orbital_position, 4);
     const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
@@ -61,7 +61,8 @@ TDUMP_DESCRIBE(sat_deliv_sys, tabrix_DecodeSatDelivSysDr) {
         .note(fec_inner(x->i_fec_inner));
 }
 
-TDUMP_DESCRIBE(cable_deliv_sys, tabrix_DecodeCableDelivSysDr) {
+TABRIX_DESCRIPTOR(cable_deliv_sys, 0x44, kAnyCtx, "cable_delivery_system", tabrix_DecodeCableDelivSysDr,
+                  tabrix_GenCableDelivSysDr, flat) {
     const uint64_t f = bcd_value(x->i_frequency, 8);
     const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
     o.u("frequency", f).note(fixed_point(f, 4) + " MHz");
@@ -75,7 +76,7 @@ TDUMP_DESCRIBE(cable_deliv_sys, tabrix_DecodeCableDelivSysDr) {
         .note(fec_inner(x->i_fec_inner));
 }
 
-TDUMP_DESCRIBE(vbi_data, tabrix_DecodeVBIDataDr) {
+TABRIX_DESCRIPTOR(vbi_data, 0x45, kAnyCtx, "VBI_data", tabrix_DecodeVBIDataDr, tabrix_GenVBIDataDr, flat) {
     Arr list = o.arr("services");
     for (size_t i = 0; i < entries(x->i_services_number, x->service); ++i) {
         const auto& s = x->service[i];
@@ -87,20 +88,24 @@ TDUMP_DESCRIBE(vbi_data, tabrix_DecodeVBIDataDr) {
     }
 }
 
-TDUMP_DESCRIBE(service, tabrix_DecodeServiceDr) {
+TABRIX_DESCRIPTOR(bouquet_name, 0x47, kAnyCtx, "bouquet_name", tabrix_DecodeBouquetNameDr,
+                  tabrix_GenBouquetNameDr, flat) { o.text("bouquet_name", text_of(x->i_name_byte, x->i_name_length)); }
+
+TABRIX_DESCRIPTOR(service, 0x48, kAnyCtx, "service", tabrix_DecodeServiceDr, tabrix_GenServiceDr, zero_filled) {
     o.hex("service_type", x->i_service_type, 2).note(service_type_name(x->i_service_type));
     o.text("service_provider_name", text_of(x->i_service_provider_name, x->i_service_provider_name_length));
     o.text("service_name", text_of(x->i_service_name, x->i_service_name_length));
 }
 
-TDUMP_DESCRIBE(country_availability, tabrix_DecodeCountryAvailability) {
+TABRIX_DESCRIPTOR(country_availability, 0x49, kAnyCtx, "country_availability", tabrix_DecodeCountryAvailability,
+                  tabrix_GenCountryAvailabilityDr, zero_filled) {
     o.flag("country_availability", x->b_country_availability);
     Arr list = o.arr("countries");
     for (size_t i = 0; i < entries(x->i_code_count, x->code); ++i)
         list.plain(code3(reinterpret_cast<const uint8_t*>(&x->code[i])));
 }
 
-TDUMP_DESCRIBE(linkage, tabrix_DecodeLinkageDr) {
+TABRIX_DESCRIPTOR(linkage, 0x4a, kAnyCtx, "linkage", tabrix_DecodeLinkageDr, tabrix_GenLinkageDr, zero_filled) {
     o.u("transport_stream_id", x->i_transport_stream_id)
         .u("original_network_id", x->i_original_network_id)
         .u("service_id", x->i_service_id)
@@ -117,7 +122,8 @@ TDUMP_DESCRIBE(linkage, tabrix_DecodeLinkageDr) {
     o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
 }
 
-TDUMP_DESCRIBE(nvod_ref, tabrix_DecodeNVODReferenceDr) {
+TABRIX_DESCRIPTOR(nvod_ref, 0x4b, kAnyCtx, "NVOD_reference", tabrix_DecodeNVODReferenceDr,
+                  tabrix_GenNVODReferenceDr, zero_filled) {
     Arr list = o.arr("references");
     for (size_t i = 0; i < entries(x->i_references_number, x->reference); ++i)
         list.obj()
@@ -126,15 +132,17 @@ TDUMP_DESCRIBE(nvod_ref, tabrix_DecodeNVODReferenceDr) {
             .u("service_id", x->reference[i].i_service_id);
 }
 
-TDUMP_DESCRIBE(tshifted_service, tabrix_DecodeTimeShiftedServiceDr) { o.u("reference_service_id", x->i_ref_service_id); }
+TABRIX_DESCRIPTOR(tshifted_service, 0x4c, kAnyCtx, "time_shifted_service", tabrix_DecodeTimeShiftedServiceDr,
+                  tabrix_GenTimeShiftedServiceDr, zero_filled) { o.u("reference_service_id", x->i_ref_service_id); }
 
-TDUMP_DESCRIBE(short_event, tabrix_DecodeShortEventDr) {
+TABRIX_DESCRIPTOR(short_event, 0x4d, kAnyCtx, "short_event", tabrix_DecodeShortEventDr, tabrix_GenShortEventDr, flat) {
     o.plain("iso_639_language_code", code3(x->i_iso_639_code))
         .text("event_name", text_of(x->i_event_name, x->i_event_name_length))
         .text("text", text_of(x->i_text, x->i_text_length));
 }
 
-TDUMP_DESCRIBE(extended_event, tabrix_DecodeExtendedEventDr) {
+TABRIX_DESCRIPTOR(extended_event, 0x4e, kAnyCtx, "extended_event", tabrix_DecodeExtendedEventDr,
+                  tabrix_GenExtendedEventDr, pointers) {
     o.u("descriptor_number", x->i_descriptor_number)
         .u("last_descriptor_number", x->i_last_descriptor_number)
         .plain("iso_639_language_code", code3(x->i_iso_639_code));
@@ -151,11 +159,12 @@ TDUMP_DESCRIBE(extended_event, tabrix_DecodeExtendedEventDr) {
     o.text("text", t && x->i_text_length > 0 ? dvb_text(t, size_t(x->i_text_length)) : std::string());
 }
 
-TDUMP_DESCRIBE(tshifted_event, tabrix_DecodeTimeShiftedEventDr) {
+TABRIX_DESCRIPTOR(tshifted_event, 0x4f, kAnyCtx, "time_shifted_event", tabrix_DecodeTimeShiftedEventDr,
+                  tabrix_GenTimeShiftedEventDr, zero_filled) {
     o.u("reference_service_id", x->i_ref_service_id).u("reference_event_id", x->i_ref_event_id);
 }
 
-TDUMP_DESCRIBE(component, tabrix_DecodeComponentDr) {
+TABRIX_DESCRIPTOR(component, 0x50, kAnyCtx, "component", tabrix_DecodeComponentDr, tabrix_GenComponentDr, pointers) {
     o.u("stream_content", x->i_stream_content)
         .hex("component_type", x->i_component_type, 2)
         .u("component_tag", x->i_component_tag)
@@ -164,14 +173,18 @@ TDUMP_DESCRIBE(component, tabrix_DecodeComponentDr) {
     o.text("text", t && x->i_text_length > 0 ? dvb_text(t, size_t(x->i_text_length)) : std::string());
 }
 
-TDUMP_DESCRIBE(stream_identifier, tabrix_DecodeStreamIdentifierDr) { o.u("component_tag", x->i_component_tag); }
+TABRIX_DESCRIPTOR_NAME(0x51, kAnyCtx, "mosaic");
 
-TDUMP_DESCRIBE(ca_identifier, tabrix_DecodeCAIdentifierDr) {
+TABRIX_DESCRIPTOR(stream_identifier, 0x52, kAnyCtx, "stream_identifier", tabrix_DecodeStreamIdentifierDr,
+                  tabrix_GenStreamIdentifierDr, flat) { o.u("component_tag", x->i_component_tag); }
+
+TABRIX_DESCRIPTOR(ca_identifier, 0x53, kAnyCtx, "CA_identifier", tabrix_DecodeCAIdentifierDr,
+                  tabrix_GenCAIdentifierDr, zero_filled) {
     Arr list = o.arr("ca_system_ids");
     for (size_t i = 0; i < entries(x->i_number, x->system); ++i) list.hex(x->system[i].i_ca_system_id, 4);
 }
 
-TDUMP_DESCRIBE(content, tabrix_DecodeContentDr) {
+TABRIX_DESCRIPTOR(content, 0x54, kAnyCtx, "content", tabrix_DecodeContentDr, tabrix_GenContentDr, flat) {
     Arr list = o.arr("contents");
     for (size_t i = 0; i < entries(x->i_contents_number, x->content); ++i)
         list.obj()
@@ -180,7 +193,8 @@ TDUMP_DESCRIBE(content, tabrix_DecodeContentDr) {
             .hex("user_byte", x->content[i].i_user_byte, 2);
 }
 
-TDUMP_DESCRIBE(parental_rating, tabrix_DecodeParentalRatingDr) {
+TABRIX_DESCRIPTOR(parental_rating, 0x55, kAnyCtx, "parental_rating", tabrix_DecodeParentalRatingDr,
+                  tabrix_GenParentalRatingDr, flat) {
     Arr list = o.arr("ratings");
     for (size_t i = 0; i < entries(x->i_ratings_number, x->rating); ++i) {
         const uint32_t c = x->rating[i].i_country_code;
@@ -191,7 +205,7 @@ TDUMP_DESCRIBE(parental_rating, tabrix_DecodeParentalRatingDr) {
     }
 }
 
-TDUMP_DESCRIBE(teletext, tabrix_DecodeTeletextDr) {
+TABRIX_DESCRIPTOR(teletext, 0x56, kAnyCtx, "teletext", tabrix_DecodeTeletextDr, tabrix_GenTeletextDr, flat) {
     Arr list = o.arr("pages");
     for (size_t i = 0; i < entries(x->i_pages_number, x->page); ++i) {
         const auto& p = x->page[i];
@@ -209,7 +223,11 @@ TDUMP_DESCRIBE(teletext, tabrix_DecodeTeletextDr) {
     }
 }
 
-TDUMP_DESCRIBE(local_time_offset, tabrix_DecodeLocalTimeOffsetDr) {
+TABRIX_DESCRIPTOR_SECOND_TAG(vbi_teletext, 0x46, kAnyCtx, "VBI_teletext", teletext);
+TABRIX_DESCRIPTOR_NAME(0x57, kAnyCtx, "telephone");
+
+TABRIX_DESCRIPTOR(local_time_offset, 0x58, kAnyCtx, "local_time_offset", tabrix_DecodeLocalTimeOffsetDr,
+                  tabrix_GenLocalTimeOffsetDr, flat) {
     Arr list = o.arr("offsets");
     for (size_t i = 0; i < entries(x->i_local_time_offsets_number, x->local_time_offset); ++i) {
         const auto& e = x->local_time_offset[i];
@@ -230,7 +248,7 @@ TDUMP_DESCRIBE(local_time_offset, tabrix_DecodeLocalTimeOffsetDr) {
     }
 }
 
-TDUMP_DESCRIBE(subtitling, tabrix_DecodeSubtitlingDr) {
+TABRIX_DESCRIPTOR(subtitling, 0x59, kAnyCtx, "subtitling", tabrix_DecodeSubtitlingDr, tabrix_GenSubtitlingDr, flat) {
     Arr list = o.arr("subtitles");
     for (size_t i = 0; i < entries(x->i_subtitles_number, x->subtitle); ++i)
         list.obj()
@@ -240,7 +258,8 @@ TDUMP_DESCRIBE(subtitling, tabrix_DecodeSubtitlingDr) {
             .u("ancillary_page_id", x->subtitle[i].i_ancillary_page_id);
 }
 
-TDUMP_DESCRIBE(terr_deliv_sys, tabrix_DecodeTerrDelivSysDr) {
+TABRIX_DESCRIPTOR(terr_deliv_sys, 0x5a, kAnyCtx, "terrestrial_delivery_system", tabrix_DecodeTerrDelivSysDr,
+                  tabrix_GenTerrDelivSysDr, flat) {
     o.u("centre_frequency", x->i_centre_frequency).note(fixed_point(x->i_centre_frequency, 5) + " MHz");
     o.u("bandwidth", x->i_bandwidth)
         .note(pick(x->i_bandwidth, {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}))
@@ -261,30 +280,60 @@ TDUMP_DESCRIBE(terr_deliv_sys, tabrix_DecodeTerrDelivSysDr) {
         .u("other_frequency_flag", x->i_other_frequency_flag);
 }
 
-TDUMP_DESCRIBE(frequency_list, tabrix_DecodeFrequencyListDr) {
+TABRIX_DESCRIPTOR_NAME(0x5b, kAnyCtx, "multilingual_network_name");
+TABRIX_DESCRIPTOR_NAME(0x5c, kAnyCtx, "multilingual_bouquet_name");
+TABRIX_DESCRIPTOR_NAME(0x5d, kAnyCtx, "multilingual_service_name");
+TABRIX_DESCRIPTOR_NAME(0x5e, kAnyCtx, "multilingual_component");
+TABRIX_DESCRIPTOR_NAME(0x5f, kAnyCtx, "private_data_specifier");
+TABRIX_DESCRIPTOR_NAME(0x60, kAnyCtx, "service_move");
+TABRIX_DESCRIPTOR_NAME(0x61, kAnyCtx, "short_smoothing_buffer");
+
+TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_DecodeFrequencyListDr, nullptr, flat) {
     o.u("coding_type", x->i_coding_type).note(pick(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
     Arr list = o.arr("centre_frequencies");
     for (size_t i = 0; i < entries(x->i_number_of_frequencies, x->i_centre_frequencies); ++i)
         list.u(x->i_centre_frequencies[i]);
 }
 
-TDUMP_DESCRIBE(data_broadcast_id, tabrix_DecodeDataBroadcastIdDr) {
+TABRIX_DESCRIPTOR_NAME(0x63, kAnyCtx, "partial_transport_stream");
+TABRIX_DESCRIPTOR_NAME(0x64, kAnyCtx, "data_broadcast");
+TABRIX_DESCRIPTOR_NAME(0x65, kAnyCtx, "scrambling");
+
+TABRIX_DESCRIPTOR(data_broadcast_id, 0x66, kAnyCtx, "data_broadcast_id", tabrix_DecodeDataBroadcastIdDr,
+                  nullptr, pointers) {
     o.hex("data_broadcast_id", x->i_data_broadcast_id, 4).bytes("id_selector", x->p_id_selector, x->i_id_selector_len);
 }
 
-TDUMP_DESCRIBE(pdc, tabrix_DecodePDCDr) {
+TABRIX_DESCRIPTOR_NAME(0x67, kAnyCtx, "transport_stream");
+TABRIX_DESCRIPTOR_NAME(0x68, kAnyCtx, "DSNG");
+
+TABRIX_DESCRIPTOR(pdc, 0x69, kAnyCtx, "PDC", tabrix_DecodePDCDr, tabrix_GenPDCDr, flat) {
     char label[32];
     std::snprintf(label, sizeof label, "%02u-%02u %02u:%02u", unsigned(x->i_month), unsigned(x->i_day), unsigned(x->i_hour),
                   unsigned(x->i_minute));
     o.u("day", x->i_day).u("month", x->i_month).u("hour", x->i_hour).u("minute", x->i_minute).note(label);
 }
 
-TDUMP_DESCRIBE(default_authority, tabrix_DecodeDefaultAuthorityDr) {
+TABRIX_DESCRIPTOR_NAME(0x6a, kAnyCtx, "AC-3");
+TABRIX_DESCRIPTOR_NAME(0x6b, kAnyCtx, "ancillary_data");
+TABRIX_DESCRIPTOR_NAME(0x6c, kAnyCtx, "cell_list");
+TABRIX_DESCRIPTOR_NAME(0x6d, kAnyCtx, "cell_frequency_link");
+TABRIX_DESCRIPTOR_NAME(0x6e, kAnyCtx, "announcement_support");
+TABRIX_DESCRIPTOR_NAME(0x6f, kAnyCtx, "application_signalling");
+TABRIX_DESCRIPTOR_NAME(0x70, kAnyCtx, "adaptation_field_data");
+TABRIX_DESCRIPTOR_NAME(0x71, kAnyCtx, "service_identifier");
+TABRIX_DESCRIPTOR_NAME(0x72, kAnyCtx, "service_availability");
+
+TABRIX_DESCRIPTOR(default_authority, 0x73, kAnyCtx, "default_authority", tabrix_DecodeDefaultAuthorityDr,
+                  nullptr, flat) {
     const auto* a = reinterpret_cast<const char*>(x->i_authority);
     o.text("default_authority", std::string(a, strnlen(a, std::size(x->i_authority))));
 }
 
-TDUMP_DESCRIBE(content_id, tabrix_DecodeContentIdDr) {
+TABRIX_DESCRIPTOR_NAME(0x74, kAnyCtx, "related_content");
+TABRIX_DESCRIPTOR_NAME(0x75, kAnyCtx, "TVA_id");
+
+TABRIX_DESCRIPTOR(content_id, 0x76, kAnyCtx, "content_identifier", tabrix_DecodeContentIdDr, nullptr, flat) {
     Arr list = o.arr("crids");
     for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i) {
         const auto& e = x->entry[i];
@@ -299,49 +348,24 @@ TDUMP_DESCRIBE(content_id, tabrix_DecodeContentIdDr) {
     }
 }
 
-TDUMP_DESCRIBE(aac, tabrix_DecodeAACDr) {
+TABRIX_DESCRIPTOR_NAME(0x77, kAnyCtx, "time_slice_fec_identifier");
+TABRIX_DESCRIPTOR_NAME(0x78, kAnyCtx, "ECM_repetition_rate");
+TABRIX_DESCRIPTOR_NAME(0x79, kAnyCtx, "S2_satellite_delivery_system");
+TABRIX_DESCRIPTOR_NAME(0x7a, kAnyCtx, "enhanced_AC-3");
+TABRIX_DESCRIPTOR_NAME(0x7b, kAnyCtx, "DTS");
+
+TABRIX_DESCRIPTOR(aac, 0x7c, kAnyCtx, "AAC", tabrix_DecodeAACDr, tabrix_GenAACDr, pointers) {
     o.hex("profile_and_level", unsigned(x->i_profile_and_level), 2).flag("aac_type_flag", x->b_type);
     if (x->b_type) o.hex("aac_type", unsigned(x->i_type), 2);
     o.bytes("additional_info", x->p_additional_info, x->p_additional_info ? x->i_additional_info_length : 0);
 }
 
-template <class D>
-void register_all(Registry& r) {
-    TDUMP_REGISTER(r, network_name, 0x40, kAnyCtx);
-    TDUMP_REGISTER(r, service_list, 0x41, kAnyCtx);
-    TDUMP_REGISTER(r, stuffing, 0x42, kAnyCtx);
-    TDUMP_REGISTER(r, sat_deliv_sys, 0x43, kAnyCtx);
-    TDUMP_REGISTER(r, cable_deliv_sys, 0x44, kAnyCtx);
-    TDUMP_REGISTER(r, vbi_data, 0x45, kAnyCtx);
-    TDUMP_REGISTER(r, teletext, 0x46, kAnyCtx);
-    TDUMP_REGISTER(r, bouquet_name, 0x47, kAnyCtx);
-    TDUMP_REGISTER(r, service, 0x48, kAnyCtx);
-    TDUMP_REGISTER(r, country_availability, 0x49, kAnyCtx);
-    TDUMP_REGISTER(r, linkage, 0x4a, kAnyCtx);
-    TDUMP_REGISTER(r, nvod_ref, 0x4b, kAnyCtx);
-    TDUMP_REGISTER(r, tshifted_service, 0x4c, kAnyCtx);
-    TDUMP_REGISTER(r, short_event, 0x4d, kAnyCtx);
-    TDUMP_REGISTER(r, extended_event, 0x4e, kAnyCtx);
-    TDUMP_REGISTER(r, tshifted_event, 0x4f, kAnyCtx);
-    TDUMP_REGISTER(r, component, 0x50, kAnyCtx);
-    TDUMP_REGISTER(r, stream_identifier, 0x52, kAnyCtx);
-    TDUMP_REGISTER(r, ca_identifier, 0x53, kAnyCtx);
-    TDUMP_REGISTER(r, content, 0x54, kAnyCtx);
-    TDUMP_REGISTER(r, parental_rating, 0x55, kAnyCtx);
-    TDUMP_REGISTER(r, teletext, 0x56, kAnyCtx);
-    TDUMP_REGISTER(r, local_time_offset, 0x58, kAnyCtx);
-    TDUMP_REGISTER(r, subtitling, 0x59, kAnyCtx);
-    TDUMP_REGISTER(r, terr_deliv_sys, 0x5a, kAnyCtx);
-    TDUMP_REGISTER(r, frequency_list, 0x62, kAnyCtx);
-    TDUMP_REGISTER(r, data_broadcast_id, 0x66, kAnyCtx);
-    TDUMP_REGISTER(r, pdc, 0x69, kAnyCtx);
-    TDUMP_REGISTER(r, default_authority, 0x73, kAnyCtx);
-    TDUMP_REGISTER(r, content_id, 0x76, kAnyCtx);
-    TDUMP_REGISTER(r, aac, 0x7c, kAnyCtx);
-}
+TABRIX_DESCRIPTOR_NAME(0x7d, kAnyCtx, "XAIT_location");
+TABRIX_DESCRIPTOR_NAME(0x7e, kAnyCtx, "FTA_content_management");
+TABRIX_DESCRIPTOR_NAME(0x7f, kAnyCtx, "extension");
 
 }  // namespace
 
-void register_dvb_descriptors(Registry& r) { register_all<tabrix_descriptor_t>(r); }
+TABRIX_DESCRIPTORS_END(dvb_descriptors)
 
-}  // namespace tdump
+}  // namespace tabrix::registry

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tdump {
+namespace tabrix::registry {
 
 enum class Kind : uint8_t { Null, Int, Bool, Str, Obj, Arr };
 
@@ -110,4 +110,4 @@ void write_text_fields(const Node& obj, int level, std::string& out);
 std::string hex_spaced(const uint8_t* p, size_t n);
 std::string hex_compact(const uint8_t* p, size_t n);
 
-}  // namespace tdump
+}  // namespace tabrix::registry

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace tdump {
+namespace tabrix::registry {
 
 // A DVB text field (selector byte included) as UTF-8.
 std::string dvb_text(const uint8_t* p, size_t n);
@@ -41,4 +41,4 @@ std::vector<AtscString> atsc_strings(const uint8_t* p, size_t n);
 // Releases the converters kept open by dvb_text.
 void close_converters();
 
-}  // namespace tdump
+}  // namespace tabrix::registry

@@ -1,6 +1,6 @@
 // Broadcast text to UTF-8 (DVB character tables through iconv, UTF-16, ATSC
 // multiple string structures).
-#include "textconv.h"
+#include "registry/textconv.h"
 
 #include <iconv.h>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <map>
 
-namespace tdump {
+namespace tabrix::registry {
 
 namespace {
 
@@ -285,4 +285,4 @@ std::vector<AtscString> atsc_strings(const uint8_t* p, size_t n) {
 
 void close_converters() { all_converters().close(); }
 
-}  // namespace tdump
+}  // namespace tabrix::registry

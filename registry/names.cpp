@@ -1,9 +1,9 @@
 // Meanings of coded values.
-#include "names.h"
+#include "registry/names.h"
 
 #include <cctype>
 
-namespace tdump {
+namespace tabrix::registry {
 
 std::vector<std::string> split_names(const std::string& list) {
     std::vector<std::string> v;
@@ -17,12 +17,6 @@ std::vector<std::string> split_names(const std::string& list) {
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-const char* family_label(Fam f) {
-    static const char* const labels[kFamilies] = {"PAT", "CAT", "PMT", "RST", "NIT", "SDT", "BAT", "EIT",
-                                                   "TDT/TOT", "splice info", "MGT", "VCT", "STT", "ATSC EIT", "ETT"};
-    return f < kFamilies ? labels[f] : "?";
 }
 
 std::string table_id_name(uint8_t t) {
@@ -144,77 +138,9 @@ std::string service_type_name(uint8_t t) {
 }
 
 std::string descriptor_name(uint8_t tag, uint8_t ctx) {
-    if (ctx & kSplice) {
-        switch (tag) {
-        case 0x00: return "avail";
-        case 0x01: return "DTMF";
-        case 0x02: return "segmentation";
-        case 0x03: return "time";
-        case 0x04: return "audio";
-        default: return "splice descriptor";
-        }
-    }
-    static const char* const mpeg[] = {
-        "reserved", "reserved", "video_stream", "audio_stream", "hierarchy", "registration",
-        "data_stream_alignment", "target_background_grid", "video_window", "CA", "ISO_639_language",
-        "system_clock", "multiplex_buffer_utilization", "copyright", "maximum_bitrate",
-        "private_data_indicator", "smoothing_buffer", "STD", "IBP", "carousel_identifier",
-        "association_tag", "deferred_association_tags", "reserved", "NPT_reference", "NPT_endpoint",
-        "stream_mode", "stream_event", "MPEG-4_video", "MPEG-4_audio", "IOD", "SL", "FMC",
-        "external_ES_ID", "MuxCode", "FmxBufferSize", "multiplexBuffer", "content_labeling",
-        "metadata_pointer", "metadata", "metadata_STD", "AVC_video", "IPMP", "AVC_timing_and_HRD",
-        "MPEG-2_AAC_audio", "FlexMuxTiming", "MPEG-4_text", "MPEG-4_audio_extension",
-        "auxiliary_video_stream", "SVC_extension", "MVC_extension", "J2K_video",
-        "MVC_operation_point", "MPEG2_stereoscopic_video_format", "stereoscopic_program_info",
-        "stereoscopic_video_info", "transport_profile", "HEVC_video", "reserved", "reserved",
-        "reserved", "reserved", "reserved", "reserved", "extension"};
-    static const char* const dvb[] = {
-        "network_name", "service_list", "stuffing", "satellite_delivery_system",
-        "cable_delivery_system", "VBI_data", "VBI_teletext", "bouquet_name", "service",
-        "country_availability", "linkage", "NVOD_reference", "time_shifted_service", "short_event",
-        "extended_event", "time_shifted_event", "component", "mosaic", "stream_identifier",
-        "CA_identifier", "content", "parental_rating", "teletext", "telephone", "local_time_offset",
-        "subtitling", "terrestrial_delivery_system", "multilingual_network_name",
-        "multilingual_bouquet_name", "multilingual_service_name", "multilingual_component",
-        "private_data_specifier", "service_move", "short_smoothing_buffer", "frequency_list",
-        "partial_transport_stream", "data_broadcast", "scrambling", "data_broadcast_id",
-        "transport_stream", "DSNG", "PDC", "AC-3", "ancillary_data", "cell_list",
-        "cell_frequency_link", "announcement_support", "application_signalling",
-        "adaptation_field_data", "service_identifier", "service_availability", "default_authority",
-        "related_content", "TVA_id", "content_identifier", "time_slice_fec_identifier",
-        "ECM_repetition_rate", "S2_satellite_delivery_system", "enhanced_AC-3", "DTS",
-        "AAC", "XAIT_location", "FTA_content_management", "extension"};
-    static_assert(sizeof mpeg / sizeof mpeg[0] == 0x40);
-    static_assert(sizeof dvb / sizeof dvb[0] == 0x40);
-    if (tag < 0x40) return mpeg[tag];
-    if (tag < 0x80) return dvb[tag - 0x40];
-    if (ctx & (kAtsc | kMpeg)) {
-        switch (tag) {
-        case 0x81: return "AC-3_audio_stream";
-        case 0x86: return "caption_service";
-        case 0x8a: return "cue_identifier";
-        default: break;
-        }
-    }
-    if (ctx & kDvb) {
-        if (tag == 0x83) return "logical_channel_number";
-    }
-    if (ctx & kAtsc) {
-        switch (tag) {
-        case 0x80: return "stuffing";
-        case 0x87: return "content_advisory";
-        case 0xa0: return "extended_channel_name";
-        case 0xa1: return "service_location";
-        case 0xa2: return "time_shifted_service";
-        case 0xa3: return "component_name";
-        case 0xa8: return "DCC_departing_request";
-        case 0xa9: return "DCC_arriving_request";
-        case 0xaa: return "redistribution_control";
-        case 0xad: return "ATSC_private_information";
-        case 0xcc: return "E-AC-3_audio";
-        default: break;
-        }
-    }
+    if (const Descriptor* d = descriptor(tag, ctx)) return d->name;
+    if (ctx & kSplice) return "splice descriptor";
+    if (tag < 0x80) return "reserved";
     return tag == 0xff ? "forbidden" : "user_private";
 }
 
@@ -269,4 +195,4 @@ std::string atsc_service_type_name(uint8_t t) {
     }
 }
 
-}  // namespace tdump
+}  // namespace tabrix::registry

@@ -1,9 +1,9 @@
 // Broadcast times as ISO 8601 UTC.
-#include "timefmt.h"
+#include "registry/timefmt.h"
 
 #include <cstdio>
 
-namespace tdump {
+namespace tabrix::registry {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string seconds_hms(uint64_t s) {
     return buf;
 }
 
-}  // namespace tdump
+}  // namespace tabrix::registry

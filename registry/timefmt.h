@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tdump {
+namespace tabrix::registry {
 
 // "YYYY-MM-DDThh:mm:ssZ"; empty when all 40 bits are ones (undefined) or a
 // BCD digit is not a decimal digit.
@@ -25,4 +25,4 @@ std::string gps_date(uint64_t gps_seconds);
 // Seconds as "hh:mm:ss" (hours may exceed 24).
 std::string seconds_hms(uint64_t seconds);
 
-}  // namespace tdump
+}  // namespace tabrix::registry

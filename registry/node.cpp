@@ -1,9 +1,9 @@
 // Building the field tree and rendering it as JSON and as text.
-#include "node.h"
+#include "registry/node.h"
 
 #include <cstdio>
 
-namespace tdump {
+namespace tabrix::registry {
 
 const Node* Node::find(std::string_view name) const {
     for (const auto& k : kids)
@@ -469,4 +469,4 @@ void write_text_table(const Node& t, std::string& out) {
     }
 }
 
-}  // namespace tdump
+}  // namespace tabrix::registry
