@@ -31,12 +31,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "descriptors/local_registry.h"
+#include "registry/descriptors.h"
 #include "support/support.h"
 
 namespace tabrix::test {
 
-namespace reg = local_registry;
+namespace reg = tabrix::registry;
 
 // ------------------------------------------------------------ random values
 
@@ -306,7 +306,7 @@ struct Codec {
     uint8_t tag() const { return facts->tag; }
     size_t record_size() const { return facts->record_size; }
     bool generates() const { return facts->generate != nullptr; }
-    bool flat() const { return facts->shape != reg::Shape::pointers; }
+    bool flat() const { return facts->shape == reg::Shape::flat || facts->shape == reg::Shape::zero_filled; }
     void* decode(tabrix_descriptor_t* d) const { return facts->decode(d); }
     Generated generate(void* x, bool dup) const { return Generated(facts->generate(x, dup)); }
     Bytes as_generated(Bytes b) const { return as_generated_ ? as_generated_(std::move(b)) : b; }
@@ -326,9 +326,6 @@ std::vector<const Codec*> all_codecs();
 std::vector<const Codec*> generating_codecs();
 std::string codec_name(const testing::TestParamInfo<const Codec*>& info);
 
-template <auto Decode>
-using RecordOf = std::remove_pointer_t<decltype(Decode(nullptr))>;
-
 namespace detail {
 template <class R>
 const Codec*& slot() {
@@ -343,8 +340,8 @@ std::vector<uint8_t> tags_of(void* (*decode)(tabrix_descriptor_t*));
 // fields() function and may have a fill() one, found by argument-dependent
 // lookup.
 template <auto Decode>
-Codec codec(Data<RecordOf<Decode>> data) {
-    using R = RecordOf<Decode>;
+Codec codec(Data<reg::record_of<Decode>> data) {
+    using R = reg::record_of<Decode>;
     const reg::Descriptor& facts = reg::entry_of<Decode>();
     Codec c;
     c.facts = &facts;

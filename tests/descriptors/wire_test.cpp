@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, WireOf, testing::ValuesIn(all_codecs()), codec_
 // round trip. This is where a new descriptor's author learns to add them.
 TEST(Wire, EveryDescriptorOfTheRegistryHasRows) {
     for (const reg::Descriptor& d : reg::descriptors()) {
+        if (!d.decode) continue;  // a name without codec
         SCOPED_TRACE(d.name);
         const Codec* codec = nullptr;
         for (const Codec& c : codecs())
