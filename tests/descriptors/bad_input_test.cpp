@@ -58,6 +58,8 @@ void decode_any(const Codec& c, uint8_t tag, const Bytes& body) {
             // Only an empty list may come back as an empty descriptor, which
             // its decoder refuses.
             EXPECT_EQ(g->i_length, 0) << "the descriptor generated from a decoded one is refused";
+            ExactDescriptor empty(c.tag(), {});
+            EXPECT_EQ(c.decode(empty), nullptr);
             continue;
         }
         EXPECT_TRUE(c.same(x, y)) << "length " << body.size();
@@ -90,7 +92,8 @@ TEST_P(BadInputOf, AnyPayloadUnderItsTags) {
 }
 
 // No descriptor, or one under another tag (of the MPEG-2 range, of the
-// registry, or next to its own), gives null and stays undecoded.
+// registry, or next to its own), gives null and stays undecoded: payloads
+// that decode under the codec's tag, and any bytes of every length.
 TEST_P(BadInputOf, OtherTagsRefused) {
     const Codec& c = *GetParam();
     EXPECT_EQ(c.decode(nullptr), nullptr);
@@ -99,8 +102,7 @@ TEST_P(BadInputOf, OtherTagsRefused) {
     for (const reg::Descriptor& d : reg::descriptors()) others.insert(d.tag);
     for (uint8_t t : c.tags) others.erase(t);
 
-    std::vector<Bytes> payloads = {c.valid};
-    for (const WireRow& w : c.wire) payloads.push_back(w.payload);
+    std::vector<Bytes> payloads = decodable_payloads(c);
     for (unsigned n = 0; n <= 255; ++n) {
         payloads.push_back(Bytes(n, 0x00));
         payloads.push_back(Bytes(n, 0xff));

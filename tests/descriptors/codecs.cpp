@@ -142,6 +142,22 @@ std::vector<const Codec*> generating_codecs() {
 
 std::string codec_name(const testing::TestParamInfo<const Codec*>& info) { return info.param->name; }
 
+std::vector<Bytes> decodable_payloads(const Codec& c) {
+    std::vector<Bytes> out = {c.valid};
+    for (const WireRow& w : c.wire)
+        if (w.way != Way::generate) out.push_back(w.payload);
+    Rand r(c.tag());
+    for (const RecordRow& row : c.records) {
+        for (unsigned n : row.counts) {
+            Texts t;
+            Block x = zeroed(c.record_size());
+            row.make(x.get(), r, n, t);
+            if (Generated g = c.generate(x.get(), false)) out.push_back(payload(g.get()));
+        }
+    }
+    return out;
+}
+
 testing::AssertionResult round_trip(const Codec& c, void* x) {
     Generated d = c.generate(x, false);
     if (!d) return testing::AssertionFailure() << "generator refused";

@@ -430,6 +430,10 @@ testing::AssertionResult wire(R& x, const Bytes& body) {
     return testing::AssertionSuccess();
 }
 
+// Payloads that the codec decodes: its valid one, those of its wire rows
+// that decode, and what its record rows generate.
+std::vector<Bytes> decodable_payloads(const Codec& c);
+
 // decode(generate(x)) is x: the descriptor carries the codec's tag, no
 // decoded form, and decodes (parsing its payload) into a record equal to x.
 testing::AssertionResult round_trip(const Codec& c, void* x);

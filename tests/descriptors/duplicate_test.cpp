@@ -20,6 +20,7 @@ void duplicate(const Codec& c, const RecordRow& row, unsigned n, Rand& r, bool o
     Block x = zeroed(c.record_size());
     row.make(x.get(), r, n, t);
     const Fields written = c.fields(x.get());
+    const Bytes original(static_cast<uint8_t*>(x.get()), static_cast<uint8_t*>(x.get()) + c.record_size());
     Generated d = c.generate(x.get(), true);
     ASSERT_NE(d, nullptr);
     ASSERT_NE(d->p_decoded, nullptr);
@@ -48,6 +49,9 @@ void duplicate(const Codec& c, const RecordRow& row, unsigned n, Rand& r, bool o
     t.blocks.clear();
     if (!overfull) {
         EXPECT_TRUE(compare(written, c.fields(copy)));
+        if (c.flat()) {
+            EXPECT_EQ(std::memcmp(copy, original.data(), original.size()), 0);
+        }
     }
     ExactDescriptor fresh(c.tag(), wire);
     const void* y = c.decode(fresh);
@@ -76,11 +80,8 @@ class DecodedFormOf : public testing::TestWithParam<const Codec*> {};
 // payload again, and the record generates what it did.
 TEST_P(DecodedFormOf, SecondDecodeReturnsTheCachedRecord) {
     const Codec& c = *GetParam();
-    std::vector<Bytes> payloads = {c.valid};
-    for (const WireRow& w : c.wire)
-        if (w.way != Way::generate) payloads.push_back(w.payload);
     for (uint8_t tag : c.tags) {
-        for (const Bytes& p : payloads) {
+        for (const Bytes& p : decodable_payloads(c)) {
             SCOPED_TRACE(testing::Message() << "tag " << +tag << " length " << p.size());
             ExactDescriptor d(tag, p);
             void* first = c.decode(d);

@@ -34,6 +34,7 @@ TEST_P(WireOf, HandWrittenPayloads) {
                 if (w.way == Way::both) {
                     Generated g = c.generate(y, false);
                     ASSERT_NE(g, nullptr);
+                    EXPECT_EQ(g->i_tag, c.tag());
                     EXPECT_EQ(payload(g.get()), w.payload);
                 }
             }
