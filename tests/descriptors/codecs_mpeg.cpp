@@ -437,7 +437,9 @@ std::vector<Codec> mpeg_codecs() {
             .accepts = by_length(exactly(1)),
             .as_generated = reserved_set({}),
             .whole = true,
-            .wire = {{"0x58", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0x58; }, {0x58}}},
+            .wire = {{"0x58", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0x58; }, {0x58}},
+                     // The byte takes the low 8 bits of the field.
+                     {"low 8 bits", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0x1234; }, {0x34}, Way::generate}},
             .records = {{"0xff", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0xff; }},
                         {"0x29", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0x29; }}},
             .rules = {{"length 2", {0x58, 0x00}, false}},

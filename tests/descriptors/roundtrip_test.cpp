@@ -3,6 +3,7 @@
 // widths at every count up to the largest a descriptor holds); then the
 // counts a generator lowers in the caller's record, cuts or refuses.
 #include <cstring>
+#include <type_traits>
 
 #include "descriptors/codecs.h"
 
@@ -84,16 +85,21 @@ TEST(RoundTrip, LargestCountsFillTheDescriptor) {
 }
 
 // A count above what the record holds is lowered in the caller's record
-// first; the descriptor then carries what fits: `carried` entries, the
-// first ones of the array, and so does the copy attached on request.
+// first; the descriptor (of `length` bytes, when given) then carries what
+// fits: `carried` entries, the first ones of the array, and so does the copy
+// attached on request. The record is random (the codec's fill) or set.
 template <class R>
-void lowered(uint8_t R::*count, unsigned given, unsigned lowered, unsigned carried, size_t length = 0) {
+void lowered(uint8_t R::*count, unsigned given, unsigned lowered, unsigned carried, size_t length = 0,
+             std::type_identity_t<void (*)(R&)> set = nullptr) {
     SCOPED_TRACE(testing::Message() << codec_for<R>().name << " count " << given);
     for (bool dup : {false, true}) {
         Rand r(given);
         Texts t;
         auto x = record<R>();
-        random_record(*x, r, lowered, t);
+        if (set)
+            set(*x);
+        else
+            random_record(*x, r, lowered, t);
         auto expected = record<R>();
         std::memcpy(static_cast<void*>(expected.get()), x.get(), sizeof(R));
         (*expected).*count = uint8_t(carried);
@@ -123,6 +129,18 @@ TEST(RoundTrip, CountsLoweredInTheCallersRecord) {
     // Sixty-four LCN entries fill the record, 63 a descriptor.
     for (unsigned given : {64u, 255u}) lowered(&tabrix_lcn_dr_t::i_number_of_entries, given, 63, 63, 252);
     for (unsigned given : {43u, 255u}) lowered(&tabrix_service_location_dr_t::i_number_elements, given, 42, 42, 255);
+    // The MPEG-2 private bytes: 251 at the most.
+    lowered(&tabrix_registration_dr_t::i_additional_length, 255, 251, 251, 255,
+            [](tabrix_registration_dr_t& x) { std::memset(&x, 0x11, sizeof x); });
+    lowered(&tabrix_copyright_dr_t::i_additional_length, 252, 251, 251, 255,
+            [](tabrix_copyright_dr_t& x) { std::memset(&x, 0x22, sizeof x); });
+    lowered(&tabrix_ca_dr_t::i_private_length, 255, 251, 251, 255, [](tabrix_ca_dr_t&) {});
+    // 64 languages fill the record, 63 fill a descriptor: the 64th is left
+    // out and the descriptor decodes again; a count above 64 becomes 64.
+    for (unsigned given : {64u, 200u})
+        lowered(&tabrix_iso639_dr_t::i_code_count, given, 64, 63, 252, [](tabrix_iso639_dr_t& x) {
+            for (int i = 0; i < 64; ++i) x.code[i] = {{uint8_t('a' + i % 26), 'x', uint8_t(i)}, uint8_t(i)};
+        });
 
     // Name lengths above 252 come down to 252 each.
     auto s = record<tabrix_service_dr_t>();
@@ -137,67 +155,6 @@ TEST(RoundTrip, CountsLoweredInTheCallersRecord) {
     s->i_service_name_length = 253;
     EXPECT_NE(generate(*s), nullptr);
     EXPECT_EQ(s->i_service_name_length, 252);
-}
-
-// The MPEG-4 byte takes the low 8 bits of its field, and counts above the
-// capacity are lowered in the caller's record before the payload is
-// written.
-TEST(RoundTrip, MpegGeneratorsLowerCounts) {
-    tabrix_mpeg4_audio_dr_t audio{0x1234};
-    Generated a(tabrix_GenMPEG4AudioDr(&audio, false));
-    EXPECT_EQ(payload(a.get()), Bytes{0x34});
-
-    tabrix_registration_dr_t reg;
-    std::memset(&reg, 0x11, sizeof reg);
-    reg.i_additional_length = 255;
-    Generated r(tabrix_GenRegistrationDr(&reg, false));
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->i_length, 255);
-    EXPECT_EQ(reg.i_additional_length, 251);
-    EXPECT_EQ(payload(r.get()), Bytes(255, 0x11));
-
-    tabrix_copyright_dr_t copy;
-    std::memset(&copy, 0x22, sizeof copy);
-    copy.i_additional_length = 252;
-    Generated c(tabrix_GenCopyrightDr(&copy, true));
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->i_length, 255);
-    EXPECT_EQ(copy.i_additional_length, 251);
-    EXPECT_EQ(static_cast<tabrix_copyright_dr_t*>(c->p_decoded)->i_additional_length, 251);
-
-    tabrix_ca_dr_t ca;
-    std::memset(&ca, 0, sizeof ca);
-    ca.i_private_length = 255;
-    Generated k(tabrix_GenCADr(&ca, false));
-    ASSERT_TRUE(k);
-    EXPECT_EQ(k->i_length, 255);
-    EXPECT_EQ(ca.i_private_length, 251);
-
-    // 64 entries fill the record, 63 fill a descriptor: the 64th is left out
-    // and the descriptor decodes again; a count above 64 becomes 64.
-    tabrix_iso639_dr_t langs;
-    std::memset(&langs, 0, sizeof langs);
-    for (int i = 0; i < 64; ++i) langs.code[i] = {{uint8_t('a' + i % 26), 'x', uint8_t(i)}, uint8_t(i)};
-    for (uint8_t count : {64, 200}) {
-        SCOPED_TRACE(int(count));
-        langs.i_code_count = count;
-        Generated l(tabrix_GenISO639Dr(&langs, false));
-        ASSERT_TRUE(l);
-        EXPECT_EQ(l->i_length, 252);
-        EXPECT_EQ(langs.i_code_count, 64);
-        const tabrix_iso639_dr_t* back = tabrix_DecodeISO639Dr(l.get());
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->i_code_count, 63);
-        EXPECT_EQ(std::memcmp(back->code, langs.code, 63 * sizeof langs.code[0]), 0);
-        // The copy attached on request leaves out the 64th entry too.
-        langs.i_code_count = count;
-        Generated copied(tabrix_GenISO639Dr(&langs, true));
-        ASSERT_TRUE(copied);
-        const auto* copy = static_cast<const tabrix_iso639_dr_t*>(copied->p_decoded);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->i_code_count, 63);
-        EXPECT_EQ(std::memcmp(copy->code, langs.code, 63 * sizeof langs.code[0]), 0);
-    }
 }
 
 // What no descriptor can carry is refused, and the caller's record is left
