@@ -54,7 +54,7 @@ bool takes(const Codec& c, uint8_t tag) { return std::find(c.tags.begin(), c.tag
 // Private tags of DVB and ISDB streams that mean something else there (0x83
 // and 0x86 in a NIT, 0x8a in an ISDB SDT) happen to fit these layouts: every
 // descriptor of a tag a codec decodes is decoded, wherever it stands.
-TEST(Captures, EveryDescriptorDecodesAndComesBack) {
+TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
     std::map<const Codec*, size_t> decoded;
     for (const Found& f : all_found()) {
         for (const Codec& c : codecs()) {
@@ -114,7 +114,7 @@ Bytes bytes(const uint8_t* p, size_t n) { return p ? Bytes(p, p + n) : Bytes(); 
 
 // Names and texts are the bytes of the stream, character-table selector
 // included.
-TEST(Captures, NamesAndTextsAreTheStreamBytes) {
+TEST(DescriptorCaptures, NamesAndTextsAreTheStreamBytes) {
     size_t services = 0, events = 0, extended = 0, components = 0, names = 0;
     std::set<std::pair<Bytes, Bytes>> hotbird;
     for (const Found& f : all_found()) {
@@ -122,7 +122,7 @@ TEST(Captures, NamesAndTextsAreTheStreamBytes) {
         SCOPED_TRACE(where(f));
         ExactDescriptor d(w.tag, w.bytes);
         const Bytes& b = w.bytes;
-        if (w.tag == 0x48 && w.loop == Loop::sdt_service) {
+        if (w.tag == tag_of<tabrix_DecodeServiceDr>() && w.loop == Loop::sdt_service) {
             const tabrix_service_dr_t* x = tabrix_DecodeServiceDr(d);
             ASSERT_NE(x, nullptr);
             const size_t pl = b[1], sl = b[2 + pl];
@@ -134,12 +134,12 @@ TEST(Captures, NamesAndTextsAreTheStreamBytes) {
                 hotbird.insert({bytes(x->i_service_provider_name, x->i_service_provider_name_length),
                                 bytes(x->i_service_name, x->i_service_name_length)});
             ++services;
-        } else if (w.tag == 0x40 || w.tag == 0x47) {
-            const tabrix_network_name_dr_t* n = w.tag == 0x40 ? tabrix_DecodeNetworkNameDr(d) : nullptr;
-            const tabrix_bouquet_name_dr_t* q = w.tag == 0x47 ? tabrix_DecodeBouquetNameDr(d) : nullptr;
+        } else if (w.tag == tag_of<tabrix_DecodeNetworkNameDr>() || w.tag == tag_of<tabrix_DecodeBouquetNameDr>()) {
+            const tabrix_network_name_dr_t* n = tabrix_DecodeNetworkNameDr(d);
+            const tabrix_bouquet_name_dr_t* q = tabrix_DecodeBouquetNameDr(d);
             EXPECT_EQ(n ? bytes(n->i_name_byte, n->i_name_length) : bytes(q->i_name_byte, q->i_name_length), b);
             ++names;
-        } else if (w.tag == 0x4d) {
+        } else if (w.tag == tag_of<tabrix_DecodeShortEventDr>()) {
             const tabrix_short_event_dr_t* x = tabrix_DecodeShortEventDr(d);
             ASSERT_NE(x, nullptr);
             const size_t nl = b[3], tl = b[4 + nl];
@@ -147,7 +147,7 @@ TEST(Captures, NamesAndTextsAreTheStreamBytes) {
             EXPECT_EQ(bytes(x->i_event_name, size_t(x->i_event_name_length)), slice(b, 4, nl));
             EXPECT_EQ(bytes(x->i_text, size_t(x->i_text_length)), slice(b, 5 + nl, tl));
             ++events;
-        } else if (w.tag == 0x4e) {
+        } else if (w.tag == tag_of<tabrix_DecodeExtendedEventDr>()) {
             const tabrix_extended_event_dr_t* x = tabrix_DecodeExtendedEventDr(d);
             ASSERT_NE(x, nullptr);
             size_t at = 5;
@@ -162,7 +162,7 @@ TEST(Captures, NamesAndTextsAreTheStreamBytes) {
             EXPECT_EQ(items, x->i_entry_count);
             EXPECT_EQ(bytes(x->p_text, size_t(x->i_text_length)), slice(b, at + 1, b[at]));
             ++extended;
-        } else if (w.tag == 0x50) {
+        } else if (w.tag == tag_of<tabrix_DecodeComponentDr>()) {
             const tabrix_component_dr_t* x = tabrix_DecodeComponentDr(d);
             ASSERT_NE(x, nullptr);
             EXPECT_EQ(bytes(x->p_text, size_t(x->i_text_length)), slice(b, 6, b.size() - 6));
@@ -181,7 +181,7 @@ TEST(Captures, NamesAndTextsAreTheStreamBytes) {
 
 // Every service of every SDT that the facts give a service descriptor has
 // one that decodes.
-TEST(Captures, ServiceDescriptorOfEverySdtService) {
+TEST(DescriptorCaptures, ServiceDescriptorOfEverySdtService) {
     size_t items = 0;
     for (const std::string& name : stream_names()) {
         const Json facts = load_facts(name);
@@ -192,8 +192,8 @@ TEST(Captures, ServiceDescriptorOfEverySdtService) {
         for (const Json& t : facts["tables"])
             if (t["table"] == "SDT")
                 for (const Json& s : t["services"])
-                    for (const Json& tag : s["descriptors"]) expected += tag == 0x48;
-        for (const Found* f : with_tag(0x48, name)) {
+                    for (const Json& tag : s["descriptors"]) expected += tag == tag_of<tabrix_DecodeServiceDr>();
+        for (const Found* f : with_tag(tag_of<tabrix_DecodeServiceDr>(), name)) {
             if (f->d.loop != Loop::sdt_service) continue;
             ExactDescriptor d(f->d.tag, f->d.bytes);
             found += tabrix_DecodeServiceDr(d) != nullptr;
@@ -206,7 +206,7 @@ TEST(Captures, ServiceDescriptorOfEverySdtService) {
 
 // A few values a correct decoder finds in the MPEG-2 descriptors of the
 // captures.
-TEST(Captures, MpegValues) {
+TEST(DescriptorCaptures, MpegValues) {
     std::set<std::string> languages;
     std::set<uint32_t> formats;
     std::set<std::pair<int, int>> ca;
@@ -241,7 +241,7 @@ TEST(Captures, MpegValues) {
 // every one of a tag with a codec in the MGT, VCT, ATSC EIT and STT that the
 // decoders deliver from the captures decodes, and the decoders find as many
 // as the walker does.
-TEST(Captures, FromTheAtscTableDecoders) {
+TEST(DescriptorCaptures, FromTheAtscTableDecoders) {
     std::map<uint8_t, const Codec*> by_tag;
     for (const Codec& c : codecs())
         for (uint8_t tag : c.tags) by_tag[tag] = &c;
@@ -302,11 +302,11 @@ bool is_language(const uint8_t* code) {
 
 // The AC-3 descriptor of the ATSC PMT, field by field: the optional fields
 // follow each other up to the language code at the very end.
-TEST(Captures, Ac3Audio) {
+TEST(DescriptorCaptures, Ac3Audio) {
     for (const char* item : {"atsc-pmt-tvct", "atsc-tvct-pmt"}) {
         SCOPED_TRACE(item);
-        for (const Found* f : with_tag(0x81, item)) {
-            ExactDescriptor d(0x81, f->d.bytes);
+        for (const Found* f : with_tag(tag_of<tabrix_DecodeAc3AudioDr>(), item)) {
+            ExactDescriptor d(f->d.tag, f->d.bytes);
             auto* x = tabrix_DecodeAc3AudioDr(d);
             ASSERT_NE(x, nullptr);
             EXPECT_EQ(x->i_sample_rate_code, 0);  // 48 kHz
@@ -325,8 +325,8 @@ TEST(Captures, Ac3Audio) {
     }
     // Every AC-3 descriptor of the live EITs names its language the same way.
     size_t live = 0;
-    for (const Found* f : with_tag(0x81, "atsc-eit-live")) {
-        ExactDescriptor d(0x81, f->d.bytes);
+    for (const Found* f : with_tag(tag_of<tabrix_DecodeAc3AudioDr>(), "atsc-eit-live")) {
+        ExactDescriptor d(f->d.tag, f->d.bytes);
         auto* x = tabrix_DecodeAc3AudioDr(d);
         ASSERT_NE(x, nullptr);
         EXPECT_TRUE(x->b_language_flag && is_language(x->i_language)) << where(*f);
@@ -335,10 +335,10 @@ TEST(Captures, Ac3Audio) {
     EXPECT_GT(live, 0u);
 }
 
-TEST(Captures, CaptionServices) {
+TEST(DescriptorCaptures, CaptionServices) {
     size_t services = 0;
-    for (const Found* f : with_tag(0x86, "atsc-eit-live")) {
-        ExactDescriptor d(0x86, f->d.bytes);
+    for (const Found* f : with_tag(tag_of<tabrix_DecodeCaptionServiceDr>(), "atsc-eit-live")) {
+        ExactDescriptor d(f->d.tag, f->d.bytes);
         auto* x = tabrix_DecodeCaptionServiceDr(d);
         ASSERT_NE(x, nullptr);
         EXPECT_EQ(x->i_number_of_services, (f->d.bytes.size() - 1) / 6) << where(*f);
@@ -359,7 +359,7 @@ TEST(Captures, CaptionServices) {
 
 // The service location of the TVCT channel that carries the PMT's program
 // names the PMT's PCR PID and each of its streams with its stream type.
-TEST(Captures, ServiceLocationAgreesWithThePmt) {
+TEST(DescriptorCaptures, ServiceLocationAgreesWithThePmt) {
     for (const char* item : {"atsc-pmt-tvct", "atsc-tvct-pmt"}) {
         SCOPED_TRACE(item);
         const Json facts = load_facts(item);
@@ -368,12 +368,12 @@ TEST(Captures, ServiceLocationAgreesWithThePmt) {
         ASSERT_TRUE(pmt && tvct);
         // The walker gives the channels' descriptors in channel order, one
         // service location each.
-        const std::vector<const Found*> locations = with_tag(0xa1, item);
+        const std::vector<const Found*> locations = with_tag(tag_of<tabrix_DecodeServiceLocationDr>(), item);
         const auto& channels = (*tvct)["channels"];
         ASSERT_EQ(locations.size(), channels.size());
         bool matched = false;
         for (size_t i = 0; i < channels.size(); ++i) {
-            ExactDescriptor d(0xa1, locations[i]->d.bytes);
+            ExactDescriptor d(locations[i]->d.tag, locations[i]->d.bytes);
             auto* x = tabrix_DecodeServiceLocationDr(d);
             ASSERT_NE(x, nullptr);
             if (channels[i]["program_number"] != (*pmt)["program_number"]) continue;
@@ -392,10 +392,10 @@ TEST(Captures, ServiceLocationAgreesWithThePmt) {
 }
 
 // PDC labels of the Czech EITs are dates and times of day.
-TEST(Captures, PdcLabelsAreCalendarTimes) {
+TEST(DescriptorCaptures, PdcLabelsAreCalendarTimes) {
     size_t labels = 0;
-    for (const Found* f : with_tag(0x69)) {
-        ExactDescriptor d(0x69, f->d.bytes);
+    for (const Found* f : with_tag(tag_of<tabrix_DecodePDCDr>())) {
+        ExactDescriptor d(f->d.tag, f->d.bytes);
         auto* x = tabrix_DecodePDCDr(d);
         ASSERT_NE(x, nullptr) << where(*f);
         EXPECT_TRUE(x->i_day >= 1 && x->i_day <= 31 && x->i_month >= 1 && x->i_month <= 12 && x->i_hour < 24 &&

@@ -379,6 +379,12 @@ Codec codec(Data<reg::record_of<Decode>> data) {
     return c;
 }
 
+// The tag of a decoder's entry (the one its generator writes).
+template <auto Decode>
+uint8_t tag_of() {
+    return reg::entry_of<Decode>().tag;
+}
+
 // The codec of a decoder, and of a record type.
 template <auto Decode>
 const Codec& codec_of() {

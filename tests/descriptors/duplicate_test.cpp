@@ -251,7 +251,7 @@ TEST(Duplicate, AacCopyOwnsItsAdditionalInfo) {
 
     Generated again;
     {
-        ExactDescriptor d(codec_of<tabrix_DecodeAACDr>().tag(), {0x52, 0x00, 0xde, 0xad});
+        ExactDescriptor d(tag_of<tabrix_DecodeAACDr>(), {0x52, 0x00, 0xde, 0xad});
         auto* decoded = tabrix_DecodeAACDr(d);
         ASSERT_NE(decoded, nullptr);
         again.reset(tabrix_GenAACDr(decoded, true));

@@ -339,7 +339,7 @@ TEST(RoundTrip, AacGeneratedLengths) {
         auto* copy = static_cast<tabrix_aac_dr_t*>(g->p_decoded);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->i_additional_info_length, g->i_length - header);
-        ExactDescriptor again(codec_of<tabrix_DecodeAACDr>().tag(), payload(g.get()));
+        ExactDescriptor again(tag_of<tabrix_DecodeAACDr>(), payload(g.get()));
         EXPECT_TRUE(same(*copy, *tabrix_DecodeAACDr(again)));
     }
 }

@@ -78,7 +78,7 @@ TEST(Wire, EveryDescriptorOfTheRegistryHasRows) {
 // The private parts of the carousel identifier and association tag
 // descriptors are copies behind the record, in its one block.
 TEST(Wire, CarouselIdAndAssociationTagCopiesBehindTheRecord) {
-    ExactDescriptor car(codec_of<tabrix_DecodeCarouselIdDr>().tag(), {0x00, 0x00, 0x00, 0x07, 0xaa, 0xbb});
+    ExactDescriptor car(tag_of<tabrix_DecodeCarouselIdDr>(), {0x00, 0x00, 0x00, 0x07, 0xaa, 0xbb});
     const auto* k = tabrix_DecodeCarouselIdDr(car);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->p_private_data, reinterpret_cast<const uint8_t*>(k + 1));
@@ -86,7 +86,7 @@ TEST(Wire, CarouselIdAndAssociationTagCopiesBehindTheRecord) {
 
     for (const WireRow& w : codec_of<tabrix_DecodeAssociationTagDr>().wire) {
         SCOPED_TRACE(w.what);
-        ExactDescriptor d(codec_of<tabrix_DecodeAssociationTagDr>().tag(), w.payload);
+        ExactDescriptor d(tag_of<tabrix_DecodeAssociationTagDr>(), w.payload);
         const auto* a = tabrix_DecodeAssociationTagDr(d);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->p_selector, reinterpret_cast<const uint8_t*>(a + 1));
@@ -98,7 +98,7 @@ TEST(Wire, CarouselIdAndAssociationTagCopiesBehindTheRecord) {
 
 // The record of a decoded name is zero past the name.
 TEST(Wire, DecodedNameIsZeroPastItsLength) {
-    ExactDescriptor d(codec_of<tabrix_DecodeNetworkNameDr>().tag(), {'N', 'e', 't', 'w', 'o', 'r', 'k', ' ', '1', 0x05});
+    ExactDescriptor d(tag_of<tabrix_DecodeNetworkNameDr>(), {'N', 'e', 't', 'w', 'o', 'r', 'k', ' ', '1', 0x05});
     const tabrix_network_name_dr_t* x = tabrix_DecodeNetworkNameDr(d);
     ASSERT_NE(x, nullptr);
     for (size_t i = 10; i < 255; ++i) ASSERT_EQ(x->i_name_byte[i], 0) << i;
@@ -137,7 +137,7 @@ TEST(Wire, DeliverySystemPayloadsComeBackWhole) {
 // The decoded pointers of an extended event point into the record's own
 // buffer, in wire order; an empty text points at the next free byte.
 TEST(Wire, ExtendedEventPointersInWireOrder) {
-    const uint8_t tag = codec_of<tabrix_DecodeExtendedEventDr>().tag();
+    const uint8_t tag = tag_of<tabrix_DecodeExtendedEventDr>();
     ExactDescriptor d(tag, {0x12, 'e', 'n', 'g', 0x04, 0x01, 'D', 0x01, 'I', 0x02, 'T', 'X'});
     const tabrix_extended_event_dr_t* x = tabrix_DecodeExtendedEventDr(d);
     ASSERT_NE(x, nullptr);
@@ -154,7 +154,7 @@ TEST(Wire, ExtendedEventPointersInWireOrder) {
 
 // A component without text has no text pointer.
 TEST(Wire, ComponentWithoutTextHasNoPointer) {
-    ExactDescriptor bare(codec_of<tabrix_DecodeComponentDr>().tag(), {0xf3, 0x01, 0x02, 'e', 'n', 'g'});
+    ExactDescriptor bare(tag_of<tabrix_DecodeComponentDr>(), {0xf3, 0x01, 0x02, 'e', 'n', 'g'});
     const tabrix_component_dr_t* x = tabrix_DecodeComponentDr(bare);
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->i_text_length, 0);
@@ -185,7 +185,7 @@ TEST(Wire, Bcd8ToUint32EachNibbleIsOneDecimalDigit) {
 // The selector bytes of a data broadcast id live in the record's block; an
 // id alone has no selector pointer.
 TEST(Wire, DataBroadcastIdSelectorInTheRecordsBlock) {
-    const uint8_t tag = codec_of<tabrix_DecodeDataBroadcastIdDr>().tag();
+    const uint8_t tag = tag_of<tabrix_DecodeDataBroadcastIdDr>();
     {
         ExactDescriptor d(tag, {0x00, 0x05});
         auto* x = tabrix_DecodeDataBroadcastIdDr(d);
@@ -209,7 +209,7 @@ TEST(Wire, DataBroadcastIdSelectorInTheRecordsBlock) {
 TEST(Wire, DefaultAuthorityPayloadFollowedByAZero) {
     for (size_t n : {0, 1, 12, 254}) {
         Bytes body = noise(uint32_t(n), n);
-        ExactDescriptor d(codec_of<tabrix_DecodeDefaultAuthorityDr>().tag(), body);
+        ExactDescriptor d(tag_of<tabrix_DecodeDefaultAuthorityDr>(), body);
         auto* x = tabrix_DecodeDefaultAuthorityDr(d);
         ASSERT_NE(x, nullptr) << n;
         EXPECT_EQ(Bytes(x->i_authority, x->i_authority + n), body);
@@ -228,7 +228,7 @@ constexpr bool listed_profile(unsigned b) {
 TEST(Wire, AacProfileAndLevelMapping) {
     unsigned members = 0;
     for (unsigned b = 0; b < 256; ++b) {
-        ExactDescriptor d(codec_of<tabrix_DecodeAACDr>().tag(), {uint8_t(b)});
+        ExactDescriptor d(tag_of<tabrix_DecodeAACDr>(), {uint8_t(b)});
         auto* x = tabrix_DecodeAACDr(d);
         ASSERT_NE(x, nullptr);
         EXPECT_EQ(unsigned(x->i_profile_and_level), listed_profile(b) ? b : 0) << std::hex << b;
@@ -250,7 +250,7 @@ TEST(Wire, AacTypeMapping) {
                                 : b >= 0x4b && b <= 0xaf ? 0x4b
                                 : b >= 0xb0 && b <= 0xfe ? 0xb0
                                                          : b;
-        ExactDescriptor d(codec_of<tabrix_DecodeAACDr>().tag(), {0x50, 0x80, uint8_t(b)});
+        ExactDescriptor d(tag_of<tabrix_DecodeAACDr>(), {0x50, 0x80, uint8_t(b)});
         auto* x = tabrix_DecodeAACDr(d);
         ASSERT_NE(x, nullptr);
         EXPECT_TRUE(x->b_type);
@@ -271,7 +271,7 @@ TEST(Wire, AacTypeMapping) {
 // ------------------------------------------------------------ user private
 
 TEST(Wire, Ac3TextBeyondItsLengthIsZero) {
-    const uint8_t tag = codec_of<tabrix_DecodeAc3AudioDr>().tag();
+    const uint8_t tag = tag_of<tabrix_DecodeAc3AudioDr>();
     Bytes body{0x00, 0x00, 0x04, 0x00, 0x00, 0x7f << 1};
     for (int i = 0; i < 127; ++i) body.push_back(uint8_t('A' + i % 26));
     ExactDescriptor d(tag, body);
