@@ -177,8 +177,12 @@ bool parse_cue(tabrix_scte35_t& x, const uint8_t* data, size_t size, Cue& cue) {
     if (x.b_encrypted_packet) {
         // Nothing after splice_command_length can be read: the encrypted
         // bytes stay as they are, E_CRC_32 (encrypted too) beside them.
-        if (r.remaining() < 1 + kCrc)
-            return cue.fail("encrypted section of %zu bytes has no room for E_CRC_32", total);
+        // The clear splice_command_length is the one length to check: the
+        // type, the command, descriptor_loop_length and E_CRC_32 need room.
+        const size_t least = x.i_splice_command_length == kLengthNotGiven ? 1 : 1u + x.i_splice_command_length + 2;
+        if (r.remaining() < least + kCrc)
+            return cue.fail("encrypted: splice_command_length %u runs past the section (%zu bytes left)",
+                            unsigned(x.i_splice_command_length), r.remaining());
         x.i_encrypted_length = uint16_t(r.remaining() - kCrc);
         x.p_encrypted = r.bytes(x.i_encrypted_length);
         x.i_e_crc_32 = r.u32();
