@@ -216,8 +216,11 @@ void Dumper::packet(const uint8_t* pkt) {
     if (!p.counter) check_continuity(p, pkt);
     // Handles added while this packet is pushed get packets from the next one.
     const size_t n = p.slots.size();
-    for (size_t i = 0; i < n; ++i) tabrix_packet_push(p.slots[i]->h, pkt);
+    // The scan goes first: a section it hands over began before its decoder
+    // was attached, so it comes before any that decoder completes in this
+    // packet (sections packed back to back keep their order).
     if (opts_.scan) sniff(pid, pkt);
+    for (size_t i = 0; i < n; ++i) tabrix_packet_push(p.slots[i]->h, pkt);
     if (!invalidate_.empty() || !over_cap_.empty()) after_push();
     if (packets_ % kCheckEvery == 0) check_memory();
 }
