@@ -320,16 +320,18 @@ void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
         return;
     }
     if (!target) {
-        // Nobody decodes it here yet: attach, and hand over this section.
+        // Nobody decodes it here yet: attach.
         if (f->id == kPmt)
             want_program(pid, sec->i_extension);
         else
             want_family(pid, f->id);
         target = decoder_for(p, *f, sec->i_extension);
-    } else if (target->born < started) {
-        target = nullptr;  // it has had the whole section itself
     }
-    // else: attached since this section began, it missed the section's start.
+    // A decoder that was there before the section began has it itself (the
+    // scan goes before the packet is pushed: a demultiplexer that takes the
+    // family from now on completes it from this packet); one attached since
+    // the section began missed its start and is handed this one.
+    if (target && target->born < started) target = nullptr;
     if (!target || !target->h || !target->h->p_decoder) {
         tabrix_DeletePSISections(sec);
         return;
