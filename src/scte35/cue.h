@@ -72,6 +72,17 @@ struct Cue {
     }
 };
 
+// A loop of entries that each begin with an 8-bit type and an 8-bit length
+// (the splice descriptors, the UPIDs of a MID), walked to count them: the
+// count, or, where an entry's length runs past the loop, that entry.
+struct Entries {
+    unsigned count = 0;
+    bool whole = true;
+    unsigned length = 0;  // of the entry that runs past
+    size_t left = 0;      // bytes the loop had left for it
+};
+Entries count_entries(Reader loop);
+
 // A reader's problem when a layout did not fit: the overrun of what.
 bool fits(Cue& cue, const Reader& r, const char* what);
 

@@ -17,15 +17,10 @@ bool parse_upid(Reader& r, tabrix_scte35_upid_t& u, bool nested, Cue& cue) {
     if (!u.p_bytes) return false;
     if (u.i_segmentation_upid_type != TABRIX_SCTE35_UPID_MID || nested) return true;
     // Counted first, so that the nested UPIDs are one array.
-    unsigned count = 0;
-    for (Reader m(u.p_bytes, u.i_segmentation_upid_length); !m.empty(); ++count) {
-        m.u8();
-        const unsigned length = m.u8();
-        if (!m.has(length))
-            return cue.fail("MID UPID %u of length %u runs past the MID (%zu bytes left)",
-                            count, length, m.remaining());
-        m.skip(length);
-    }
+    const Entries e = count_entries(Reader(u.p_bytes, u.i_segmentation_upid_length));
+    if (!e.whole)
+        return cue.fail("MID UPID %u of length %u runs past the MID (%zu bytes left)", e.count, e.length, e.left);
+    const unsigned count = e.count;
     u.i_count = uint8_t(count);
     u.p_upids = cue.take_array<tabrix_scte35_upid_t>(count);
     if (count && !u.p_upids) return false;

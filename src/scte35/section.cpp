@@ -58,6 +58,21 @@ bool Cue::fail(const char* format, ...) {
     return false;
 }
 
+Entries count_entries(Reader loop) {
+    Entries e;
+    for (; !loop.empty(); ++e.count) {
+        loop.u8();
+        e.length = loop.u8();
+        if (!loop.has(e.length)) {
+            e.whole = false;
+            e.left = loop.remaining();
+            return e;
+        }
+        loop.skip(e.length);
+    }
+    return e;
+}
+
 bool fits(Cue& cue, const Reader& r, const char* what) {
     if (r.ok()) return true;
     return cue.fail("%s runs past its end", what);
@@ -104,15 +119,11 @@ constexpr size_t kFixed = 11;  // protocol_version .. splice_command_length, and
 constexpr size_t kCrc = 4;
 
 bool parse_descriptors(Reader loop, tabrix_scte35_t& x, Cue& cue) {
-    unsigned count = 0;
-    for (Reader c = loop; !c.empty(); ++count) {
-        c.u8();
-        const unsigned length = c.u8();
-        if (!c.has(length))
-            return cue.fail("splice descriptor %u: descriptor_length %u runs past the descriptor loop (%zu bytes left)",
-                            count, length, c.remaining());
-        c.skip(length);
-    }
+    const Entries e = count_entries(loop);
+    if (!e.whole)
+        return cue.fail("splice descriptor %u: descriptor_length %u runs past the descriptor loop (%zu bytes left)",
+                        e.count, e.length, e.left);
+    const unsigned count = e.count;
     x.i_descriptor_count = uint16_t(count);
     x.p_descriptors = cue.take_array<tabrix_scte35_descriptor_t>(count);
     if (count && !x.p_descriptors) return false;
