@@ -52,13 +52,38 @@ size_t from_base64(const char* s, uint8_t* out, size_t cap) {
     size_t n = 0;
     unsigned bits = 0, acc = 0;
     bool padded = false;
-    for (; *s; ++s) {
-        if (blank(*s)) continue;
-        if (*s == '=') {
+    const auto* p = reinterpret_cast<const uint8_t*>(s);
+    for (;;) {
+        // Four characters of the alphabet make three bytes (the usual case:
+        // text without blanks); a 0 stops the run at the first test.
+        if (bits == 0 && !padded && n + 3 <= cap) {
+            const uint8_t a = kBase64[p[0]];
+            if (a < 64) {
+                const uint8_t b = kBase64[p[1]];
+                if (b < 64) {
+                    const uint8_t c = kBase64[p[2]];
+                    if (c < 64) {
+                        const uint8_t d = kBase64[p[3]];
+                        if (d < 64) {
+                            const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | d;
+                            out[n++] = uint8_t(v >> 16);
+                            out[n++] = uint8_t(v >> 8);
+                            out[n++] = uint8_t(v);
+                            p += 4;
+                            continue;
+                        }
+                    }
+                }
+            }
+        }
+        const uint8_t ch = *p++;
+        if (!ch) break;
+        if (blank(char(ch))) continue;
+        if (ch == '=') {
             padded = true;
             continue;
         }
-        const uint8_t v = kBase64[uint8_t(*s)];
+        const uint8_t v = kBase64[ch];
         if (v == kNone || padded) return 0;  // nothing but padding after padding
         acc = (acc << 6 | v) & 0xffffff;
         bits += 6;
