@@ -64,9 +64,9 @@ struct SisFamily {
 using Engine = gather::Engine<SisFamily>;
 constexpr const char* kGenerator = "SIS generator";
 
-// splice_null, splice_schedule, splice_insert, time_signal and
-// bandwidth_reservation.
-bool known_command(uint8_t type) { return type == 0x00 || (type >= 0x04 && type <= 0x07); }
+// splice_null, splice_schedule, splice_insert, time_signal,
+// bandwidth_reservation and private_command; the others are reserved.
+bool known_command(uint8_t type) { return type == 0x00 || (type >= 0x04 && type <= 0x07) || type == 0xff; }
 
 // One section into the table; stops where the section does not hold what
 // its lengths announce.

@@ -31,6 +31,24 @@ static int check_version(void)
     return 0;
 }
 
+/* A cue from base64 text to a record and back to the same text. */
+static int scte35_round_trip(void)
+{
+    static const char cue[] = "/DAvAAAAAAAA///wFAVIAACPf+/+c2nALv4AUsz1AAAAAAAKAAhDVUVJAAABNWLbowo=";
+    char text[TABRIX_SCTE35_BASE64_MAX];
+    tabrix_scte35_t *x = tabrix_scte35_decode_cue(NULL, cue);
+    int ok;
+    if (x == NULL)
+        return 1;
+    ok = x->splice_command.i_splice_command_type == TABRIX_SCTE35_SPLICE_INSERT &&
+         x->splice_command.u.splice_insert.i_splice_event_id == 0x4800008fu &&
+         tabrix_scte35_generate_base64(NULL, x, text, sizeof text) > 0 && strcmp(text, cue) == 0;
+    tabrix_scte35_delete(x);
+    if (!ok)
+        fprintf(stderr, "the cue did not come back as it went\n");
+    return ok ? 0 : 1;
+}
+
 int main(void)
 {
     tabrix_t *h = tabrix_new(NULL, TABRIX_MSG_ERROR);
@@ -62,5 +80,7 @@ int main(void)
         fprintf(stderr, "expected 2 programs, got %d\n", g_programs);
         return 1;
     }
-    return check_version();
+    if (check_version() != 0)
+        return 1;
+    return scte35_round_trip();
 }

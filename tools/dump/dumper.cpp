@@ -199,8 +199,11 @@ void Dumper::packet(const uint8_t* pkt) {
     if (!p.counter) check_continuity(p, pkt);
     // Handles added while this packet is pushed get packets from the next one.
     const size_t n = p.slots.size();
-    for (size_t i = 0; i < n; ++i) tabrix_packet_push(p.slots[i]->h, pkt);
+    // The scan goes first: a section it hands over began before its decoder
+    // was attached, so it comes before any that decoder completes in this
+    // packet (sections packed back to back keep their order).
     if (opts_.scan) sniff(pid, pkt);
+    for (size_t i = 0; i < n; ++i) tabrix_packet_push(p.slots[i]->h, pkt);
     if (!invalidate_.empty() || !over_cap_.empty()) after_push();
     if (packets_ % kCheckEvery == 0) check_memory();
 }
@@ -298,16 +301,18 @@ void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
         return;
     }
     if (!target) {
-        // Nobody decodes it here yet: attach, and hand over this section.
+        // Nobody decodes it here yet: attach.
         if (f->attach_by == Attach::programs)
             want_program(pid, sec->i_extension);
         else
             want_family(pid, *f);
         target = decoder_for(p, *f, sec->i_extension);
-    } else if (target->born < started) {
-        target = nullptr;  // it has had the whole section itself
     }
-    // else: attached since this section began, it missed the section's start.
+    // A decoder that was there before the section began has it itself (the
+    // scan goes before the packet is pushed: a demultiplexer that takes the
+    // family from now on completes it from this packet); one attached since
+    // the section began missed its start and is handed this one.
+    if (target && target->born < started) target = nullptr;
     if (!target || !target->h || !target->h->p_decoder) {
         tabrix_DeletePSISections(sec);
         return;
