@@ -26,7 +26,7 @@ import sys
 # are what tables hold, below the codecs that decode them.
 LAYERS = [
     ("support", ["src/util/*"]),
-    ("handle", ["src/handle.*", "include/tabrix/tabrix.h"]),
+    ("handle", ["src/handle.*", "src/version.cpp", "include/tabrix/tabrix.h"]),
     ("sections", ["src/decoder_head.cpp", "src/reassembly.cpp", "src/psi.cpp", "src/received_section.h",
                   "src/section_form.h", "src/packetizer.cpp", "include/tabrix/psi.h",
                   "include/tabrix/packetizer.h"]),
@@ -34,6 +34,7 @@ LAYERS = [
     ("tables", ["src/tables/*", "src/descriptor.cpp", "src/descriptor_record.h", "include/tabrix/descriptor.h",
                 "include/tabrix/tables/*"]),
     ("descriptors", ["src/descriptors/*", "include/tabrix/descriptors/*"]),
+    ("scte35", ["src/scte35/*", "include/tabrix/scte35.h"]),
 ]
 RANK = {name: rank for rank, (name, _) in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<(tabrix/[^>]+)>)')
@@ -65,6 +66,8 @@ def includes(root, path, known):
             m = INCLUDE.match(line)
             if not m:
                 continue
+            if m.group(2) == "tabrix/version.h":
+                continue  # made by the build from the project's version, includes nothing
             if m.group(2):
                 # tabrix/all.h is made by the build; nothing in the tree may need it.
                 candidates = ["include/" + m.group(2)]
@@ -214,11 +217,15 @@ def main(argv):
             if src is None:
                 errors.append(f"{obj}: no source file of the tree matches this object")
                 continue
+            if layer[src] is None:
+                continue  # reported above
             defined, undefined = table[obj]
             for name in defined:
                 where.setdefault(name, set()).add((RANK[layer[src]], src))
             uses.append((src, undefined))
         for src, undefined in uses:
+            if layer[src] is None:
+                continue
             rank = RANK[layer[src]]
             for name in sorted(undefined):
                 owners = where.get(name)

@@ -19,29 +19,32 @@ struct Scte35Decoder {
     tabrix_scte35_t* p_building_scte35;
 };
 
-struct Scte35Profile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_scte35_t, Scte35Decoder, scte35);
-    static constexpr const char* name = kDecoder;
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such SCTE 35 decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr uint8_t table_id = TABRIX_SCTE35_TABLE_ID;
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
-    static constexpr gather::Delivery delivery = gather::Delivery::when_decoded;
-    static constexpr bool key_extension_zero = true;
-    static constexpr bool ignore_delivered = false;
+struct Scte35Family {
+    TABRIX_FAMILY_RECORD(tabrix_scte35_t, Scte35Decoder, scte35);
+    static constexpr gather::Messages messages{
+        .name = kDecoder,
+        .no_such = "derozavid error (SCTE 35 decoder): No such SCTE 35 decoder (table_id == 0x%02x,extension == 0x%02x)",
+    };
+    static constexpr gather::Rules rules{.discontinuity = gather::Discontinuity::transport,
+                                         .ignore_delivered = false,
+                                         .extension_zero = true};
+    static constexpr gather::TableIds table_ids{.main = TABRIX_SCTE35_TABLE_ID};
     // Nothing is collected across sections.
     static constexpr std::array<gather::Key<table_t>, 0> keys{};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) { return new_record(3u + s.i_length); }
-    // Each record is delivered on its own decode alone.
-    static void started(decoder_t& d, const tabrix_psi_section_t&) { d.head.b_current_valid = false; }
+    // Each record is delivered on its own decode alone: the cue that
+    // begins here is not valid until it decodes.
+    static table_t* create(decoder_t& d, const tabrix_psi_section_t& s) {
+        d.head.b_current_valid = false;
+        return new_record(3u + s.i_length);
+    }
     static bool decode(tabrix_t* h, table_t* x, tabrix_psi_section_t* s) {
         Cue cue{h, static_cast<Storage*>(x->p_storage)};
         if (parse_cue(*x, s->p_data, 3u + s->i_length, cue)) return true;
         report(h, cue);
         return false;
     }
-    static constexpr auto destroy = &delete_record;
+    static void destroy(table_t* x) { delete_record(x); }
     static void clear_lists(table_t& t) {
         t.splice_command = {};
         t.p_descriptors = nullptr;
@@ -51,7 +54,7 @@ struct Scte35Profile : gather::Profile {
     }
 };
 
-using Engine = gather::Engine<Scte35Profile>;
+using Engine = gather::Engine<Scte35Family>;
 
 }  // namespace
 

@@ -111,12 +111,13 @@ TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
 
 Bytes slice(const Bytes& b, size_t at, size_t n) { return Bytes(b.begin() + long(at), b.begin() + long(at + n)); }
 Bytes bytes(const uint8_t* p, size_t n) { return p ? Bytes(p, p + n) : Bytes(); }
+std::string text(const uint8_t* p, size_t n) { return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string(); }
 
 // Names and texts are the bytes of the stream, character-table selector
 // included.
 TEST(DescriptorCaptures, NamesAndTextsAreTheStreamBytes) {
     size_t services = 0, events = 0, extended = 0, components = 0, names = 0;
-    std::set<std::pair<Bytes, Bytes>> hotbird;
+    std::set<std::pair<std::string, std::string>> hotbird;  // (provider, service) names
     for (const Found& f : all_found()) {
         const WalkedDescriptor& w = f.d;
         SCOPED_TRACE(where(f));
@@ -131,8 +132,8 @@ TEST(DescriptorCaptures, NamesAndTextsAreTheStreamBytes) {
             EXPECT_EQ(bytes(x->i_service_provider_name, x->i_service_provider_name_length), slice(b, 2, pl));
             EXPECT_EQ(bytes(x->i_service_name, x->i_service_name_length), slice(b, 3 + pl, sl));
             if (f.item == "dvbs-hotbird-live")
-                hotbird.insert({bytes(x->i_service_provider_name, x->i_service_provider_name_length),
-                                bytes(x->i_service_name, x->i_service_name_length)});
+                hotbird.emplace(text(x->i_service_provider_name, x->i_service_provider_name_length),
+                                text(x->i_service_name, x->i_service_name_length));
             ++services;
         } else if (w.tag == tag_of<tabrix_DecodeNetworkNameDr>() || w.tag == tag_of<tabrix_DecodeBouquetNameDr>()) {
             const tabrix_network_name_dr_t* n = tabrix_DecodeNetworkNameDr(d);
@@ -176,7 +177,7 @@ TEST(DescriptorCaptures, NamesAndTextsAreTheStreamBytes) {
     EXPECT_GT(names, 10u);
     // A Hot Bird service, its names behind the 0x05 table selector.
     const std::string provider = "\x05SkyItalia", service = "\x05" "Aljazeera Mubasher";
-    EXPECT_TRUE(hotbird.count({Bytes(provider.begin(), provider.end()), Bytes(service.begin(), service.end())}));
+    EXPECT_TRUE(hotbird.count({provider, service}));
 }
 
 // Every service of every SDT that the facts give a service descriptor has

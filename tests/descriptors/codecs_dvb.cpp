@@ -107,7 +107,8 @@ static void fields(Fields& f, const tabrix_extended_event_dr_t& x) {
     f("i_iso_639_code", x.i_iso_639_code)("i_entry_count", x.i_entry_count)("i_text_length", x.i_text_length);
     const size_t n = f.within("item", x.i_entry_count, 126);
     for (size_t i = 0; i < n; ++i) {
-        const std::string at = "[" + std::to_string(i) + "]";
+        std::string at = "[";  // (built in steps: g++ 12 at -O3 warns falsely of "[" + string)
+        at += std::to_string(i) + "]";
         f("i_item_description_length" + at, x.i_item_description_length[i])("i_item_length" + at, x.i_item_length[i]);
         f.text("p_item_description" + at, x.p_item_description[i], x.i_item_description_length[i]);
         f.text("p_item" + at, x.p_item[i], x.i_item_length[i]);
