@@ -98,6 +98,17 @@ TEST_P(DecodedFormOf, SecondDecodeReturnsTheCachedRecord) {
     }
 }
 
+// A record a decode attaches to a descriptor the library made goes with the
+// library's one release (the leak checker of the sanitizer build watches).
+TEST_P(DecodedFormOf, ReleasedWithTheLibrarysDescriptor) {
+    const Codec& c = *GetParam();
+    for (const Bytes& p : decodable_payloads(c)) {
+        Generated d(tabrix_NewDescriptor(c.tag(), uint8_t(p.size()), p.data()));
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(c.decode(d.get()), nullptr);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, DecodedFormOf, testing::ValuesIn(all_codecs()), codec_name);
 
 // A record holding more entries than one descriptor carries: the entries

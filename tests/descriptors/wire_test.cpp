@@ -5,6 +5,7 @@
 // mappings of the AAC and frequency list fields, payloads that come back
 // whole.
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "descriptors/codecs.h"
@@ -286,6 +287,69 @@ TEST(Wire, Ac3TextBeyondItsLengthIsZero) {
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(x->i_text), 4), "wxyz");
     for (int i = 4; i < 128; ++i) EXPECT_EQ(x->i_text[i], 0) << i;
+}
+
+// The tags as the standards number them, typed here rather than read from
+// the registry (whose entries give the rows their tags): the tag the
+// generator writes first, then any other the decoder takes. Codecs added
+// since are pinned by their wire rows and captures.
+struct StandardTag {
+    void* (*decode)(tabrix_descriptor_t*);
+    std::vector<uint8_t> tags;
+};
+template <auto Decode>
+StandardTag standard(std::vector<uint8_t> tags) {
+    return {&reg::detail::decode<Decode>, std::move(tags)};
+}
+
+TEST(Wire, TagsAsTheStandardsNumberThem) {
+    const StandardTag cases[] = {
+        standard<tabrix_DecodeVStreamDr>({0x02}), standard<tabrix_DecodeAStreamDr>({0x03}),
+        standard<tabrix_DecodeHierarchyDr>({0x04}), standard<tabrix_DecodeRegistrationDr>({0x05}),
+        standard<tabrix_DecodeDSAlignmentDr>({0x06}), standard<tabrix_DecodeTargetBgGridDr>({0x07}),
+        standard<tabrix_DecodeVWindowDr>({0x08}), standard<tabrix_DecodeCADr>({0x09}),
+        standard<tabrix_DecodeISO639Dr>({0x0a}), standard<tabrix_DecodeSystemClockDr>({0x0b}),
+        standard<tabrix_DecodeMxBuffUtilizationDr>({0x0c}), standard<tabrix_DecodeCopyrightDr>({0x0d}),
+        standard<tabrix_DecodeMaxBitrateDr>({0x0e}), standard<tabrix_DecodePrivateDataDr>({0x0f}),
+        standard<tabrix_DecodeSmoothingBufferDr>({0x10}), standard<tabrix_DecodeSTDDr>({0x11}),
+        standard<tabrix_DecodeIBPDr>({0x12}), standard<tabrix_DecodeCarouselIdDr>({0x13}),
+        standard<tabrix_DecodeAssociationTagDr>({0x14}), standard<tabrix_DecodeMPEG4VideoDr>({0x1b}),
+        standard<tabrix_DecodeMPEG4AudioDr>({0x1c}), standard<tabrix_DecodeNetworkNameDr>({0x40}),
+        standard<tabrix_DecodeServiceListDr>({0x41}), standard<tabrix_DecodeStuffingDr>({0x42}),
+        standard<tabrix_DecodeSatDelivSysDr>({0x43}), standard<tabrix_DecodeCableDelivSysDr>({0x44}),
+        standard<tabrix_DecodeVBIDataDr>({0x45}), standard<tabrix_DecodeBouquetNameDr>({0x47}),
+        standard<tabrix_DecodeServiceDr>({0x48}), standard<tabrix_DecodeCountryAvailability>({0x49}),
+        standard<tabrix_DecodeLinkageDr>({0x4a}), standard<tabrix_DecodeNVODReferenceDr>({0x4b}),
+        standard<tabrix_DecodeTimeShiftedServiceDr>({0x4c}), standard<tabrix_DecodeShortEventDr>({0x4d}),
+        standard<tabrix_DecodeExtendedEventDr>({0x4e}), standard<tabrix_DecodeTimeShiftedEventDr>({0x4f}),
+        standard<tabrix_DecodeComponentDr>({0x50}), standard<tabrix_DecodeStreamIdentifierDr>({0x52}),
+        standard<tabrix_DecodeCAIdentifierDr>({0x53}), standard<tabrix_DecodeContentDr>({0x54}),
+        standard<tabrix_DecodeParentalRatingDr>({0x55}), standard<tabrix_DecodeTeletextDr>({0x56, 0x46}),
+        standard<tabrix_DecodeLocalTimeOffsetDr>({0x58}), standard<tabrix_DecodeSubtitlingDr>({0x59}),
+        standard<tabrix_DecodeTerrDelivSysDr>({0x5a}), standard<tabrix_DecodePrivateDataSpecifierDr>({0x5f}),
+        standard<tabrix_DecodeFrequencyListDr>({0x62}), standard<tabrix_DecodeDataBroadcastIdDr>({0x66}),
+        standard<tabrix_DecodePDCDr>({0x69}), standard<tabrix_DecodeDefaultAuthorityDr>({0x73}),
+        standard<tabrix_DecodeContentIdDr>({0x76}), standard<tabrix_DecodeAACDr>({0x7c}),
+        standard<tabrix_DecodeAc3AudioDr>({0x81}), standard<tabrix_DecodeLCNDr>({0x83}),
+        standard<tabrix_DecodeCaptionServiceDr>({0x86}), standard<tabrix_DecodeCUEIDr>({0x8a}),
+        standard<tabrix_ExtendedChannelNameDr>({0xa0}), standard<tabrix_DecodeServiceLocationDr>({0xa1}),
+    };
+    for (const StandardTag& t : cases) {
+        const auto c = std::find_if(codecs().begin(), codecs().end(),
+                                    [&](const Codec& x) { return x.facts->decode == t.decode; });
+        ASSERT_NE(c, codecs().end()) << "no codec for the tag 0x" << std::hex << +t.tags.front();
+        SCOPED_TRACE(c->name);
+        EXPECT_EQ(std::set<uint8_t>(c->tags.begin(), c->tags.end()), std::set<uint8_t>(t.tags.begin(), t.tags.end()));
+        for (uint8_t tag : t.tags) {
+            ExactDescriptor d(tag, c->valid);
+            void* x = c->decode(d);
+            ASSERT_NE(x, nullptr) << "tag " << +tag;
+            if (!c->generates()) continue;
+            Generated g = c->generate(x, false);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->i_tag, t.tags.front());
+        }
+    }
 }
 
 }  // namespace
