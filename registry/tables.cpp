@@ -211,10 +211,33 @@ Node describe_pmt(const tabrix_pmt_t* pmt, uint16_t pid) {
     return n;
 }
 
-// Streams of type 0x86 carry splice information.
+// The registrations a descriptor list carries: CUEI (SCTE 35) and HDMV
+// (Blu-ray).
+void registrations(tabrix_descriptor_t* d, bool& cuei, bool& hdmv) {
+    for (; d; d = d->p_next) {
+        if (d->i_tag != 0x05) continue;
+        const tabrix_registration_dr_t* r = tabrix_DecodeRegistrationDr(d);
+        if (!r) continue;
+        cuei = cuei || r->i_format_identifier == TABRIX_SCTE35_CUEI;
+        hdmv = hdmv || r->i_format_identifier == 0x48444d56u;  // "HDMV"
+    }
+}
+
+// A stream of type 0x86 carries splice information, unless the program or
+// the stream is registered as Blu-ray (HDMV) and not as SCTE 35 (CUEI):
+// there 0x86 is DTS-HD audio. Every other stream is named as an elementary
+// stream, which no decoder of a fixed PID reads.
 void pmt_names(const tabrix_pmt_t* pmt, PidFound found, void* ctx) {
-    for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next)
-        if (es->i_type == 0x86) found(ctx, es->i_pid, 0xfc, 0);
+    bool program_cuei = false, program_hdmv = false;
+    registrations(pmt->p_first_descriptor, program_cuei, program_hdmv);
+    for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next) {
+        bool cuei = program_cuei, hdmv = program_hdmv;
+        registrations(es->p_first_descriptor, cuei, hdmv);
+        if (es->i_type == 0x86 && (cuei || !hdmv))
+            found(ctx, es->i_pid, 0xfc, 0);
+        else
+            found(ctx, es->i_pid, kElementaryStream, 0);
+    }
 }
 
 constexpr Typed<tabrix_pmt_t> kPmt{
