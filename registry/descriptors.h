@@ -15,6 +15,8 @@
 #include <span>
 #include <type_traits>
 
+struct tabrix_scte35_descriptor_s;
+
 namespace tabrix::registry {
 
 class Obj;
@@ -51,6 +53,9 @@ struct Descriptor {
     // Decodes and adds the decoded fields to o; false when the codec refuses
     // the descriptor.
     bool (*describe)(tabrix_descriptor_t*, Obj& o) = nullptr;
+    // A splice descriptor (context kSplice), decoded with its cue
+    // (tabrix/scte35.h): adds the decoded fields after the identifier.
+    void (*describe_splice)(const tabrix_scte35_descriptor_s*, Obj& o) = nullptr;
 };
 
 // Every entry: the MPEG-2 ones, the DVB ones, then the ATSC, SCTE and
