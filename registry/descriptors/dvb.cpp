@@ -15,6 +15,14 @@ namespace {
     return pick(v, {"not defined", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"});
 }
 
+// A language code as text; null for an empty one (three zero bytes).
+void language(Obj& o, const char* key, const uint8_t* code) {
+    o.plain_or_null(key, code[0] || code[1] || code[2] ? code3(code) : std::string());
+}
+
+// A DVB text of n bytes at p (none when p is null).
+std::string text_at(const uint8_t* p, size_t n) { return p ? dvb_text(p, n) : std::string(); }
+
 // A DVB text held in an array of capacity `cap` with `len` bytes used.
 template <class A>
 std::string text_of(const A& array, long len) {
@@ -280,10 +288,49 @@ TABRIX_DESCRIPTOR(terr_deliv_sys, 0x5a, kAnyCtx, "terrestrial_delivery_system", 
         .u("other_frequency_flag", x->i_other_frequency_flag);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x5b, kAnyCtx, "multilingual_network_name");
-TABRIX_DESCRIPTOR_NAME(0x5c, kAnyCtx, "multilingual_bouquet_name");
-TABRIX_DESCRIPTOR_NAME(0x5d, kAnyCtx, "multilingual_service_name");
-TABRIX_DESCRIPTOR_NAME(0x5e, kAnyCtx, "multilingual_component");
+// The names of a multilingual network or bouquet name, under `key`.
+void multilingual_names(const tabrix_multilingual_name_dr_t* x, Obj& o, const char* key) {
+    Arr list = o.arr("names");
+    for (size_t i = 0; i < entries(x->i_names_number, x->name); ++i) {
+        Obj e = list.obj();
+        language(e, "iso_639_language_code", x->name[i].i_iso_639_code);
+        e.text(key, text_at(x->name[i].p_name, x->name[i].i_name_length));
+    }
+}
+
+TABRIX_DESCRIPTOR(multilingual_network_name, 0x5b, kAnyCtx, "multilingual_network_name",
+                  tabrix_DecodeMultilingualNetworkNameDr, tabrix_GenMultilingualNetworkNameDr, pointers) {
+    multilingual_names(x, o, "network_name");
+}
+
+TABRIX_DESCRIPTOR(multilingual_bouquet_name, 0x5c, kAnyCtx, "multilingual_bouquet_name",
+                  tabrix_DecodeMultilingualBouquetNameDr, tabrix_GenMultilingualBouquetNameDr, pointers) {
+    multilingual_names(x, o, "bouquet_name");
+}
+
+TABRIX_DESCRIPTOR(multilingual_service_name, 0x5d, kAnyCtx, "multilingual_service_name",
+                  tabrix_DecodeMultilingualServiceNameDr, tabrix_GenMultilingualServiceNameDr, pointers) {
+    Arr list = o.arr("names");
+    for (size_t i = 0; i < entries(x->i_names_number, x->name); ++i) {
+        const auto& n = x->name[i];
+        Obj e = list.obj();
+        language(e, "iso_639_language_code", n.i_iso_639_code);
+        e.text("service_provider_name", text_at(n.p_service_provider_name, n.i_service_provider_name_length))
+            .text("service_name", text_at(n.p_service_name, n.i_service_name_length));
+    }
+}
+
+TABRIX_DESCRIPTOR(multilingual_component, 0x5e, kAnyCtx, "multilingual_component",
+                  tabrix_DecodeMultilingualComponentDr, tabrix_GenMultilingualComponentDr, pointers) {
+    o.u("component_tag", x->i_component_tag);
+    Arr list = o.arr("descriptions");
+    for (size_t i = 0; i < entries(x->i_texts_number, x->text); ++i) {
+        Obj e = list.obj();
+        language(e, "iso_639_language_code", x->text[i].i_iso_639_code);
+        e.text("text_description", text_at(x->text[i].p_text, x->text[i].i_text_length));
+    }
+}
+
 TABRIX_DESCRIPTOR_NAME(0x5f, kAnyCtx, "private_data_specifier");
 TABRIX_DESCRIPTOR_NAME(0x60, kAnyCtx, "service_move");
 TABRIX_DESCRIPTOR_NAME(0x61, kAnyCtx, "short_smoothing_buffer");
@@ -296,7 +343,14 @@ TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_Decode
 }
 
 TABRIX_DESCRIPTOR_NAME(0x63, kAnyCtx, "partial_transport_stream");
-TABRIX_DESCRIPTOR_NAME(0x64, kAnyCtx, "data_broadcast");
+TABRIX_DESCRIPTOR(data_broadcast, 0x64, kAnyCtx, "data_broadcast", tabrix_DecodeDataBroadcastDr,
+                  tabrix_GenDataBroadcastDr, zero_filled) {
+    o.hex("data_broadcast_id", x->i_data_broadcast_id, 4)
+        .u("component_tag", x->i_component_tag)
+        .bytes("selector", x->i_selector, entries(x->i_selector_length, x->i_selector));
+    language(o, "iso_639_language_code", x->i_iso_639_code);
+    o.text("text", text_of(x->i_text, x->i_text_length));
+}
 TABRIX_DESCRIPTOR_NAME(0x65, kAnyCtx, "scrambling");
 
 TABRIX_DESCRIPTOR(data_broadcast_id, 0x66, kAnyCtx, "data_broadcast_id", tabrix_DecodeDataBroadcastIdDr,
@@ -314,12 +368,36 @@ TABRIX_DESCRIPTOR(pdc, 0x69, kAnyCtx, "PDC", tabrix_DecodePDCDr, tabrix_GenPDCDr
     o.u("day", x->i_day).u("month", x->i_month).u("hour", x->i_hour).u("minute", x->i_minute).note(label);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x6a, kAnyCtx, "AC-3");
+// The flags and the fields of an AC-3 or enhanced AC-3 descriptor that
+// both carry.
+template <class R>
+void ac3_fields(const R* x, Obj& o) {
+    o.flag("component_type_flag", x->b_component_type_flag)
+        .flag("bsid_flag", x->b_bsid_flag)
+        .flag("mainid_flag", x->b_mainid_flag)
+        .flag("asvc_flag", x->b_asvc_flag);
+    if (x->b_component_type_flag) o.hex("component_type", x->i_component_type, 2);
+    if (x->b_bsid_flag) o.hex("bsid", x->i_bsid, 2);
+    if (x->b_mainid_flag) o.hex("mainid", x->i_mainid, 2);
+    if (x->b_asvc_flag) o.hex("asvc", x->i_asvc, 2);
+}
+
+TABRIX_DESCRIPTOR(ac3, 0x6a, kAnyCtx, "AC-3", tabrix_DecodeAC3Dr, tabrix_GenAC3Dr, zero_filled) {
+    ac3_fields(x, o);
+    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
 TABRIX_DESCRIPTOR_NAME(0x6b, kAnyCtx, "ancillary_data");
 TABRIX_DESCRIPTOR_NAME(0x6c, kAnyCtx, "cell_list");
 TABRIX_DESCRIPTOR_NAME(0x6d, kAnyCtx, "cell_frequency_link");
 TABRIX_DESCRIPTOR_NAME(0x6e, kAnyCtx, "announcement_support");
-TABRIX_DESCRIPTOR_NAME(0x6f, kAnyCtx, "application_signalling");
+TABRIX_DESCRIPTOR(application_signalling, 0x6f, kAnyCtx, "application_signalling",
+                  tabrix_DecodeApplicationSignallingDr, tabrix_GenApplicationSignallingDr, zero_filled) {
+    Arr list = o.arr("applications");
+    for (size_t i = 0; i < entries(x->i_entries_number, x->entry); ++i)
+        list.obj()
+            .hex("application_type", x->entry[i].i_application_type, 4)
+            .u("ait_version_number", x->entry[i].i_ait_version_number);
+}
 TABRIX_DESCRIPTOR_NAME(0x70, kAnyCtx, "adaptation_field_data");
 TABRIX_DESCRIPTOR_NAME(0x71, kAnyCtx, "service_identifier");
 TABRIX_DESCRIPTOR_NAME(0x72, kAnyCtx, "service_availability");
@@ -350,8 +428,31 @@ TABRIX_DESCRIPTOR(content_id, 0x76, kAnyCtx, "content_identifier", tabrix_Decode
 
 TABRIX_DESCRIPTOR_NAME(0x77, kAnyCtx, "time_slice_fec_identifier");
 TABRIX_DESCRIPTOR_NAME(0x78, kAnyCtx, "ECM_repetition_rate");
-TABRIX_DESCRIPTOR_NAME(0x79, kAnyCtx, "S2_satellite_delivery_system");
-TABRIX_DESCRIPTOR_NAME(0x7a, kAnyCtx, "enhanced_AC-3");
+TABRIX_DESCRIPTOR(s2_deliv_sys, 0x79, kAnyCtx, "S2_satellite_delivery_system", tabrix_DecodeS2DelivSysDr,
+                  tabrix_GenS2DelivSysDr, zero_filled) {
+    o.flag("scrambling_sequence_selector", x->b_scrambling_sequence_selector)
+        .flag("multiple_input_stream_flag", x->b_multiple_input_stream_flag)
+        .flag("backwards_compatibility_indicator", x->b_backwards_compatibility_indicator)
+        .flag("not_timeslice_flag", x->b_not_timeslice_flag)
+        .u("ts_gs_mode", x->i_ts_gs_mode)
+        .note(pick(x->i_ts_gs_mode, {"generic packetized stream", "generic continuous stream",
+                                     "generic encapsulated stream", "transport stream"}));
+    if (x->b_scrambling_sequence_selector) o.u("scrambling_sequence_index", x->i_scrambling_sequence_index);
+    if (x->b_multiple_input_stream_flag) o.u("input_stream_identifier", x->i_input_stream_identifier);
+    if (!x->b_not_timeslice_flag) o.u("timeslice_number", x->i_timeslice_number);
+}
+
+TABRIX_DESCRIPTOR(eac3, 0x7a, kAnyCtx, "enhanced_AC-3", tabrix_DecodeEAC3Dr, tabrix_GenEAC3Dr, zero_filled) {
+    ac3_fields(x, o);
+    o.flag("mixinfoexists", x->b_mixinfoexists)
+        .flag("substream1_flag", x->b_substream1_flag)
+        .flag("substream2_flag", x->b_substream2_flag)
+        .flag("substream3_flag", x->b_substream3_flag);
+    if (x->b_substream1_flag) o.hex("substream1", x->i_substream1, 2);
+    if (x->b_substream2_flag) o.hex("substream2", x->i_substream2, 2);
+    if (x->b_substream3_flag) o.hex("substream3", x->i_substream3, 2);
+    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
 TABRIX_DESCRIPTOR_NAME(0x7b, kAnyCtx, "DTS");
 
 TABRIX_DESCRIPTOR(aac, 0x7c, kAnyCtx, "AAC", tabrix_DecodeAACDr, tabrix_GenAACDr, pointers) {
@@ -361,7 +462,15 @@ TABRIX_DESCRIPTOR(aac, 0x7c, kAnyCtx, "AAC", tabrix_DecodeAACDr, tabrix_GenAACDr
 }
 
 TABRIX_DESCRIPTOR_NAME(0x7d, kAnyCtx, "XAIT_location");
-TABRIX_DESCRIPTOR_NAME(0x7e, kAnyCtx, "FTA_content_management");
+TABRIX_DESCRIPTOR(fta_content_management, 0x7e, kAnyCtx, "FTA_content_management",
+                  tabrix_DecodeFTAContentManagementDr, tabrix_GenFTAContentManagementDr, zero_filled) {
+    o.flag("user_defined", x->b_user_defined)
+        .flag("do_not_scramble", x->b_do_not_scramble)
+        .u("control_remote_access_over_internet", x->i_control_remote_access_over_internet)
+        .note(pick(x->i_control_remote_access_over_internet,
+                   {"redistribution allowed", "managed domain only", "managed domain, after a delay", "not allowed"}))
+        .flag("do_not_apply_revocation", x->b_do_not_apply_revocation);
+}
 TABRIX_DESCRIPTOR_NAME(0x7f, kAnyCtx, "extension");
 
 }  // namespace
