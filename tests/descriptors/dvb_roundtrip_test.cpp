@@ -97,15 +97,15 @@ void lowered(uint8_t R::*count, unsigned given, unsigned lowered, unsigned carri
 }
 
 TEST(DvbRoundTrip, CountsLoweredInTheCallersRecord) {
-    for (unsigned given : {86u, 255u}) lowered(&tabrix_vbi_dr_t::i_services_number, given, 85, 85);
+    for (unsigned given : {128u, 255u}) lowered(&tabrix_vbi_dr_t::i_services_number, given, 127, 127);
     for (unsigned given : {43u, 44u, 255u}) lowered(&tabrix_nvod_ref_dr_t::i_references_number, given, 43, 42);
     for (unsigned given : {128u, 255u}) lowered(&tabrix_ca_identifier_dr_t::i_number, given, 127, 127);
-    for (unsigned given : {65u, 255u}) lowered(&tabrix_content_dr_t::i_contents_number, given, 64, 64);
+    for (unsigned given : {128u, 255u}) lowered(&tabrix_content_dr_t::i_contents_number, given, 127, 127);
     for (unsigned given : {64u, 65u, 255u}) lowered(&tabrix_parental_rating_dr_t::i_ratings_number, given, 64, 63);
     for (unsigned given : {52u, 255u}) lowered(&tabrix_teletext_dr_t::i_pages_number, given, 51, 51);
     for (unsigned given : {20u, 255u})
         lowered(&tabrix_local_time_offset_dr_t::i_local_time_offsets_number, given, 19, 19);
-    for (unsigned given : {21u, 255u}) lowered(&tabrix_subtitling_dr_t::i_subtitles_number, given, 20, 20);
+    for (unsigned given : {32u, 255u}) lowered(&tabrix_subtitling_dr_t::i_subtitles_number, given, 31, 31);
 
     // Name lengths above 252 come down to 252 each.
     auto s = record<tabrix_service_dr_t>();
@@ -126,14 +126,14 @@ TEST(DvbRoundTrip, CountsLoweredInTheCallersRecord) {
 // as it was.
 TEST(DvbRoundTrip, RefusedGenerations) {
     auto list = record<tabrix_service_list_dr_t>();
-    list->i_service_count = 64;
+    list->i_service_count = 86;
     EXPECT_EQ(gen(*list), nullptr);
-    EXPECT_EQ(list->i_service_count, 64);
+    EXPECT_EQ(list->i_service_count, 86);
 
     auto countries = record<tabrix_country_availability_dr_t>();
-    countries->i_code_count = 84;
+    countries->i_code_count = 85;
     EXPECT_EQ(gen(*countries), nullptr);
-    EXPECT_EQ(countries->i_code_count, 84);
+    EXPECT_EQ(countries->i_code_count, 85);
 
     struct Linkage {
         uint8_t type, handover, origin;

@@ -373,7 +373,7 @@ std::vector<Rule> rules() {
     };
     return {
         rule<tabrix_network_name_dr_t>(any),
-        rule<tabrix_service_list_dr_t>(multiple(3, 3, 189)),
+        rule<tabrix_service_list_dr_t>(multiple(3, 3, 255)),
         rule<tabrix_stuffing_dr_t>(any),
         rule<tabrix_sat_deliv_sys_dr_t>(at_least(11)),
         rule<tabrix_cable_deliv_sys_dr_t>(at_least(11)),
@@ -381,7 +381,7 @@ std::vector<Rule> rules() {
         rule<tabrix_vbi_dr_t>(multiple(2, 0, 255)),
         rule<tabrix_bouquet_name_dr_t>(any),
         rule<tabrix_service_dr_t>(at_least(3)),
-        rule<tabrix_country_availability_dr_t>([](unsigned l) { return l % 3 == 1 && l <= 250; }),
+        rule<tabrix_country_availability_dr_t>([](unsigned l) { return l % 3 == 1; }),
         // zero bytes: an ordinary linkage type
         rule<tabrix_linkage_dr_t>(at_least(7)),
         rule<tabrix_nvod_ref_dr_t>(multiple(6, 6, 252)),
