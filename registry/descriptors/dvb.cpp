@@ -20,6 +20,9 @@ void language(Obj& o, const char* key, const uint8_t* code) {
     o.plain_or_null(key, code[0] || code[1] || code[2] ? code3(code) : std::string());
 }
 
+// Bytes shown as they stand, as text (no character table applies).
+std::string raw_text(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+
 // A DVB text of n bytes at p (none when p is null).
 std::string text_at(const uint8_t* p, size_t n) { return p ? dvb_text(p, n) : std::string(); }
 
@@ -332,8 +335,20 @@ TABRIX_DESCRIPTOR(multilingual_component, 0x5e, kAnyCtx, "multilingual_component
 }
 
 TABRIX_DESCRIPTOR_NAME(0x5f, kAnyCtx, "private_data_specifier");
-TABRIX_DESCRIPTOR_NAME(0x60, kAnyCtx, "service_move");
-TABRIX_DESCRIPTOR_NAME(0x61, kAnyCtx, "short_smoothing_buffer");
+TABRIX_DESCRIPTOR(service_move, 0x60, kAnyCtx, "service_move", tabrix_DecodeServiceMoveDr, tabrix_GenServiceMoveDr,
+                  zero_filled) {
+    o.u("new_original_network_id", x->i_new_original_network_id)
+        .u("new_transport_stream_id", x->i_new_transport_stream_id)
+        .u("new_service_id", x->i_new_service_id);
+}
+
+TABRIX_DESCRIPTOR(short_smoothing_buffer, 0x61, kAnyCtx, "short_smoothing_buffer",
+                  tabrix_DecodeShortSmoothingBufferDr, tabrix_GenShortSmoothingBufferDr, zero_filled) {
+    o.u("sb_size", x->i_sb_size)
+        .note(pick(x->i_sb_size, {"DVB reserved", "1536 bytes", "DVB reserved", "DVB reserved"}))
+        .u("sb_leak_rate", x->i_sb_leak_rate)
+        .bytes("dvb_reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
+}
 
 TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_DecodeFrequencyListDr, nullptr, flat) {
     o.u("coding_type", x->i_coding_type).note(pick(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
@@ -342,7 +357,19 @@ TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_Decode
         list.u(x->i_centre_frequencies[i]);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x63, kAnyCtx, "partial_transport_stream");
+// A rate in units of 400 bit/s.
+void rate_400(Obj& o, const char* key, uint32_t v) { o.u(key, v).note(fixed_point(uint64_t(v) * 4, 4) + " Mbit/s"); }
+
+TABRIX_DESCRIPTOR(partial_ts, 0x63, kAnyCtx, "partial_transport_stream", tabrix_DecodePartialTSDr,
+                  tabrix_GenPartialTSDr, zero_filled) {
+    rate_400(o, "peak_rate", x->i_peak_rate);
+    if (x->i_minimum_overall_smoothing_rate == 0x3fffff)
+        o.u("minimum_overall_smoothing_rate", x->i_minimum_overall_smoothing_rate).note("undefined");
+    else
+        rate_400(o, "minimum_overall_smoothing_rate", x->i_minimum_overall_smoothing_rate);
+    o.u("maximum_overall_smoothing_buffer", x->i_maximum_overall_smoothing_buffer);
+    if (x->i_maximum_overall_smoothing_buffer == 0x3fff) o.note("undefined");
+}
 TABRIX_DESCRIPTOR(data_broadcast, 0x64, kAnyCtx, "data_broadcast", tabrix_DecodeDataBroadcastDr,
                   tabrix_GenDataBroadcastDr, zero_filled) {
     o.hex("data_broadcast_id", x->i_data_broadcast_id, 4)
@@ -351,15 +378,33 @@ TABRIX_DESCRIPTOR(data_broadcast, 0x64, kAnyCtx, "data_broadcast", tabrix_Decode
     language(o, "iso_639_language_code", x->i_iso_639_code);
     o.text("text", text_of(x->i_text, x->i_text_length));
 }
-TABRIX_DESCRIPTOR_NAME(0x65, kAnyCtx, "scrambling");
+TABRIX_DESCRIPTOR(scrambling, 0x65, kAnyCtx, "scrambling", tabrix_DecodeScramblingDr, tabrix_GenScramblingDr,
+                  zero_filled) {
+    o.hex("scrambling_mode", x->i_scrambling_mode, 2);
+    switch (x->i_scrambling_mode) {
+    case 0x01: o.note("DVB-CSA1"); break;
+    case 0x02: o.note("DVB-CSA2"); break;
+    case 0x03: o.note("DVB-CSA3, standard mode"); break;
+    case 0x04: o.note("DVB-CSA3, minimally enhanced mode"); break;
+    case 0x05: o.note("DVB-CSA3, fully enhanced mode"); break;
+    case 0x10: o.note("DVB-CISSA version 1"); break;
+    default: break;
+    }
+}
 
 TABRIX_DESCRIPTOR(data_broadcast_id, 0x66, kAnyCtx, "data_broadcast_id", tabrix_DecodeDataBroadcastIdDr,
                   nullptr, pointers) {
     o.hex("data_broadcast_id", x->i_data_broadcast_id, 4).bytes("id_selector", x->p_id_selector, x->i_id_selector_len);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x67, kAnyCtx, "transport_stream");
-TABRIX_DESCRIPTOR_NAME(0x68, kAnyCtx, "DSNG");
+TABRIX_DESCRIPTOR(transport_stream, 0x67, kAnyCtx, "transport_stream", tabrix_DecodeTransportStreamDr,
+                  tabrix_GenTransportStreamDr, zero_filled) {
+    o.text("byte", raw_text(x->i_bytes, x->i_length));
+}
+
+TABRIX_DESCRIPTOR(dsng, 0x68, kAnyCtx, "DSNG", tabrix_DecodeDSNGDr, tabrix_GenDSNGDr, zero_filled) {
+    o.text("byte", raw_text(x->i_bytes, x->i_length));
+}
 
 TABRIX_DESCRIPTOR(pdc, 0x69, kAnyCtx, "PDC", tabrix_DecodePDCDr, tabrix_GenPDCDr, flat) {
     char label[32];
@@ -386,10 +431,78 @@ TABRIX_DESCRIPTOR(ac3, 0x6a, kAnyCtx, "AC-3", tabrix_DecodeAC3Dr, tabrix_GenAC3D
     ac3_fields(x, o);
     o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
 }
-TABRIX_DESCRIPTOR_NAME(0x6b, kAnyCtx, "ancillary_data");
-TABRIX_DESCRIPTOR_NAME(0x6c, kAnyCtx, "cell_list");
-TABRIX_DESCRIPTOR_NAME(0x6d, kAnyCtx, "cell_frequency_link");
-TABRIX_DESCRIPTOR_NAME(0x6e, kAnyCtx, "announcement_support");
+TABRIX_DESCRIPTOR(ancillary_data, 0x6b, kAnyCtx, "ancillary_data", tabrix_DecodeAncillaryDataDr,
+                  tabrix_GenAncillaryDataDr, zero_filled) {
+    o.hex("ancillary_data_identifier", x->i_ancillary_data_identifier, 2);
+}
+
+TABRIX_DESCRIPTOR(cell_list, 0x6c, kAnyCtx, "cell_list", tabrix_DecodeCellListDr, tabrix_GenCellListDr, zero_filled) {
+    Arr cells = o.arr("cells");
+    size_t next = 0;
+    for (size_t i = 0; i < entries(x->i_cells_number, x->cell); ++i) {
+        const auto& c = x->cell[i];
+        Obj e = cells.obj();
+        e.u("cell_id", c.i_cell_id)
+            .u("cell_latitude", c.i_cell_latitude)
+            .u("cell_longitude", c.i_cell_longitude)
+            .u("cell_extent_of_latitude", c.i_cell_extent_of_latitude)
+            .u("cell_extent_of_longitude", c.i_cell_extent_of_longitude);
+        Arr subs = e.arr("subcells");
+        for (unsigned k = 0; k < c.i_subcells_number && next < std::size(x->subcell); ++k, ++next) {
+            const auto& s = x->subcell[next];
+            subs.obj()
+                .u("cell_id_extension", s.i_cell_id_extension)
+                .u("subcell_latitude", s.i_subcell_latitude)
+                .u("subcell_longitude", s.i_subcell_longitude)
+                .u("subcell_extent_of_latitude", s.i_subcell_extent_of_latitude)
+                .u("subcell_extent_of_longitude", s.i_subcell_extent_of_longitude);
+        }
+    }
+}
+
+// A frequency in units of 10 Hz.
+void frequency_10hz(Obj& o, const char* key, uint32_t v) { o.u(key, v).note(fixed_point(v, 5) + " MHz"); }
+
+TABRIX_DESCRIPTOR(cell_frequency_link, 0x6d, kAnyCtx, "cell_frequency_link", tabrix_DecodeCellFrequencyLinkDr,
+                  tabrix_GenCellFrequencyLinkDr, zero_filled) {
+    Arr cells = o.arr("cells");
+    size_t next = 0;
+    for (size_t i = 0; i < entries(x->i_cells_number, x->cell); ++i) {
+        const auto& c = x->cell[i];
+        Obj e = cells.obj();
+        e.u("cell_id", c.i_cell_id);
+        frequency_10hz(e, "frequency", c.i_frequency);
+        Arr subs = e.arr("subcells");
+        for (unsigned k = 0; k < c.i_subcells_number && next < std::size(x->subcell); ++k, ++next) {
+            Obj sub = subs.obj();
+            sub.u("cell_id_extension", x->subcell[next].i_cell_id_extension);
+            frequency_10hz(sub, "transposer_frequency", x->subcell[next].i_transposer_frequency);
+        }
+    }
+}
+
+TABRIX_DESCRIPTOR(announcement_support, 0x6e, kAnyCtx, "announcement_support", tabrix_DecodeAnnouncementSupportDr,
+                  tabrix_GenAnnouncementSupportDr, zero_filled) {
+    o.hex("announcement_support_indicator", x->i_announcement_support_indicator, 4);
+    Arr list = o.arr("announcements");
+    for (size_t i = 0; i < entries(x->i_announcements_number, x->announcement); ++i) {
+        const auto& a = x->announcement[i];
+        Obj e = list.obj();
+        e.u("announcement_type", a.i_announcement_type)
+            .note(pick(a.i_announcement_type, {"emergency alarm", "road traffic flash", "public transport flash",
+                                                "warning message", "news flash", "weather flash", "event announcement",
+                                                "personal call"}))
+            .u("reference_type", a.i_reference_type)
+            .note(pick(a.i_reference_type, {"in the usual audio stream of the service", "in another audio stream of the service",
+                                             "in another service of the same transport stream",
+                                             "in a service of another transport stream"}));
+        if (a.i_reference_type >= 1 && a.i_reference_type <= 3)
+            e.u("original_network_id", a.i_original_network_id)
+                .u("transport_stream_id", a.i_transport_stream_id)
+                .u("service_id", a.i_service_id)
+                .u("component_tag", a.i_component_tag);
+    }
+}
 TABRIX_DESCRIPTOR(application_signalling, 0x6f, kAnyCtx, "application_signalling",
                   tabrix_DecodeApplicationSignallingDr, tabrix_GenApplicationSignallingDr, zero_filled) {
     Arr list = o.arr("applications");
@@ -398,9 +511,22 @@ TABRIX_DESCRIPTOR(application_signalling, 0x6f, kAnyCtx, "application_signalling
             .hex("application_type", x->entry[i].i_application_type, 4)
             .u("ait_version_number", x->entry[i].i_ait_version_number);
 }
-TABRIX_DESCRIPTOR_NAME(0x70, kAnyCtx, "adaptation_field_data");
-TABRIX_DESCRIPTOR_NAME(0x71, kAnyCtx, "service_identifier");
-TABRIX_DESCRIPTOR_NAME(0x72, kAnyCtx, "service_availability");
+TABRIX_DESCRIPTOR(adaptation_field_data, 0x70, kAnyCtx, "adaptation_field_data", tabrix_DecodeAdaptationFieldDataDr,
+                  tabrix_GenAdaptationFieldDataDr, zero_filled) {
+    o.hex("adaptation_field_data_identifier", x->i_adaptation_field_data_identifier, 2);
+}
+
+TABRIX_DESCRIPTOR(service_identifier, 0x71, kAnyCtx, "service_identifier", tabrix_DecodeServiceIdentifierDr,
+                  tabrix_GenServiceIdentifierDr, zero_filled) {
+    o.text("textual_service_identifier", raw_text(x->i_bytes, x->i_length));
+}
+
+TABRIX_DESCRIPTOR(service_availability, 0x72, kAnyCtx, "service_availability", tabrix_DecodeServiceAvailabilityDr,
+                  tabrix_GenServiceAvailabilityDr, zero_filled) {
+    o.flag("availability_flag", x->b_availability_flag);
+    Arr list = o.arr("cell_ids");
+    for (size_t i = 0; i < entries(x->i_cells_number, x->i_cell_id); ++i) list.u(x->i_cell_id[i]);
+}
 
 TABRIX_DESCRIPTOR(default_authority, 0x73, kAnyCtx, "default_authority", tabrix_DecodeDefaultAuthorityDr,
                   nullptr, flat) {
@@ -408,8 +534,19 @@ TABRIX_DESCRIPTOR(default_authority, 0x73, kAnyCtx, "default_authority", tabrix_
     o.text("default_authority", std::string(a, strnlen(a, std::size(x->i_authority))));
 }
 
-TABRIX_DESCRIPTOR_NAME(0x74, kAnyCtx, "related_content");
-TABRIX_DESCRIPTOR_NAME(0x75, kAnyCtx, "TVA_id");
+TABRIX_DESCRIPTOR(related_content, 0x74, kAnyCtx, "related_content", tabrix_DecodeRelatedContentDr,
+                  tabrix_GenRelatedContentDr, zero_filled) {
+    o.bytes("reserved_future_use", x->i_bytes, x->i_length);
+}
+
+TABRIX_DESCRIPTOR(tva_id, 0x75, kAnyCtx, "TVA_id", tabrix_DecodeTVAIdDr, tabrix_GenTVAIdDr, zero_filled) {
+    Arr list = o.arr("tva_ids");
+    for (size_t i = 0; i < entries(x->i_ids_number, x->id); ++i)
+        list.obj()
+            .u("tva_id", x->id[i].i_tva_id)
+            .u("running_status", x->id[i].i_running_status)
+            .note(running_status_name(x->id[i].i_running_status));
+}
 
 TABRIX_DESCRIPTOR(content_id, 0x76, kAnyCtx, "content_identifier", tabrix_DecodeContentIdDr, nullptr, flat) {
     Arr list = o.arr("crids");
@@ -426,8 +563,24 @@ TABRIX_DESCRIPTOR(content_id, 0x76, kAnyCtx, "content_identifier", tabrix_Decode
     }
 }
 
-TABRIX_DESCRIPTOR_NAME(0x77, kAnyCtx, "time_slice_fec_identifier");
-TABRIX_DESCRIPTOR_NAME(0x78, kAnyCtx, "ECM_repetition_rate");
+TABRIX_DESCRIPTOR(time_slice_fec_id, 0x77, kAnyCtx, "time_slice_fec_identifier", tabrix_DecodeTimeSliceFecIdDr,
+                  tabrix_GenTimeSliceFecIdDr, zero_filled) {
+    o.flag("time_slicing", x->b_time_slicing)
+        .u("mpe_fec", x->i_mpe_fec)
+        .u("frame_size", x->i_frame_size)
+        .u("max_burst_duration", x->i_max_burst_duration)
+        .u("max_average_rate", x->i_max_average_rate)
+        .u("time_slice_fec_id", x->i_time_slice_fec_id)
+        .bytes("id_selector", x->i_id_selector, entries(x->i_id_selector_length, x->i_id_selector));
+}
+
+TABRIX_DESCRIPTOR(ecm_repetition_rate, 0x78, kAnyCtx, "ECM_repetition_rate", tabrix_DecodeECMRepetitionRateDr,
+                  tabrix_GenECMRepetitionRateDr, zero_filled) {
+    o.hex("ca_system_id", x->i_ca_system_id, 4)
+        .u("ecm_repetition_rate", x->i_ecm_repetition_rate)
+        .note(std::to_string(x->i_ecm_repetition_rate) + " ms")
+        .bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+}
 TABRIX_DESCRIPTOR(s2_deliv_sys, 0x79, kAnyCtx, "S2_satellite_delivery_system", tabrix_DecodeS2DelivSysDr,
                   tabrix_GenS2DelivSysDr, zero_filled) {
     o.flag("scrambling_sequence_selector", x->b_scrambling_sequence_selector)
@@ -453,7 +606,16 @@ TABRIX_DESCRIPTOR(eac3, 0x7a, kAnyCtx, "enhanced_AC-3", tabrix_DecodeEAC3Dr, tab
     if (x->b_substream3_flag) o.hex("substream3", x->i_substream3, 2);
     o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
 }
-TABRIX_DESCRIPTOR_NAME(0x7b, kAnyCtx, "DTS");
+TABRIX_DESCRIPTOR(dts, 0x7b, kAnyCtx, "DTS", tabrix_DecodeDTSDr, tabrix_GenDTSDr, zero_filled) {
+    o.u("sample_rate_code", x->i_sample_rate_code)
+        .u("bit_rate_code", x->i_bit_rate_code)
+        .u("nblks", x->i_nblks)
+        .u("fsize", x->i_fsize)
+        .u("surround_mode", x->i_surround_mode)
+        .flag("lfe_flag", x->b_lfe_flag)
+        .u("extended_surround_flag", x->i_extended_surround_flag)
+        .bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
 
 TABRIX_DESCRIPTOR(aac, 0x7c, kAnyCtx, "AAC", tabrix_DecodeAACDr, tabrix_GenAACDr, pointers) {
     o.hex("profile_and_level", unsigned(x->i_profile_and_level), 2).flag("aac_type_flag", x->b_type);
@@ -461,7 +623,13 @@ TABRIX_DESCRIPTOR(aac, 0x7c, kAnyCtx, "AAC", tabrix_DecodeAACDr, tabrix_GenAACDr
     o.bytes("additional_info", x->p_additional_info, x->p_additional_info ? x->i_additional_info_length : 0);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x7d, kAnyCtx, "XAIT_location");
+TABRIX_DESCRIPTOR(xait_location, 0x7d, kAnyCtx, "XAIT_location", tabrix_DecodeXAITLocationDr,
+                  tabrix_GenXAITLocationDr, zero_filled) {
+    o.u("xait_original_network_id", x->i_xait_original_network_id)
+        .u("xait_service_id", x->i_xait_service_id)
+        .u("xait_version_number", x->i_xait_version_number)
+        .u("xait_update_policy", x->i_xait_update_policy);
+}
 TABRIX_DESCRIPTOR(fta_content_management, 0x7e, kAnyCtx, "FTA_content_management",
                   tabrix_DecodeFTAContentManagementDr, tabrix_GenFTAContentManagementDr, zero_filled) {
     o.flag("user_defined", x->b_user_defined)
