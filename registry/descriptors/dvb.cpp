@@ -269,9 +269,14 @@ TABRIX_DESCRIPTOR(subtitling, 0x59, kAnyCtx, "subtitling", tabrix_DecodeSubtitli
             .u("ancillary_page_id", x->subtitle[i].i_ancillary_page_id);
 }
 
+// A frequency in units of 10 Hz, also in MHz; all ones: not specified.
+void frequency_10hz(Obj& o, const char* key, uint32_t v) {
+    o.u(key, v).note(v == 0xffffffff ? std::string("not specified") : fixed_point(v, 5) + " MHz");
+}
+
 TABRIX_DESCRIPTOR(terr_deliv_sys, 0x5a, kAnyCtx, "terrestrial_delivery_system", tabrix_DecodeTerrDelivSysDr,
                   tabrix_GenTerrDelivSysDr, flat) {
-    o.u("centre_frequency", x->i_centre_frequency).note(fixed_point(x->i_centre_frequency, 5) + " MHz");
+    frequency_10hz(o, "centre_frequency", x->i_centre_frequency);
     o.u("bandwidth", x->i_bandwidth)
         .note(pick(x->i_bandwidth, {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}))
         .u("priority", x->i_priority)
@@ -368,9 +373,14 @@ TABRIX_DESCRIPTOR(short_smoothing_buffer, 0x61, kAnyCtx, "short_smoothing_buffer
 
 TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_DecodeFrequencyListDr, nullptr, flat) {
     o.u("coding_type", x->i_coding_type).note(pick(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
+    // Units of 10 kHz (satellite), 100 Hz (cable), 10 Hz (terrestrial).
+    const int decimals = x->i_coding_type == 1 ? 2 : x->i_coding_type == 2 ? 4 : 5;
     Arr list = o.arr("centre_frequencies");
-    for (size_t i = 0; i < entries(x->i_number_of_frequencies, x->i_centre_frequencies); ++i)
-        list.u(x->i_centre_frequencies[i]);
+    for (size_t i = 0; i < entries(x->i_number_of_frequencies, x->i_centre_frequencies); ++i) {
+        const uint32_t f = x->i_centre_frequencies[i];
+        list.u(f);
+        if (x->i_coding_type != 0) list.note(f == 0xffffffff ? std::string("not specified") : fixed_point(f, decimals) + " MHz");
+    }
 }
 
 // A rate in units of 400 bit/s.
@@ -475,9 +485,6 @@ TABRIX_DESCRIPTOR(cell_list, 0x6c, kAnyCtx, "cell_list", tabrix_DecodeCellListDr
         }
     }
 }
-
-// A frequency in units of 10 Hz.
-void frequency_10hz(Obj& o, const char* key, uint32_t v) { o.u(key, v).note(fixed_point(v, 5) + " MHz"); }
 
 TABRIX_DESCRIPTOR(cell_frequency_link, 0x6d, kAnyCtx, "cell_frequency_link", tabrix_DecodeCellFrequencyLinkDr,
                   tabrix_GenCellFrequencyLinkDr, zero_filled) {
