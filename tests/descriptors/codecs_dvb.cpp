@@ -257,29 +257,30 @@ static void fields(Fields& f, const tabrix_dsng_dr_t& x) { whole_payload_fields(
 static void fields(Fields& f, const tabrix_service_identifier_dr_t& x) { whole_payload_fields(f, x); }
 static void fields(Fields& f, const tabrix_related_content_dr_t& x) { whole_payload_fields(f, x); }
 // An optional field of AC-3 and enhanced AC-3 counts only with its flag.
-static void fields(Fields& f, const tabrix_ac3_dr_t& x) {
+// The flags and fields both carry; then `more`, then the additional info.
+template <class R, class More>
+void ac3_common_fields(Fields& f, const R& x, More more) {
     f("b_component_type_flag", x.b_component_type_flag)("b_bsid_flag", x.b_bsid_flag)("b_mainid_flag", x.b_mainid_flag);
-    f("b_asvc_flag", x.b_asvc_flag)("i_reserved_flags", x.i_reserved_flags);
+    f("b_asvc_flag", x.b_asvc_flag);
     if (x.b_component_type_flag) f("i_component_type", x.i_component_type);
     if (x.b_bsid_flag) f("i_bsid", x.i_bsid);
     if (x.b_mainid_flag) f("i_mainid", x.i_mainid);
     if (x.b_asvc_flag) f("i_asvc", x.i_asvc);
+    more();
     f("i_additional_info_length", x.i_additional_info_length);
     f.bytes("i_additional_info", x.i_additional_info, x.i_additional_info_length);
 }
+static void fields(Fields& f, const tabrix_ac3_dr_t& x) {
+    ac3_common_fields(f, x, [&] { f("i_reserved_flags", x.i_reserved_flags); });
+}
 static void fields(Fields& f, const tabrix_eac3_dr_t& x) {
-    f("b_component_type_flag", x.b_component_type_flag)("b_bsid_flag", x.b_bsid_flag)("b_mainid_flag", x.b_mainid_flag);
-    f("b_asvc_flag", x.b_asvc_flag)("b_mixinfoexists", x.b_mixinfoexists)("b_substream1_flag", x.b_substream1_flag);
-    f("b_substream2_flag", x.b_substream2_flag)("b_substream3_flag", x.b_substream3_flag);
-    if (x.b_component_type_flag) f("i_component_type", x.i_component_type);
-    if (x.b_bsid_flag) f("i_bsid", x.i_bsid);
-    if (x.b_mainid_flag) f("i_mainid", x.i_mainid);
-    if (x.b_asvc_flag) f("i_asvc", x.i_asvc);
-    if (x.b_substream1_flag) f("i_substream1", x.i_substream1);
-    if (x.b_substream2_flag) f("i_substream2", x.i_substream2);
-    if (x.b_substream3_flag) f("i_substream3", x.i_substream3);
-    f("i_additional_info_length", x.i_additional_info_length);
-    f.bytes("i_additional_info", x.i_additional_info, x.i_additional_info_length);
+    ac3_common_fields(f, x, [&] {
+        f("b_mixinfoexists", x.b_mixinfoexists)("b_substream1_flag", x.b_substream1_flag);
+        f("b_substream2_flag", x.b_substream2_flag)("b_substream3_flag", x.b_substream3_flag);
+        if (x.b_substream1_flag) f("i_substream1", x.i_substream1);
+        if (x.b_substream2_flag) f("i_substream2", x.i_substream2);
+        if (x.b_substream3_flag) f("i_substream3", x.i_substream3);
+    });
 }
 // The subcells the cells count, in the one array.
 template <class R, class Cell, class Sub>
