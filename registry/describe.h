@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <string>
@@ -44,6 +45,11 @@ namespace tabrix::registry {
 template <class A>
 size_t entries(unsigned count, const A& array) {
     return count < std::size(array) ? count : std::size(array);
+}
+
+// The name of a coded value from a list indexed by it; "reserved" past its end.
+inline std::string pick(unsigned v, std::initializer_list<const char*> names) {
+    return v < names.size() ? names.begin()[v] : "reserved";
 }
 
 // Eight (or fewer) BCD digits as a number; nibbles above 9 count as 9s.

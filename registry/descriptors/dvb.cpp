@@ -6,10 +6,6 @@
 namespace tabrix::registry {
 namespace {
 
-[[maybe_unused]] std::string pick(unsigned v, std::initializer_list<const char*> names) {
-    return v < names.size() ? names.begin()[v] : "reserved";
-}
-
 [[maybe_unused]] std::string fec_inner(unsigned v) {
     if (v == 15) return "no convolutional coding";
     return pick(v, {"not defined", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"});

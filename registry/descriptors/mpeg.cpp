@@ -4,6 +4,46 @@
 namespace tabrix::registry {
 namespace {
 
+// The names of AVC's profile_idc values.
+std::string avc_profile_name(unsigned idc) {
+    switch (idc) {
+    case 44: return "CAVLC 4:4:4 Intra";
+    case 66: return "Baseline";
+    case 77: return "Main";
+    case 83: return "Scalable Baseline";
+    case 86: return "Scalable High";
+    case 88: return "Extended";
+    case 100: return "High";
+    case 110: return "High 10";
+    case 118: return "Multiview High";
+    case 122: return "High 4:2:2";
+    case 128: return "Stereo High";
+    case 244: return "High 4:4:4 Predictive";
+    default: return {};
+    }
+}
+
+// The general_profile_idc values of HEVC.
+std::string hevc_profile_name(unsigned idc) {
+    if (idc == 0 || idc > 11) return {};
+    return pick(idc, {"", "Main", "Main 10", "Main Still Picture", "format range extensions", "high throughput",
+                      "multiview Main", "scalable Main", "3D Main", "screen content coding extensions",
+                      "scalable format range extensions", "high throughput screen content coding extensions"});
+}
+
+// level_idc is ten times the AVC level, thirty times the HEVC level.
+std::string avc_level(unsigned idc) { return "level " + fixed_point(idc, 1); }
+std::string hevc_level(unsigned idc) { return idc % 3 ? std::string() : "level " + fixed_point(idc / 3, 1); }
+
+// The picture and timing information of the AVC and HEVC timing and HRD
+// descriptors.
+template <class R>
+void describe_picture_timing(const R* x, Obj& o) {
+    o.flag("90khz_flag", x->b_90khz);
+    if (!x->b_90khz) o.u("n", x->i_n).u("k", x->i_k);
+    o.u("num_units_in_tick", x->i_num_units_in_tick);
+}
+
 TABRIX_DESCRIPTOR(vstream, 0x02, kAnyCtx, "video_stream", tabrix_DecodeVStreamDr, tabrix_GenVStreamDr, flat) {
     o.flag("multiple_frame_rate", x->b_multiple_frame_rate)
         .u("frame_rate_code", x->i_frame_rate_code)
@@ -142,10 +182,37 @@ TABRIX_DESCRIPTOR_NAME(0x24, kAnyCtx, "content_labeling");
 TABRIX_DESCRIPTOR_NAME(0x25, kAnyCtx, "metadata_pointer");
 TABRIX_DESCRIPTOR_NAME(0x26, kAnyCtx, "metadata");
 TABRIX_DESCRIPTOR_NAME(0x27, kAnyCtx, "metadata_STD");
-TABRIX_DESCRIPTOR_NAME(0x28, kAnyCtx, "AVC_video");
+TABRIX_DESCRIPTOR(avc_video, 0x28, kAnyCtx, "AVC_video", tabrix_DecodeAVCVideoDr, tabrix_GenAVCVideoDr, zero_filled) {
+    o.u("profile_idc", x->i_profile_idc).note(avc_profile_name(x->i_profile_idc))
+        .flag("constraint_set0_flag", x->b_constraint_set0)
+        .flag("constraint_set1_flag", x->b_constraint_set1)
+        .flag("constraint_set2_flag", x->b_constraint_set2)
+        .flag("constraint_set3_flag", x->b_constraint_set3)
+        .flag("constraint_set4_flag", x->b_constraint_set4)
+        .flag("constraint_set5_flag", x->b_constraint_set5)
+        .u("avc_compatible_flags", x->i_avc_compatible_flags)
+        .u("level_idc", x->i_level_idc).note(avc_level(x->i_level_idc))
+        .flag("avc_still_present", x->b_avc_still_present)
+        .flag("avc_24_hour_picture_flag", x->b_avc_24_hour_picture)
+        .flag("frame_packing_sei_not_present_flag", x->b_frame_packing_sei_not_present);
+}
 TABRIX_DESCRIPTOR_NAME(0x29, kAnyCtx, "IPMP");
-TABRIX_DESCRIPTOR_NAME(0x2a, kAnyCtx, "AVC_timing_and_HRD");
-TABRIX_DESCRIPTOR_NAME(0x2b, kAnyCtx, "MPEG-2_AAC_audio");
+TABRIX_DESCRIPTOR(avc_timing_hrd, 0x2a, kAnyCtx, "AVC_timing_and_HRD", tabrix_DecodeAVCTimingHRDDr,
+                  tabrix_GenAVCTimingHRDDr, zero_filled) {
+    o.flag("hrd_management_valid_flag", x->b_hrd_management_valid)
+        .flag("picture_and_timing_info_present", x->b_picture_and_timing_info_present);
+    if (x->b_picture_and_timing_info_present) describe_picture_timing(x, o);
+    o.flag("fixed_frame_rate_flag", x->b_fixed_frame_rate)
+        .flag("temporal_poc_flag", x->b_temporal_poc)
+        .flag("picture_to_display_conversion_flag", x->b_picture_to_display_conversion);
+}
+TABRIX_DESCRIPTOR(mpeg2_aac_audio, 0x2b, kAnyCtx, "MPEG-2_AAC_audio", tabrix_DecodeMPEG2AACAudioDr,
+                  tabrix_GenMPEG2AACAudioDr, zero_filled) {
+    o.u("mpeg2_aac_profile", x->i_mpeg2_aac_profile).note(pick(x->i_mpeg2_aac_profile, {"Main", "LC", "SSR"}))
+        .u("mpeg2_aac_channel_configuration", x->i_mpeg2_aac_channel_configuration)
+        .hex("mpeg2_aac_additional_information", x->i_mpeg2_aac_additional_information, 2)
+        .note(pick(x->i_mpeg2_aac_additional_information, {"AAC data", "AAC data with bandwidth extension"}));
+}
 TABRIX_DESCRIPTOR_NAME(0x2c, kAnyCtx, "FlexMuxTiming");
 TABRIX_DESCRIPTOR_NAME(0x2d, kAnyCtx, "MPEG-4_text");
 TABRIX_DESCRIPTOR_NAME(0x2e, kAnyCtx, "MPEG-4_audio_extension");
@@ -158,7 +225,24 @@ TABRIX_DESCRIPTOR_NAME(0x34, kAnyCtx, "MPEG2_stereoscopic_video_format");
 TABRIX_DESCRIPTOR_NAME(0x35, kAnyCtx, "stereoscopic_program_info");
 TABRIX_DESCRIPTOR_NAME(0x36, kAnyCtx, "stereoscopic_video_info");
 TABRIX_DESCRIPTOR_NAME(0x37, kAnyCtx, "transport_profile");
-TABRIX_DESCRIPTOR_NAME(0x38, kAnyCtx, "HEVC_video");
+TABRIX_DESCRIPTOR(hevc_video, 0x38, kAnyCtx, "HEVC_video", tabrix_DecodeHEVCVideoDr, tabrix_GenHEVCVideoDr, zero_filled) {
+    o.u("profile_space", x->i_profile_space)
+        .flag("tier_flag", x->b_tier).note(x->b_tier ? "High tier" : "Main tier")
+        .u("profile_idc", x->i_profile_idc).note(hevc_profile_name(x->i_profile_idc))
+        .hex("profile_compatibility_indication", x->i_profile_compatibility_indication, 8)
+        .flag("progressive_source_flag", x->b_progressive_source)
+        .flag("interlaced_source_flag", x->b_interlaced_source)
+        .flag("non_packed_constraint_flag", x->b_non_packed_constraint)
+        .flag("frame_only_constraint_flag", x->b_frame_only_constraint)
+        .hex("copied_44bits", x->i_copied_44bits, 11)
+        .u("level_idc", x->i_level_idc).note(hevc_level(x->i_level_idc))
+        .flag("temporal_layer_subset_flag", x->b_temporal_layer_subset)
+        .flag("hevc_still_present_flag", x->b_hevc_still_present)
+        .flag("hevc_24hr_picture_present_flag", x->b_hevc_24hr_picture_present)
+        .flag("sub_pic_hrd_params_not_present_flag", x->b_sub_pic_hrd_params_not_present)
+        .u("hdr_wcg_idc", x->i_hdr_wcg_idc).note(pick(x->i_hdr_wcg_idc, {"SDR", "WCG only", "HDR and WCG", "no indication"}));
+    if (x->b_temporal_layer_subset) o.u("temporal_id_min", x->i_temporal_id_min).u("temporal_id_max", x->i_temporal_id_max);
+}
 TABRIX_DESCRIPTOR_NAME(0x3f, kAnyCtx, "extension");
 
 }  // namespace
