@@ -219,7 +219,42 @@ TABRIX_DESCRIPTOR_NAME(0x2e, kAnyCtx, "MPEG-4_audio_extension");
 TABRIX_DESCRIPTOR_NAME(0x2f, kAnyCtx, "auxiliary_video_stream");
 TABRIX_DESCRIPTOR_NAME(0x30, kAnyCtx, "SVC_extension");
 TABRIX_DESCRIPTOR_NAME(0x31, kAnyCtx, "MVC_extension");
-TABRIX_DESCRIPTOR_NAME(0x32, kAnyCtx, "J2K_video");
+TABRIX_DESCRIPTOR(j2k_video, 0x32, kAnyCtx, "J2K_video", tabrix_DecodeJ2KVideoDr, tabrix_GenJ2KVideoDr, zero_filled) {
+    o.flag("extended_capability_flag", x->b_extended_capability)
+        .hex("profile_and_level", x->i_profile_and_level, 4)
+        .u("horizontal_size", x->i_horizontal_size)
+        .u("vertical_size", x->i_vertical_size)
+        .u("max_bit_rate", x->i_max_bit_rate)
+        .u("max_buffer_size", x->i_max_buffer_size)
+        .u("den_frame_rate", x->i_den_frame_rate)
+        .u("num_frame_rate", x->i_num_frame_rate);
+    if (x->b_extended_capability)
+        o.flag("stripe_flag", x->b_stripe).flag("block_flag", x->b_block).flag("mdm_flag", x->b_mdm);
+    else
+        o.u("color_specification", x->i_color_specification);
+    o.flag("still_mode", x->b_still_mode).flag("interlaced_video", x->b_interlaced_video);
+    if (x->b_extended_capability) {
+        o.u("colour_primaries", x->i_colour_primaries)
+            .u("transfer_characteristics", x->i_transfer_characteristics)
+            .u("matrix_coefficients", x->i_matrix_coefficients)
+            .flag("video_full_range_flag", x->b_video_full_range);
+        if (x->b_stripe) o.u("strp_max_idx", x->i_strp_max_idx).u("strp_height", x->i_strp_height);
+        if (x->b_block)
+            o.u("full_horizontal_size", x->i_full_horizontal_size)
+                .u("full_vertical_size", x->i_full_vertical_size)
+                .u("blk_width", x->i_blk_width)
+                .u("blk_height", x->i_blk_height)
+                .u("max_blk_idx_h", x->i_max_blk_idx_h)
+                .u("max_blk_idx_v", x->i_max_blk_idx_v)
+                .u("blk_idx_h", x->i_blk_idx_h)
+                .u("blk_idx_v", x->i_blk_idx_v);
+        if (x->b_mdm)
+            o.u("x_c0", x->i_x_c0).u("y_c0", x->i_y_c0).u("x_c1", x->i_x_c1).u("y_c1", x->i_y_c1)
+                .u("x_c2", x->i_x_c2).u("y_c2", x->i_y_c2).u("x_wp", x->i_x_wp).u("y_wp", x->i_y_wp)
+                .u("l_max", x->i_l_max).u("l_min", x->i_l_min).u("max_cll", x->i_max_cll).u("max_fall", x->i_max_fall);
+    }
+    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+}
 TABRIX_DESCRIPTOR_NAME(0x33, kAnyCtx, "MVC_operation_point");
 TABRIX_DESCRIPTOR_NAME(0x34, kAnyCtx, "MPEG2_stereoscopic_video_format");
 TABRIX_DESCRIPTOR_NAME(0x35, kAnyCtx, "stereoscopic_program_info");
@@ -243,7 +278,111 @@ TABRIX_DESCRIPTOR(hevc_video, 0x38, kAnyCtx, "HEVC_video", tabrix_DecodeHEVCVide
         .u("hdr_wcg_idc", x->i_hdr_wcg_idc).note(pick(x->i_hdr_wcg_idc, {"SDR", "WCG only", "HDR and WCG", "no indication"}));
     if (x->b_temporal_layer_subset) o.u("temporal_id_min", x->i_temporal_id_min).u("temporal_id_max", x->i_temporal_id_max);
 }
-TABRIX_DESCRIPTOR_NAME(0x3f, kAnyCtx, "extension");
+// The descriptors that an extension_descriptor_tag names.
+std::string mpeg_extension_name(unsigned tag) {
+    if (tag < 2 || tag > 0x1b) return {};
+    return pick(tag, {"", "", "ODUpdate", "HEVC_timing_and_HRD", "af_extensions", "HEVC_operation_point",
+                      "HEVC_hierarchy_extension", "green_extension", "MPEG-H_3dAudio", "MPEG-H_3dAudio_config",
+                      "MPEG-H_3dAudio_scene", "MPEG-H_3dAudio_text_label", "MPEG-H_3dAudio_multi-stream",
+                      "MPEG-H_3dAudio_DRC_loudness", "MPEG-H_3dAudio_command", "quality_extension",
+                      "virtual_segmentation", "timed_metadata_extension", "HEVC_tile_substreams", "HEVC_subregion",
+                      "JXS_video", "VVC_video", "VVC_timing_and_HRD", "EVC_video", "EVC_timing_and_HRD",
+                      "LCEVC_video", "LCEVC_linkage", "media_service_kind"});
+}
+
+void describe_hevc_timing_hrd(const tabrix_hevc_timing_hrd_t& x, Obj& o) {
+    o.flag("hrd_management_valid_flag", x.b_hrd_management_valid)
+        .flag("target_schedule_idx_not_present_flag", x.b_target_schedule_idx_not_present);
+    if (!x.b_target_schedule_idx_not_present) o.u("target_schedule_idx", x.i_target_schedule_idx);
+    o.flag("picture_and_timing_info_present_flag", x.b_picture_and_timing_info_present);
+    if (x.b_picture_and_timing_info_present) describe_picture_timing(&x, o);
+}
+
+void describe_hevc_operation_point(const tabrix_hevc_operation_point_t& x, Obj& o) {
+    Arr ptl = o.arr("profile_tier_level_info");
+    for (size_t i = 0; i < entries(x.i_num_ptl, x.i_profile_tier_level_info); ++i)
+        ptl.plain(hex_compact(x.i_profile_tier_level_info[i], 12));
+    Arr points = o.arr("operation_points");
+    for (size_t i = 0; i < entries(x.i_operation_points_count, x.operation_point); ++i) {
+        const tabrix_hevc_op_point_t& p = x.operation_point[i];
+        Obj op = points.obj();
+        op.u("target_ols", p.i_target_ols);
+        Arr es = op.arr("es");
+        for (size_t j = p.i_first_es; j < p.i_first_es + p.i_es_count && j < std::size(x.es); ++j)
+            es.obj().flag("prepend_dependencies", x.es[j].b_prepend_dependencies).u("es_reference", x.es[j].i_es_reference);
+        Arr layers = op.arr("layers");
+        for (size_t k = p.i_first_layer; k < p.i_first_layer + p.i_num_es_in_op && k < std::size(x.layer); ++k)
+            layers.obj()
+                .flag("necessary_layer_flag", x.layer[k].b_necessary_layer)
+                .flag("output_layer_flag", x.layer[k].b_output_layer)
+                .u("ptl_ref_idx", x.layer[k].i_ptl_ref_idx);
+        op.u("constant_frame_rate_info_idc", p.i_constant_frame_rate_info_idc)
+            .u("applicable_temporal_id", p.i_applicable_temporal_id);
+        if (p.i_constant_frame_rate_info_idc & 3) op.u("frame_rate_indicator", p.i_frame_rate_indicator);
+        if (p.b_avg_bit_rate_info) op.u("avg_bit_rate", p.i_avg_bit_rate);
+        if (p.b_max_bit_rate_info) op.u("max_bit_rate", p.i_max_bit_rate);
+    }
+}
+
+void describe_hevc_hierarchy_extension(const tabrix_hevc_hierarchy_extension_t& x, Obj& o) {
+    o.hex("extension_dimension_bits", x.i_extension_dimension_bits, 4)
+        .u("hierarchy_layer_index", x.i_hierarchy_layer_index)
+        .u("temporal_id", x.i_temporal_id)
+        .u("nuh_layer_id", x.i_nuh_layer_id)
+        .flag("tref_present_flag", x.b_tref_present)
+        .u("hierarchy_channel", x.i_hierarchy_channel);
+    Arr layers = o.arr("hierarchy_ext_embedded_layer_index");
+    for (size_t i = 0; i < entries(x.i_num_embedded_layers, x.i_hierarchy_ext_embedded_layer_index); ++i)
+        layers.u(x.i_hierarchy_ext_embedded_layer_index[i]);
+}
+
+void describe_green_extension(const tabrix_green_extension_t& x, Obj& o) {
+    Arr intervals = o.arr("constant_backlight_voltage_time_interval");
+    for (size_t i = 0; i < entries(x.i_num_constant_backlight_voltage_time_intervals,
+                                   x.i_constant_backlight_voltage_time_interval); ++i)
+        intervals.u(x.i_constant_backlight_voltage_time_interval[i]);
+    Arr variations = o.arr("max_variation");
+    for (size_t i = 0; i < entries(x.i_num_max_variations, x.i_max_variation); ++i) variations.u(x.i_max_variation[i]);
+}
+
+void describe_mpegh_3daudio(const tabrix_mpegh_3daudio_t& x, Obj& o) {
+    o.hex("mpegh_3da_profile_level_indication", x.i_mpegh_3da_profile_level_indication, 2)
+        .flag("interactivity_enabled", x.b_interactivity_enabled)
+        .flag("compatible_profile_sets_present", x.b_compatible_profile_sets_present)
+        .u("reference_channel_layout", x.i_reference_channel_layout);
+    if (x.b_compatible_profile_sets_present)
+        o.bytes("compatible_set_indication", x.i_compatible_set_indication,
+                entries(x.i_num_compatible_sets, x.i_compatible_set_indication));
+}
+
+void describe_quality_extension(const tabrix_quality_extension_t& x, Obj& o) {
+    o.u("field_size_bytes", x.i_field_size_bytes);
+    Arr codes = o.arr("metric_codes");
+    for (size_t i = 0; i < entries(x.i_metric_count, x.i_metric_code); ++i)
+        codes.hex(x.i_metric_code[i], 8).note(fourcc(x.i_metric_code[i]));
+}
+
+TABRIX_DESCRIPTOR(mpeg_extension, 0x3f, kAnyCtx, "extension", tabrix_DecodeMPEGExtensionDr, tabrix_GenMPEGExtensionDr,
+                  zero_filled) {
+    const unsigned tag = x->i_extension_descriptor_tag;
+    o.hex("extension_descriptor_tag", tag, 2).note(mpeg_extension_name(tag));
+    bool known = true;
+    switch (tag) {
+    case 0x03: describe_hevc_timing_hrd(x->u.hevc_timing_hrd, o); break;
+    case 0x05: describe_hevc_operation_point(x->u.hevc_operation_point, o); break;
+    case 0x06: describe_hevc_hierarchy_extension(x->u.hevc_hierarchy_extension, o); break;
+    case 0x07: describe_green_extension(x->u.green_extension, o); break;
+    case 0x08: describe_mpegh_3daudio(x->u.mpegh_3daudio, o); break;
+    case 0x0f: describe_quality_extension(x->u.quality_extension, o); break;
+    case 0x04: break;  // no fields
+    default: known = false;
+    }
+    const size_t n = entries(x->i_data_length, x->i_data);
+    if (!known)
+        o.bytes("data", x->i_data, n);
+    else if (n)
+        o.bytes("reserved", x->i_data, n);
+}
 
 }  // namespace
 
