@@ -99,6 +99,23 @@ inline void dvb_time_field(Obj& o, const char* key, uint64_t mjd_bcd) {
     }
 }
 
+// The start of every table node: type, table, pid, table_id,
+// table_id_extension, version and current_next (the last three as null for
+// tables without them: pass a negative value).
+Node table_node(uint16_t pid, const char* name, uint8_t table_id, long extension, int version, int current_next);
+
+// A descriptor list as the list field `key` of o: each entry carries tag,
+// name, length, raw bytes and the decoded form (null when there is no codec
+// or it refuses the descriptor).
+void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx);
+
+// An ATSC multiple string structure as the list field `key` of o: one
+// {language, text} per string.
+inline void strings_field(Obj& o, const char* key, const uint8_t* p, size_t n) {
+    Arr list = o.arr(key);
+    for (auto& s : atsc_strings(p, n)) list.obj().plain("language", s.lang).text("text", s.text);
+}
+
 // A BCD hh:mm:ss field, or null when not decimal.
 inline void bcd_duration_field(Obj& o, const char* key, uint32_t bcd) {
     std::string t = bcd_hms(bcd);

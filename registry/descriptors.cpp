@@ -1,10 +1,13 @@
-// The descriptor entries of every file as one list, and their index by tag.
+// The descriptor entries of every file as one list, their index by tag, and
+// a descriptor loop as the dumper shows it.
 #include "registry/descriptors.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "registry/describe.h"
 
 namespace tabrix::registry {
 
@@ -48,6 +51,25 @@ const Descriptor& detail::by_decoder(void* (*decode)(tabrix_descriptor_t*)) {
         if (d.decode == decode && !d.second_tag) return d;
     std::fprintf(stderr, "tabrix registry: a decoder without entry\n");
     std::abort();
+}
+
+void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx) {
+    Arr list = o.arr(key);
+    for (tabrix_descriptor_t* d = first; d; d = d->p_next) {
+        Obj e = list.obj();
+        e.node().style = Style::Descriptor;
+        const Descriptor* p = descriptor(d->i_tag, ctx);
+        e.hex("tag", d->i_tag, 2).plain("name", descriptor_name(d->i_tag, ctx)).u("length", d->i_length);
+        if (d->i_length && d->p_data)
+            e.bytes("raw", d->p_data, d->i_length);
+        else
+            e.bytes("raw", nullptr, 0);
+        Obj dec = e.obj("decoded");
+        if (!p || !p->describe || !p->describe(d, dec)) {
+            dec.node().kind = Kind::Null;
+            dec.node().kids.clear();
+        }
+    }
 }
 
 }  // namespace tabrix::registry

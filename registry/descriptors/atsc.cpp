@@ -65,9 +65,8 @@ TABRIX_DESCRIPTOR_NAME(0x8a, kAtsc, "cue_identifier");
 
 TABRIX_DESCRIPTOR(extended_channel_name, 0xa0, kAtsc, "extended_channel_name", tabrix_ExtendedChannelNameDr,
                   nullptr, flat) {
-    Arr list = o.arr("long_channel_name");
-    for (auto& s : atsc_strings(x->i_long_channel_name, entries(x->i_long_channel_name_length, x->i_long_channel_name)))
-        list.obj().plain("language", s.lang).text("text", s.text);
+    strings_field(o, "long_channel_name", x->i_long_channel_name,
+                  entries(x->i_long_channel_name_length, x->i_long_channel_name));
 }
 
 TABRIX_DESCRIPTOR(service_location, 0xa1, kAtsc, "service_location", tabrix_DecodeServiceLocationDr,

@@ -280,7 +280,24 @@ TABRIX_DESCRIPTOR_NAME(0x5b, kAnyCtx, "multilingual_network_name");
 TABRIX_DESCRIPTOR_NAME(0x5c, kAnyCtx, "multilingual_bouquet_name");
 TABRIX_DESCRIPTOR_NAME(0x5d, kAnyCtx, "multilingual_service_name");
 TABRIX_DESCRIPTOR_NAME(0x5e, kAnyCtx, "multilingual_component");
-TABRIX_DESCRIPTOR_NAME(0x5f, kAnyCtx, "private_data_specifier");
+
+// Who registered a private_data_specifier (ETSI TS 101 162): a few
+// well-known ones; empty for the others.
+std::string private_data_specifier_name(uint32_t v) {
+    switch (v) {
+    case 0x00000002: return "BskyB";
+    case 0x00000028: return "EACEM";
+    case 0x00000029: return "NorDig";
+    default: return {};
+    }
+}
+
+TABRIX_DESCRIPTOR(private_data_specifier, 0x5f, kAnyCtx, "private_data_specifier",
+                  tabrix_DecodePrivateDataSpecifierDr, tabrix_GenPrivateDataSpecifierDr, zero_filled) {
+    o.hex("private_data_specifier", x->i_private_data_specifier, 8)
+        .note(private_data_specifier_name(x->i_private_data_specifier));
+}
+
 TABRIX_DESCRIPTOR_NAME(0x60, kAnyCtx, "service_move");
 TABRIX_DESCRIPTOR_NAME(0x61, kAnyCtx, "short_smoothing_buffer");
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "registry/descriptors.h"
-#include "support/ext_codec.h"
+#include "descriptors/codecs.h"
 
 namespace tabrix::test {
 namespace {
