@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "descriptors/codecs.h"
+#include "support/scte35.h"
 
 namespace tabrix::test {
 
@@ -87,6 +88,194 @@ static void fields(Fields& f, const tabrix_mpeg4_audio_dr_t& x) {
     f("i_mpeg4_audio_profile_and_level", x.i_mpeg4_audio_profile_and_level);
 }
 
+static void fields(Fields& f, const tabrix_avc_video_dr_t& x) {
+    f("i_profile_idc", x.i_profile_idc)("b_constraint_set0", x.b_constraint_set0)("b_constraint_set1", x.b_constraint_set1);
+    f("b_constraint_set2", x.b_constraint_set2)("b_constraint_set3", x.b_constraint_set3);
+    f("b_constraint_set4", x.b_constraint_set4)("b_constraint_set5", x.b_constraint_set5);
+    f("i_avc_compatible_flags", x.i_avc_compatible_flags)("i_level_idc", x.i_level_idc);
+    f("b_avc_still_present", x.b_avc_still_present)("b_avc_24_hour_picture", x.b_avc_24_hour_picture);
+    f("b_frame_packing_sei_not_present", x.b_frame_packing_sei_not_present);
+}
+// N and K only without the 90 kHz time base, all three only with the timing
+// information (the AVC and HEVC timing and HRD descriptors).
+template <class R>
+static void picture_timing_fields(Fields& f, const R& x) {
+    f("b_90khz", x.b_90khz);
+    if (!x.b_90khz) f("i_n", x.i_n)("i_k", x.i_k);
+    f("i_num_units_in_tick", x.i_num_units_in_tick);
+}
+static void fields(Fields& f, const tabrix_avc_timing_hrd_dr_t& x) {
+    f("b_hrd_management_valid", x.b_hrd_management_valid);
+    f("b_picture_and_timing_info_present", x.b_picture_and_timing_info_present);
+    if (x.b_picture_and_timing_info_present) picture_timing_fields(f, x);
+    f("b_fixed_frame_rate", x.b_fixed_frame_rate)("b_temporal_poc", x.b_temporal_poc);
+    f("b_picture_to_display_conversion", x.b_picture_to_display_conversion);
+}
+static void fields(Fields& f, const tabrix_mpeg2_aac_audio_dr_t& x) {
+    f("i_mpeg2_aac_profile", x.i_mpeg2_aac_profile)("i_mpeg2_aac_channel_configuration", x.i_mpeg2_aac_channel_configuration);
+    f("i_mpeg2_aac_additional_information", x.i_mpeg2_aac_additional_information);
+}
+static void fields(Fields& f, const tabrix_j2k_video_dr_t& x) {
+    f("b_extended_capability", x.b_extended_capability)("i_profile_and_level", x.i_profile_and_level);
+    f("i_horizontal_size", x.i_horizontal_size)("i_vertical_size", x.i_vertical_size);
+    f("i_max_bit_rate", x.i_max_bit_rate)("i_max_buffer_size", x.i_max_buffer_size);
+    f("i_den_frame_rate", x.i_den_frame_rate)("i_num_frame_rate", x.i_num_frame_rate);
+    f("b_still_mode", x.b_still_mode)("b_interlaced_video", x.b_interlaced_video);
+    f("i_private_data_length", x.i_private_data_length).bytes("i_private_data", x.i_private_data, x.i_private_data_length);
+    if (!x.b_extended_capability) {
+        f("i_color_specification", x.i_color_specification);
+        return;
+    }
+    f("b_stripe", x.b_stripe)("b_block", x.b_block)("b_mdm", x.b_mdm);
+    f("i_colour_primaries", x.i_colour_primaries)("i_transfer_characteristics", x.i_transfer_characteristics);
+    f("i_matrix_coefficients", x.i_matrix_coefficients)("b_video_full_range", x.b_video_full_range);
+    if (x.b_stripe) f("i_strp_max_idx", x.i_strp_max_idx)("i_strp_height", x.i_strp_height);
+    if (x.b_block) {
+        f("i_full_horizontal_size", x.i_full_horizontal_size)("i_full_vertical_size", x.i_full_vertical_size);
+        f("i_blk_width", x.i_blk_width)("i_blk_height", x.i_blk_height);
+        f("i_max_blk_idx_h", x.i_max_blk_idx_h)("i_max_blk_idx_v", x.i_max_blk_idx_v);
+        f("i_blk_idx_h", x.i_blk_idx_h)("i_blk_idx_v", x.i_blk_idx_v);
+    }
+    if (x.b_mdm) {
+        f("i_x_c0", x.i_x_c0)("i_y_c0", x.i_y_c0)("i_x_c1", x.i_x_c1)("i_y_c1", x.i_y_c1)("i_x_c2", x.i_x_c2);
+        f("i_y_c2", x.i_y_c2)("i_x_wp", x.i_x_wp)("i_y_wp", x.i_y_wp)("i_l_max", x.i_l_max)("i_l_min", x.i_l_min);
+        f("i_max_cll", x.i_max_cll)("i_max_fall", x.i_max_fall);
+    }
+}
+static void fields(Fields& f, const tabrix_hevc_video_dr_t& x) {
+    f("i_profile_space", x.i_profile_space)("b_tier", x.b_tier)("i_profile_idc", x.i_profile_idc);
+    f("i_profile_compatibility_indication", x.i_profile_compatibility_indication);
+    f("b_progressive_source", x.b_progressive_source)("b_interlaced_source", x.b_interlaced_source);
+    f("b_non_packed_constraint", x.b_non_packed_constraint)("b_frame_only_constraint", x.b_frame_only_constraint);
+    f("i_copied_44bits", x.i_copied_44bits)("i_level_idc", x.i_level_idc);
+    f("b_temporal_layer_subset", x.b_temporal_layer_subset)("b_hevc_still_present", x.b_hevc_still_present);
+    f("b_hevc_24hr_picture_present", x.b_hevc_24hr_picture_present);
+    f("b_sub_pic_hrd_params_not_present", x.b_sub_pic_hrd_params_not_present)("i_hdr_wcg_idc", x.i_hdr_wcg_idc);
+    if (x.b_temporal_layer_subset) f("i_temporal_id_min", x.i_temporal_id_min)("i_temporal_id_max", x.i_temporal_id_max);
+}
+// The body of the extension tag; bytes alone for a tag without one.
+static void fields(Fields& f, const tabrix_mpeg_extension_dr_t& x) {
+    f("i_extension_descriptor_tag", x.i_extension_descriptor_tag);
+    f("i_data_length", x.i_data_length).bytes("i_data", x.i_data, x.i_data_length);
+    switch (x.i_extension_descriptor_tag) {
+    case 0x03: {
+        const tabrix_hevc_timing_hrd_t& b = x.u.hevc_timing_hrd;
+        f("b_hrd_management_valid", b.b_hrd_management_valid);
+        f("b_target_schedule_idx_not_present", b.b_target_schedule_idx_not_present);
+        if (!b.b_target_schedule_idx_not_present) f("i_target_schedule_idx", b.i_target_schedule_idx);
+        f("b_picture_and_timing_info_present", b.b_picture_and_timing_info_present);
+        if (b.b_picture_and_timing_info_present) picture_timing_fields(f, b);
+        break;
+    }
+    case 0x05: {
+        const tabrix_hevc_operation_point_t& b = x.u.hevc_operation_point;
+        f("i_num_ptl", b.i_num_ptl);
+        f.list("ptl", b.i_profile_tier_level_info, b.i_num_ptl, [](Fields& f, const uint8_t (&p)[12]) { f("info", p); });
+        f("i_operation_points_count", b.i_operation_points_count);
+        f.list("point", b.operation_point, b.i_operation_points_count, [&b](Fields& f, const tabrix_hevc_op_point_t& p) {
+            f("i_target_ols", p.i_target_ols)("i_es_count", p.i_es_count)("i_num_es_in_op", p.i_num_es_in_op);
+            const size_t es = f.within("es", p.i_first_es + p.i_es_count, std::size(b.es));
+            for (size_t j = p.i_first_es; j < es; ++j)
+                f("es.b_prepend_dependencies", b.es[j].b_prepend_dependencies)("es.i_es_reference", b.es[j].i_es_reference);
+            const size_t layers = f.within("layer", p.i_first_layer + p.i_num_es_in_op, std::size(b.layer));
+            for (size_t k = p.i_first_layer; k < layers; ++k)
+                f("layer.b_necessary_layer", b.layer[k].b_necessary_layer)("layer.b_output_layer", b.layer[k].b_output_layer)(
+                    "layer.i_ptl_ref_idx", b.layer[k].i_ptl_ref_idx);
+            f("b_avg_bit_rate_info", p.b_avg_bit_rate_info)("b_max_bit_rate_info", p.b_max_bit_rate_info);
+            f("i_constant_frame_rate_info_idc", p.i_constant_frame_rate_info_idc);
+            f("i_applicable_temporal_id", p.i_applicable_temporal_id);
+            if (p.i_constant_frame_rate_info_idc) f("i_frame_rate_indicator", p.i_frame_rate_indicator);
+            if (p.b_avg_bit_rate_info) f("i_avg_bit_rate", p.i_avg_bit_rate);
+            if (p.b_max_bit_rate_info) f("i_max_bit_rate", p.i_max_bit_rate);
+        });
+        break;
+    }
+    case 0x06: {
+        const tabrix_hevc_hierarchy_extension_t& b = x.u.hevc_hierarchy_extension;
+        f("i_extension_dimension_bits", b.i_extension_dimension_bits)("i_hierarchy_layer_index", b.i_hierarchy_layer_index);
+        f("i_temporal_id", b.i_temporal_id)("i_nuh_layer_id", b.i_nuh_layer_id)("b_tref_present", b.b_tref_present);
+        f("i_hierarchy_channel", b.i_hierarchy_channel)("i_num_embedded_layers", b.i_num_embedded_layers);
+        f.list("embedded", b.i_hierarchy_ext_embedded_layer_index, b.i_num_embedded_layers,
+               [](Fields& f, uint8_t v) { f("index", v); });
+        break;
+    }
+    case 0x07: {
+        const tabrix_green_extension_t& b = x.u.green_extension;
+        f("i_num_constant_backlight_voltage_time_intervals", b.i_num_constant_backlight_voltage_time_intervals);
+        f.list("interval", b.i_constant_backlight_voltage_time_interval,
+               b.i_num_constant_backlight_voltage_time_intervals, [](Fields& f, uint16_t v) { f("value", v); });
+        f("i_num_max_variations", b.i_num_max_variations);
+        f.list("variation", b.i_max_variation, b.i_num_max_variations, [](Fields& f, uint16_t v) { f("value", v); });
+        break;
+    }
+    case 0x08: {
+        const tabrix_mpegh_3daudio_t& b = x.u.mpegh_3daudio;
+        f("i_mpegh_3da_profile_level_indication", b.i_mpegh_3da_profile_level_indication);
+        f("b_interactivity_enabled", b.b_interactivity_enabled)("i_reference_channel_layout", b.i_reference_channel_layout);
+        f("b_compatible_profile_sets_present", b.b_compatible_profile_sets_present);
+        if (b.b_compatible_profile_sets_present)
+            f("i_num_compatible_sets", b.i_num_compatible_sets)
+                .bytes("i_compatible_set_indication", b.i_compatible_set_indication, b.i_num_compatible_sets);
+        break;
+    }
+    case 0x0f: {
+        const tabrix_quality_extension_t& b = x.u.quality_extension;
+        f("i_field_size_bytes", b.i_field_size_bytes)("i_metric_count", b.i_metric_count);
+        f.list("metric", b.i_metric_code, b.i_metric_count, [](Fields& f, uint32_t v) { f("code", v); });
+        break;
+    }
+    default: break;
+    }
+}
+
+// ------------------------------------------------------------ random records
+
+static void fill(tabrix_avc_video_dr_t& x, Rand& r, unsigned, Texts&) {
+    x.i_profile_idc = r.byte(), x.i_level_idc = r.byte(), x.i_avc_compatible_flags = uint8_t(r.bits(2));
+    for (bool* b : {&x.b_constraint_set0, &x.b_constraint_set1, &x.b_constraint_set2, &x.b_constraint_set3,
+                    &x.b_constraint_set4, &x.b_constraint_set5, &x.b_avc_still_present, &x.b_avc_24_hour_picture,
+                    &x.b_frame_packing_sei_not_present})
+        *b = r.bits(1);
+}
+static void fill(tabrix_hevc_video_dr_t& x, Rand& r, unsigned, Texts&) {
+    x.i_profile_space = uint8_t(r.bits(2)), x.i_profile_idc = uint8_t(r.bits(5)), x.i_profile_compatibility_indication = r.next();
+    x.i_copied_44bits = uint64_t(r.bits(12)) << 32 | r.next(), x.i_level_idc = r.byte(), x.i_hdr_wcg_idc = uint8_t(r.bits(2));
+    for (bool* b : {&x.b_tier, &x.b_progressive_source, &x.b_interlaced_source, &x.b_non_packed_constraint,
+                    &x.b_frame_only_constraint, &x.b_temporal_layer_subset, &x.b_hevc_still_present,
+                    &x.b_hevc_24hr_picture_present, &x.b_sub_pic_hrd_params_not_present})
+        *b = r.bits(1);
+    if (x.b_temporal_layer_subset) x.i_temporal_id_min = uint8_t(r.bits(3)), x.i_temporal_id_max = uint8_t(r.bits(3));
+}
+// Flags at random, each part they call for of random values, n private bytes.
+static void fill(tabrix_j2k_video_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.b_extended_capability = r.bits(1), x.i_profile_and_level = uint16_t(r.bits(15));
+    x.i_horizontal_size = r.next(), x.i_vertical_size = r.next(), x.i_max_bit_rate = r.next(), x.i_max_buffer_size = r.next();
+    x.i_den_frame_rate = uint16_t(r.bits(16)), x.i_num_frame_rate = uint16_t(r.bits(16));
+    x.b_still_mode = r.bits(1), x.b_interlaced_video = r.bits(1);
+    if (!x.b_extended_capability) {
+        x.i_color_specification = r.byte();
+    } else {
+        x.b_stripe = r.bits(1), x.b_block = r.bits(1), x.b_mdm = r.bits(1);
+        x.i_colour_primaries = r.byte(), x.i_transfer_characteristics = r.byte(), x.i_matrix_coefficients = r.byte();
+        x.b_video_full_range = r.bits(1);
+        if (x.b_stripe) x.i_strp_max_idx = r.byte(), x.i_strp_height = uint16_t(r.bits(16));
+        if (x.b_block) {
+            x.i_full_horizontal_size = r.next(), x.i_full_vertical_size = r.next();
+            x.i_blk_width = uint16_t(r.bits(16)), x.i_blk_height = uint16_t(r.bits(16));
+            x.i_max_blk_idx_h = r.byte(), x.i_max_blk_idx_v = r.byte(), x.i_blk_idx_h = r.byte(), x.i_blk_idx_v = r.byte();
+        }
+        if (x.b_mdm) {
+            for (uint16_t* v : {&x.i_x_c0, &x.i_y_c0, &x.i_x_c1, &x.i_y_c1, &x.i_x_c2, &x.i_y_c2, &x.i_x_wp, &x.i_y_wp,
+                                &x.i_max_cll, &x.i_max_fall})
+                *v = uint16_t(r.bits(16));
+            x.i_l_max = r.next(), x.i_l_min = r.next();
+        }
+    }
+    const size_t room = 255 - (x.b_extended_capability ? 28u + 3u * x.b_stripe + 16u * x.b_block + 28u * x.b_mdm : 24u);
+    x.i_private_data_length = uint8_t(n < room ? n : room);
+    r.bytes(x.i_private_data);
+}
+
 // ------------------------------------------------------------ the rows
 
 namespace {
@@ -102,6 +291,39 @@ bool association_tag_rule(const Bytes& b) { return b.size() >= 5 && 5u + b[4] <=
 Bytes counting(size_t n, uint8_t first) {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = uint8_t(first + i);
+    return b;
+}
+
+// The length the flags of an AVC timing and HRD payload call for.
+bool avc_timing_hrd_rule(const Bytes& b) {
+    if (b.empty()) return false;
+    if (!(b[0] & 0x01)) return b.size() == 2;
+    return b.size() >= 2 && b.size() == ((b[1] & 0x80) ? 7u : 15u);
+}
+Bytes avc_timing_hrd_generated(Bytes b) {
+    if (b.size() < 2) return b;
+    b[0] |= 0x7e;
+    if (b[0] & 0x01) b[1] |= 0x7f;
+    b.back() |= 0x1f;
+    return b;
+}
+bool hevc_video_rule(const Bytes& b) { return b.size() == 13 ? !(b[12] & 0x80) : b.size() == 15 && (b[12] & 0x80); }
+Bytes hevc_video_generated(Bytes b) {
+    if (b.size() >= 13) b[12] |= 0x0c;
+    if (b.size() == 15) b[13] |= 0x1f, b[14] |= 0x1f;
+    return b;
+}
+// 24 bytes, 28 and those of the parts the flags call for with the extended
+// capabilities.
+size_t j2k_fields_length(const Bytes& b) {
+    if (b.size() < 23 || !(b[0] & 0x80)) return 24;
+    return 28u + 3u * !!(b[22] & 0x80) + 16u * !!(b[22] & 0x40) + 28u * !!(b[22] & 0x20);
+}
+bool j2k_rule(const Bytes& b) { return b.size() >= 24 && b.size() >= j2k_fields_length(b); }
+Bytes j2k_generated(Bytes b) {
+    if (b.size() < 24) return b;
+    b[23] |= 0x3f;
+    if (b[0] & 0x80) b[22] |= 0x1f, b[27] |= 0x7f;
     return b;
 }
 
@@ -443,6 +665,304 @@ std::vector<Codec> mpeg_codecs() {
             .records = {{"0xff", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0xff; }},
                         {"0x29", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0x29; }}},
             .rules = {{"length 2", {0x58, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeAVCVideoDr>({
+            .accepts = by_length(exactly(4)),
+            .as_generated = reserved_set({0x00, 0x00, 0x00, 0x1f}),
+            .whole = true,
+            .wire = {{"High level 4, constraint sets 4 and 5",
+                      [](auto& x) {
+                          x.i_profile_idc = 100, x.b_constraint_set4 = true, x.b_constraint_set5 = true, x.i_level_idc = 40;
+                          x.b_frame_packing_sei_not_present = true;
+                      },
+                      hex_bytes("64 0c 28 3f")},
+                     {"Main level 3, still and 24-hour pictures",
+                      [](auto& x) {
+                          x.i_profile_idc = 77, x.b_constraint_set0 = x.b_constraint_set1 = x.b_constraint_set2 = true;
+                          x.i_avc_compatible_flags = 3, x.i_level_idc = 30, x.b_avc_still_present = true;
+                          x.b_avc_24_hour_picture = true;
+                      },
+                      hex_bytes("4d e3 1e df")}},
+            .records = {{"random", nullptr, {0}, 20}},
+            .rules = {{"length 3", hex_bytes("64 0c 28"), false}, {"length 5", hex_bytes("64 0c 28 3f 00"), false}},
+        }),
+        codec<tabrix_DecodeAVCTimingHRDDr>({
+            .accepts = by_bytes<avc_timing_hrd_rule>,
+            .as_generated = avc_timing_hrd_generated,
+            .whole = true,
+            .wire = {{"no timing information", [](auto&) {}, hex_bytes("7e 1f")},
+                     {"90 kHz",
+                      [](auto& x) {
+                          x.b_hrd_management_valid = true, x.b_picture_and_timing_info_present = true, x.b_90khz = true;
+                          x.i_num_units_in_tick = 1001, x.b_fixed_frame_rate = true, x.b_picture_to_display_conversion = true;
+                      },
+                      hex_bytes("ff ff 00 00 03 e9 bf")},
+                     {"N and K",
+                      [](auto& x) {
+                          x.b_picture_and_timing_info_present = true, x.i_n = 90000, x.i_k = 1000, x.i_num_units_in_tick = 2000;
+                          x.b_temporal_poc = true, x.b_picture_to_display_conversion = true;
+                      },
+                      hex_bytes("7f 7f 00 01 5f 90 00 00 03 e8 00 00 07 d0 7f")}},
+            .records = {{"every field at its maximum",
+                         [](auto& x) {
+                             x.b_hrd_management_valid = x.b_picture_and_timing_info_present = true;
+                             x.i_n = x.i_k = x.i_num_units_in_tick = 0xffffffff;
+                             x.b_fixed_frame_rate = x.b_temporal_poc = x.b_picture_to_display_conversion = true;
+                         }},
+                        {"flags only", [](auto& x) { x.b_temporal_poc = true; }}},
+            .rules = {{"length 1", hex_bytes("7e"), false},
+                      {"timing information missing", hex_bytes("7f 1f"), false},
+                      {"N and K missing", hex_bytes("7f 7f 00 01 5f 90 00 00 03 e8 00"), false},
+                      {"a byte too many at 90 kHz", hex_bytes("ff ff 00 00 03 e9 bf 00"), false}},
+        }),
+        codec<tabrix_DecodeMPEG2AACAudioDr>({
+            .accepts = by_length(exactly(3)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .captured = 2,
+            .wire = {{"LC stereo", [](auto& x) { x.i_mpeg2_aac_profile = 1, x.i_mpeg2_aac_channel_configuration = 2; },
+                      hex_bytes("01 02 00")},
+                     {"Main 5.1, bandwidth extension",
+                      [](auto& x) { x.i_mpeg2_aac_channel_configuration = 6, x.i_mpeg2_aac_additional_information = 1; },
+                      hex_bytes("00 06 01")}},
+            .records = {{"maximum",
+                         [](auto& x) {
+                             x.i_mpeg2_aac_profile = x.i_mpeg2_aac_channel_configuration = 0xff;
+                             x.i_mpeg2_aac_additional_information = 0xff;
+                         }}},
+            .rules = {{"length 2", hex_bytes("01 02"), false}},
+        }),
+        codec<tabrix_DecodeJ2KVideoDr>({
+            .accepts = by_bytes<j2k_rule>,
+            .as_generated = j2k_generated,
+            .whole = true,
+            .wire =
+                {
+                    {"4K, 4:2:2 colour, interlaced, a private byte",
+                     [](auto& x) {
+                         x.i_profile_and_level = 0x0102, x.i_horizontal_size = 3840, x.i_vertical_size = 2160;
+                         x.i_max_bit_rate = 0x01000000, x.i_max_buffer_size = 0x00100000, x.i_den_frame_rate = 1001;
+                         x.i_num_frame_rate = 30000, x.i_color_specification = 3, x.b_interlaced_video = true;
+                         x.i_private_data_length = 1, x.i_private_data[0] = 0xaa;
+                     },
+                     hex_bytes("0102 00000f00 00000870 01000000 00100000 03e9 7530 03 7f aa")},
+                    {"extended: stripes and mastering display",
+                     [](auto& x) {
+                         x.b_extended_capability = true, x.i_profile_and_level = 0x0001, x.i_horizontal_size = 1920;
+                         x.i_vertical_size = 1080, x.b_stripe = x.b_mdm = true, x.b_still_mode = true;
+                         x.i_colour_primaries = 9, x.i_transfer_characteristics = 16, x.i_matrix_coefficients = 9;
+                         x.b_video_full_range = true, x.i_strp_max_idx = 3, x.i_strp_height = 270;
+                         x.i_x_c0 = 1, x.i_y_c0 = 2, x.i_x_c1 = 3, x.i_y_c1 = 4, x.i_x_c2 = 5, x.i_y_c2 = 6, x.i_x_wp = 7;
+                         x.i_y_wp = 8, x.i_l_max = 10000000, x.i_l_min = 50, x.i_max_cll = 1000, x.i_max_fall = 400;
+                     },
+                     hex_bytes("8001 00000780 00000438 00000000 00000000 0000 0000 bf bf 09 10 09 ff 03 010e"
+                               "0001 0002 0003 0004 0005 0006 0007 0008 00989680 00000032 03e8 0190")},
+                    {"extended: blocks",
+                     [](auto& x) {
+                         x.b_extended_capability = x.b_block = true, x.i_full_horizontal_size = 7680;
+                         x.i_full_vertical_size = 4320, x.i_blk_width = 1920, x.i_blk_height = 1080;
+                         x.i_max_blk_idx_h = 3, x.i_max_blk_idx_v = 3, x.i_blk_idx_h = 1, x.i_blk_idx_v = 2;
+                     },
+                     hex_bytes("8000 00000000 00000000 00000000 00000000 0000 0000 5f 3f 00 00 00 7f"
+                               "00001e00 000010e0 0780 0438 03 03 01 02")},
+                },
+            .records = {{"random", nullptr, {0, 1, 40, 255}, 30}},
+            .rules = {{"23 bytes", Bytes(23, 0x00), false},
+                      {"extended in 27 bytes", cat({hex_bytes("80"), Bytes(26, 0x00)}), false},
+                      {"mastering display missing", cat({hex_bytes("80"), Bytes(21, 0x00), hex_bytes("20"), Bytes(29, 0x00)}),
+                       false}},
+        }),
+        codec<tabrix_DecodeHEVCVideoDr>({
+            .accepts = by_bytes<hevc_video_rule>,
+            .as_generated = hevc_video_generated,
+            .whole = true,
+            .captured = 3,
+            .wire =
+                {
+                    {"Main 10 level 5.1, temporal layer subset",
+                     [](auto& x) {
+                         x.i_profile_idc = 2, x.i_profile_compatibility_indication = 0x20000000;
+                         x.b_progressive_source = x.b_non_packed_constraint = x.b_frame_only_constraint = true;
+                         x.i_level_idc = 153, x.b_temporal_layer_subset = x.b_sub_pic_hrd_params_not_present = true;
+                         x.i_hdr_wcg_idc = 3;
+                     },
+                     hex_bytes("02 20000000 b00000000000 99 9f 1f 1f")},
+                    {"every other field set apart",
+                     [](auto& x) {
+                         x.i_profile_space = 2, x.b_tier = true, x.i_profile_idc = 1;
+                         x.i_profile_compatibility_indication = 0x60000000, x.b_interlaced_source = true;
+                         x.b_frame_only_constraint = true, x.i_copied_44bits = 0xabcdef01234, x.i_level_idc = 93;
+                         x.b_hevc_still_present = x.b_hevc_24hr_picture_present = true, x.i_hdr_wcg_idc = 1;
+                     },
+                     hex_bytes("a1 60000000 5abcdef01234 5d 6d")},
+                    {"temporal ids 2 to 5",
+                     [](auto& x) {
+                         x.i_profile_idc = 1, x.i_profile_compatibility_indication = 0x40000000;
+                         x.b_progressive_source = x.b_frame_only_constraint = true, x.i_level_idc = 90;
+                         x.b_temporal_layer_subset = x.b_hevc_24hr_picture_present = true;
+                         x.b_sub_pic_hrd_params_not_present = true, x.i_temporal_id_min = 2, x.i_temporal_id_max = 5;
+                     },
+                     hex_bytes("01 40000000 900000000000 5a bc 5f bf")},
+                },
+            .records = {{"random", nullptr, {0}, 30}},
+            .rules = {{"subset flag in 13 bytes", hex_bytes("02 20000000 b00000000000 99 9f"), false},
+                      {"no subset flag in 15 bytes", hex_bytes("02 20000000 b00000000000 99 1f 1f 1f"), false},
+                      {"14 bytes", hex_bytes("02 20000000 b00000000000 99 1f 1f"), false}},
+        }),
+        // The bodies of the extension tags with a syntax; the others kept as
+        // bytes.
+        codec<tabrix_DecodeMPEGExtensionDr>({
+            .accepts = zeros_by_length(at_least(1)),
+            .wire =
+                {
+                    {"HEVC timing and HRD, 90 kHz",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x03;
+                         auto& b = x.u.hevc_timing_hrd;
+                         b.b_hrd_management_valid = true, b.i_target_schedule_idx = 5;
+                         b.b_picture_and_timing_info_present = b.b_90khz = true, b.i_num_units_in_tick = 1001;
+                     },
+                     hex_bytes("03 8b ff 000003e9")},
+                    {"HEVC timing and HRD, N and K, no schedule index",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x03;
+                         auto& b = x.u.hevc_timing_hrd;
+                         b.b_target_schedule_idx_not_present = b.b_picture_and_timing_info_present = true;
+                         b.i_n = 90000, b.i_k = 1000, b.i_num_units_in_tick = 2000;
+                     },
+                     hex_bytes("03 7f 7f 00015f90 000003e8 000007d0")},
+                    {"af_extensions", [](auto& x) { x.i_extension_descriptor_tag = 0x04; }, hex_bytes("04")},
+                    {"HEVC operation point",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x05;
+                         auto& b = x.u.hevc_operation_point;
+                         b.i_num_ptl = 1;
+                         const uint8_t ptl[12] = {0x01, 0x60, 0, 0, 0, 0xb0, 0, 0, 0, 0, 0, 0x5d};
+                         std::memcpy(b.i_profile_tier_level_info[0], ptl, 12);
+                         b.i_operation_points_count = 1;
+                         auto& p = b.operation_point[0];
+                         p.i_es_count = 1, p.i_num_es_in_op = 1, p.b_avg_bit_rate_info = true;
+                         p.i_constant_frame_rate_info_idc = 1, p.i_applicable_temporal_id = 2;
+                         p.i_frame_rate_indicator = 0x3c, p.i_avg_bit_rate = 10000;
+                         b.es[0].i_es_reference = 1;
+                         b.layer[0].b_necessary_layer = b.layer[0].b_output_layer = true;
+                     },
+                     hex_bytes("05 c1 0160000000b000000000005d 01 00 01 81 c1 c0 ca f03c 002710")},
+                    {"HEVC hierarchy extension",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x06;
+                         auto& b = x.u.hevc_hierarchy_extension;
+                         b.i_extension_dimension_bits = 0x8000, b.i_hierarchy_layer_index = 1, b.i_temporal_id = 2;
+                         b.i_nuh_layer_id = 3, b.b_tref_present = true, b.i_num_embedded_layers = 2;
+                         b.i_hierarchy_channel = 4, b.i_hierarchy_ext_embedded_layer_index[1] = 5;
+                     },
+                     hex_bytes("06 8000 05 07 c2 c4 c0 c5")},
+                    {"green extension",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x07;
+                         auto& b = x.u.green_extension;
+                         b.i_num_constant_backlight_voltage_time_intervals = 1;
+                         b.i_constant_backlight_voltage_time_interval[0] = 0x1234;
+                         b.i_num_max_variations = 2, b.i_max_variation[0] = 1, b.i_max_variation[1] = 2;
+                     },
+                     hex_bytes("07 7f 1234 bf 0001 0002")},
+                    {"MPEG-H 3D audio, compatible sets",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x08;
+                         auto& b = x.u.mpegh_3daudio;
+                         b.i_mpegh_3da_profile_level_indication = 0x0d, b.b_interactivity_enabled = true;
+                         b.b_compatible_profile_sets_present = true, b.i_reference_channel_layout = 6;
+                         b.i_num_compatible_sets = 2, b.i_compatible_set_indication[0] = 0x0b;
+                         b.i_compatible_set_indication[1] = 0x0c;
+                     },
+                     hex_bytes("08 0d ff c6 02 0b 0c")},
+                    {"MPEG-H 3D audio, a reserved byte after",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x08;
+                         x.u.mpegh_3daudio.i_mpegh_3da_profile_level_indication = 0x0c;
+                         x.u.mpegh_3daudio.i_reference_channel_layout = 2;
+                         x.i_data_length = 1, x.i_data[0] = 0xaa;
+                     },
+                     hex_bytes("08 0c 3f c2 aa")},
+                    {"quality extension",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x0f;
+                         auto& b = x.u.quality_extension;
+                         b.i_field_size_bytes = 4, b.i_metric_count = 2;
+                         b.i_metric_code[0] = 0x50534e52, b.i_metric_code[1] = 0x4d53534d;
+                     },
+                     hex_bytes("0f 04 02 50534e52 4d53534d")},
+                    {"virtual segmentation kept as bytes",
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x10, x.i_data_length = 2, x.i_data[0] = 0xaa, x.i_data[1] = 0xbb; },
+                     hex_bytes("10 aa bb")},
+                },
+            .records =
+                {
+                    {"21 profile, tier and level entries",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x05;
+                         x.u.hevc_operation_point.i_num_ptl = 21;
+                         for (int i = 0; i < 21; ++i)
+                             for (int j = 0; j < 12; ++j) x.u.hevc_operation_point.i_profile_tier_level_info[i][j] = uint8_t(i * 12 + j);
+                     }},
+                    {"operation points sharing the entry arrays",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x05;
+                         auto& b = x.u.hevc_operation_point;
+                         b.i_operation_points_count = 3;
+                         for (int i = 0; i < 3; ++i) {
+                             auto& p = b.operation_point[i];
+                             p.i_target_ols = uint8_t(i), p.i_es_count = uint8_t(i + 1), p.i_first_es = uint8_t(i * 3);
+                             p.i_num_es_in_op = 2, p.i_first_layer = uint8_t(i * 2), p.b_max_bit_rate_info = i == 1;
+                             p.i_max_bit_rate = 0xffffff, p.i_constant_frame_rate_info_idc = uint8_t(i);
+                             p.i_frame_rate_indicator = 0xfff, p.i_applicable_temporal_id = 7;
+                         }
+                         for (int j = 0; j < 9; ++j) b.es[j] = {j % 2 == 0, uint8_t(63 - j)};
+                         for (int k = 0; k < 6; ++k) b.layer[k] = {k % 2 == 0, k % 3 == 0, uint8_t(k)};
+                     }},
+                    {"63 embedded layers",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x06;
+                         x.u.hevc_hierarchy_extension.i_num_embedded_layers = 63;
+                         for (int i = 0; i < 63; ++i) x.u.hevc_hierarchy_extension.i_hierarchy_ext_embedded_layer_index[i] = uint8_t(i);
+                     }},
+                    {"green extension, three each",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x07;
+                         auto& b = x.u.green_extension;
+                         b.i_num_constant_backlight_voltage_time_intervals = b.i_num_max_variations = 3;
+                         for (int i = 0; i < 3; ++i) b.i_constant_backlight_voltage_time_interval[i] = uint16_t(0xffff - i);
+                         for (int i = 0; i < 3; ++i) b.i_max_variation[i] = uint16_t(i + 1);
+                     }},
+                    {"250 compatible sets",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x08;
+                         auto& b = x.u.mpegh_3daudio;
+                         b.b_compatible_profile_sets_present = true, b.i_num_compatible_sets = 250;
+                         for (int i = 0; i < 250; ++i) b.i_compatible_set_indication[i] = uint8_t(i);
+                     }},
+                    {"63 metric codes",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x0f;
+                         x.u.quality_extension.i_metric_count = 63;
+                         for (int i = 0; i < 63; ++i) x.u.quality_extension.i_metric_code[i] = 0x01010101u * uint32_t(i);
+                     }},
+                    {"254 bytes of an unknown tag",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0xfe, x.i_data_length = 254;
+                         for (int i = 0; i < 254; ++i) x.i_data[i] = uint8_t(i);
+                     }},
+                },
+            .rules = {{"length 0", {}, false},
+                      {"HEVC timing and HRD without its flags", hex_bytes("03"), false},
+                      {"timing information cut", hex_bytes("03 7f 7f 00015f90"), false},
+                      {"a profile, tier and level entry missing", cat({hex_bytes("05 c2"), Bytes(12, 0x00)}), false},
+                      {"22 profile, tier and level entries", cat({hex_bytes("05 d6"), Bytes(253, 0x00)}), false},
+                      {"an operation point past the end", hex_bytes("05 c0 01 00 02 81"), false},
+                      {"embedded layers past the end", hex_bytes("06 8000 05 07 c2 c4 c0"), false},
+                      {"compatible sets past the end", hex_bytes("08 0d ff c6 05 01"), false},
+                      {"64 metric codes", cat({hex_bytes("0f 04 40"), Bytes(252, 0x00)}), false},
+                      {"an unknown tag alone", hex_bytes("7f"), true}},
         }),
     };
 }

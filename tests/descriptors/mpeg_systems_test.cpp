@@ -1,8 +1,8 @@
-// The MPEG-2 systems descriptors of tags 0x1d to 0x3f: payloads written out
-// by hand against the fields the dumper shows for them, the generators
-// giving each payload back, payloads the decoders refuse, any bytes under
-// these tags, and the descriptors of the captures against their reference
-// decoding.
+// The MPEG-2 systems descriptors of tags 0x1d to 0x3f as the dumper shows
+// them: payloads written out by hand against the fields of its JSON (named
+// as in ISO/IEC 13818-1's syntax tables), and the descriptors of the
+// captures against their reference decoding. Their codecs' rows are in
+// codecs_mpeg.cpp.
 #include <gtest/gtest.h>
 #include <tabrix/all.h>
 
@@ -17,29 +17,14 @@
 #include "registry/descriptors.h"
 #include "registry/node.h"
 #include "support/descriptor_walk.h"
-#include "support/ext_codec.h"
+#include "support/scte35.h"
+#include "descriptors/codecs.h"
 
 namespace tabrix::test {
 namespace {
 
 // The tags of this batch.
 bool in_batch(unsigned tag) { return (tag >= 0x1d && tag <= 0x38) || tag == 0x3f; }
-
-Bytes hex(std::string_view s) {
-    Bytes out;
-    int high = -1;
-    for (char c : s) {
-        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (v < 0) continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(uint8_t(high << 4 | v));
-            high = -1;
-        }
-    }
-    return out;
-}
 
 const registry::Descriptor& entry(uint8_t tag) {
     const registry::Descriptor* e = registry::descriptor(tag, registry::kMpeg);
@@ -115,18 +100,42 @@ const Wire wire[] = {
      R"("frame_only_constraint_flag":true,"copied_44bits":0,"level_idc":90,"temporal_layer_subset_flag":true,)"
      R"("hevc_still_present_flag":false,"hevc_24hr_picture_present_flag":true,"sub_pic_hrd_params_not_present_flag":true,)"
      R"("hdr_wcg_idc":0,"temporal_id_min":2,"temporal_id_max":5})"},
+    // J2K video: the extended capabilities with stripes and mastering
+    // display metadata.
+    {0x32, "8001 00000780 00000438 00000000 00000000 0000 0000 bf bf 09 10 09 ff 03 010e"
+           "0001 0002 0003 0004 0005 0006 0007 0008 00989680 00000032 03e8 0190",
+     R"({"extended_capability_flag":true,"profile_and_level":1,"horizontal_size":1920,"vertical_size":1080,)"
+     R"("max_bit_rate":0,"max_buffer_size":0,"den_frame_rate":0,"num_frame_rate":0,"stripe_flag":true,)"
+     R"("block_flag":false,"mdm_flag":true,"still_mode":true,"interlaced_video":false,"colour_primaries":9,)"
+     R"("transfer_characteristics":16,"matrix_coefficients":9,"video_full_range_flag":true,"strp_max_idx":3,)"
+     R"("strp_height":270,"x_c0":1,"y_c0":2,"x_c1":3,"y_c1":4,"x_c2":5,"y_c2":6,"x_wp":7,"y_wp":8,)"
+     R"("l_max":10000000,"l_min":50,"max_cll":1000,"max_fall":400,"private_data":""})"},
+    // Extension descriptors: HEVC timing and HRD, an HEVC operation point,
+    // a tag kept as bytes.
+    {0x3f, "03 8b ff 000003e9",
+     R"({"extension_descriptor_tag":3,"hrd_management_valid_flag":true,)"
+     R"("target_schedule_idx_not_present_flag":false,"target_schedule_idx":5,)"
+     R"("picture_and_timing_info_present_flag":true,"90khz_flag":true,"num_units_in_tick":1001})"},
+    {0x3f, "05 c1 0160000000b000000000005d 01 00 01 81 c1 c0 ca f03c 002710",
+     R"({"extension_descriptor_tag":5,"profile_tier_level_info":["0160000000b000000000005d"],)"
+     R"("operation_points":[{"target_ols":0,"es":[{"prepend_dependencies":false,"es_reference":1}],)"
+     R"("layers":[{"necessary_layer_flag":true,"output_layer_flag":true,"ptl_ref_idx":0}],)"
+     R"("constant_frame_rate_info_idc":1,"applicable_temporal_id":2,"frame_rate_indicator":60,)"
+     R"("avg_bit_rate":10000}]})"},
+    {0x3f, "10 aa bb",
+     R"({"extension_descriptor_tag":16,"data":"aabb"})"},
 };
 
-TEST(MpegSystemsDescriptors, WireCases) {
+TEST(MpegSystemsDescriptors, DumperFieldsOfHandWrittenPayloads) {
     for (const Wire& w : wire) {
         SCOPED_TRACE(testing::Message() << "tag 0x" << std::hex << unsigned(w.tag) << ": " << w.payload);
-        ExactDescriptor d(w.tag, hex(w.payload));
+        ExactDescriptor d(w.tag, hex_bytes(w.payload));
         EXPECT_EQ(described(d), w.fields);
     }
 }
 
 // Every codec of the batch has payloads of its own above.
-TEST(MpegSystemsDescriptors, EveryCodecHasWireCases) {
+TEST(MpegSystemsDescriptors, EveryCodecHasDumperCases) {
     std::set<unsigned> covered;
     for (const Wire& w : wire) covered.insert(w.tag);
     for (const registry::Descriptor& e : registry::descriptors())
@@ -135,116 +144,7 @@ TEST(MpegSystemsDescriptors, EveryCodecHasWireCases) {
         }
 }
 
-// Each payload above generates back byte for byte, from the decoded record
-// and from the copy attached with b_duplicate, which decodes to the same
-// fields.
-TEST(MpegSystemsDescriptors, RoundTripOfEveryWireCase) {
-    for (const Wire& w : wire) {
-        SCOPED_TRACE(testing::Message() << "tag 0x" << std::hex << unsigned(w.tag) << ": " << w.payload);
-        const Bytes bytes = hex(w.payload);
-        const registry::Descriptor& e = entry(w.tag);
-        ASSERT_NE(e.generate, nullptr);
-        ExactDescriptor d(w.tag, bytes);
-        void* x = e.decode(d);
-        ASSERT_NE(x, nullptr);
-        Generated plain(e.generate(x, false));
-        ASSERT_NE(plain, nullptr);
-        EXPECT_EQ(plain->i_tag, w.tag);
-        EXPECT_EQ(plain->p_decoded, nullptr);
-        EXPECT_EQ(payload(plain.get()), bytes);
-        Generated copy(e.generate(x, true));
-        ASSERT_NE(copy, nullptr);
-        ASSERT_NE(copy->p_decoded, nullptr);
-        EXPECT_NE(copy->p_decoded, x);
-        EXPECT_EQ(payload(copy.get()), bytes);
-        EXPECT_EQ(described(copy.get()), w.fields);
-        Generated again(e.generate(copy->p_decoded, false));
-        ASSERT_NE(again, nullptr);
-        EXPECT_EQ(payload(again.get()), bytes);
-    }
-}
-
-// Payloads outside the layouts: refused, and left undecoded.
-const std::pair<uint8_t, const char*> refused[] = {
-    {0x28, ""}, {0x28, "64 0c 28"}, {0x28, "64 0c 28 3f 00"},
-    // a length that the flags do not give
-    {0x2a, "7e"}, {0x2a, "7f 1f"}, {0x2a, "7e 1f 00"}, {0x2a, "ff ff 00 00 03 e9 bf 00"},
-    {0x2a, "7f 7f 00 01 5f 90 00 00 03 e8 00"}, {0x2a, "ff ff 00 00 03 e9 bf 00 00 00 00 00 00 00 00"},
-    {0x2b, ""}, {0x2b, "01 02"}, {0x2b, "01 02 00 00"},
-    // 13 bytes with the subset flag, 15 without, 14
-    {0x38, "02 20000000 b00000000000 99 9f"}, {0x38, "02 20000000 b00000000000 99 1f 1f 1f"},
-    {0x38, "02 20000000 b00000000000 99 1f 1f"}, {0x38, "02 20000000 b00000000000 99"},
-};
-
-TEST(MpegSystemsDescriptors, Refusals) {
-    for (const auto& [tag, p] : refused) {
-        SCOPED_TRACE(testing::Message() << "tag 0x" << std::hex << unsigned(tag) << ": " << p);
-        ExactDescriptor d(tag, hex(p));
-        EXPECT_EQ(entry(tag).decode(d), nullptr);
-        EXPECT_EQ(d->p_decoded, nullptr);
-    }
-}
-
-// Every length under every tag of the batch, pseudo-random bytes (the
-// extension descriptor's first byte going through the extension tags): a
-// payload is refused or decoded from within its bytes (each payload is a
-// heap block of its exact size, which AddressSanitizer watches), and what
-// decodes generates a payload of the same length, which decodes and
-// generates again to the same bytes.
-TEST(MpegSystemsDescriptors, AnyBytesUnderEveryTag) {
-    for (const registry::Descriptor& e : registry::descriptors()) {
-        if (!in_batch(e.tag) || !e.decode) continue;
-        SCOPED_TRACE(testing::Message() << "tag 0x" << std::hex << unsigned(e.tag));
-        size_t decoded = 0;
-        for (unsigned n = 0; n <= 255; ++n) {
-            for (uint32_t seed = 0; seed < 24; ++seed) {
-                Bytes body = noise(seed * 7919 + n * 31 + e.tag, n);
-                if (e.tag == 0x3f && n) body[0] = uint8_t(seed);
-                ExactDescriptor d(e.tag, body);
-                void* x = e.decode(d);
-                if (!x) {
-                    ASSERT_EQ(d->p_decoded, nullptr);
-                    continue;
-                }
-                ++decoded;
-                Generated once(e.generate(x, false));
-                ASSERT_NE(once, nullptr) << "length " << n << " seed " << seed;
-                ASSERT_EQ(once->i_length, n) << "seed " << seed;
-                ExactDescriptor back(e.tag, payload(once.get()));
-                void* y = e.decode(back);
-                ASSERT_NE(y, nullptr) << "length " << n << " seed " << seed;
-                Generated twice(e.generate(y, false));
-                ASSERT_NE(twice, nullptr);
-                ASSERT_EQ(payload(twice.get()), payload(once.get())) << "length " << n << " seed " << seed;
-            }
-        }
-        EXPECT_GT(decoded, 0u);
-    }
-}
-
 // ------------------------------------------------------------ captures
-
-// Every descriptor of these tags that a capture carries decodes and
-// generates back to its very bytes.
-TEST(MpegSystemsDescriptorsInCaptures, EveryOneDecodesAndRegenerates) {
-    std::map<unsigned, size_t> seen;
-    for (const std::string& name : stream_names()) {
-        for (const WalkedDescriptor& w : capture_descriptors(name)) {
-            if (!in_batch(w.tag) || (w.loop != Loop::pmt_es && w.loop != Loop::pmt_program)) continue;
-            SCOPED_TRACE(testing::Message() << name << ", tag 0x" << std::hex << unsigned(w.tag));
-            const registry::Descriptor& e = entry(w.tag);
-            ExactDescriptor d(w.tag, w.bytes);
-            void* x = e.decode(d);
-            ASSERT_NE(x, nullptr);
-            Generated g(e.generate(x, false));
-            ASSERT_NE(g, nullptr);
-            EXPECT_EQ(payload(g.get()), w.bytes);
-            ++seen[w.tag];
-        }
-    }
-    EXPECT_GT(seen[0x38], 0u);  // hevc-uhd-live
-    EXPECT_GT(seen[0x2b], 0u);  // isdbt-download-live
-}
 
 // The attributes of every element of a name in a reference decoding, each
 // as a map of attribute to value.
