@@ -228,6 +228,162 @@ static void fields(Fields& f, const tabrix_mpeg_extension_dr_t& x) {
     }
 }
 
+static void fields(Fields& f, const tabrix_iod_dr_t& x) {
+    f("i_scope_of_iod_label", x.i_scope_of_iod_label)("i_iod_label", x.i_iod_label);
+    f("i_initial_object_descriptor_length", x.i_initial_object_descriptor_length);
+    f.bytes("i_initial_object_descriptor", x.i_initial_object_descriptor, x.i_initial_object_descriptor_length);
+}
+static void fields(Fields& f, const tabrix_sl_dr_t& x) { f("i_es_id", x.i_es_id); }
+static void fields(Fields& f, const tabrix_fmc_dr_t& x) {
+    f("i_entry_count", x.i_entry_count);
+    f.list("entry", x.entry, x.i_entry_count, [](Fields& f, const tabrix_fmc_entry_t& e) {
+        f("i_es_id", e.i_es_id)("i_flexmux_channel", e.i_flexmux_channel);
+    });
+}
+static void fields(Fields& f, const tabrix_external_es_id_dr_t& x) { f("i_external_es_id", x.i_external_es_id); }
+static void fields(Fields& f, const tabrix_muxcode_dr_t& x) {
+    f("i_length", x.i_length).bytes("i_mux_code_table_entry", x.i_mux_code_table_entry, x.i_length);
+}
+static void fields(Fields& f, const tabrix_fmx_buffer_size_dr_t& x) {
+    f("i_length", x.i_length).bytes("i_flexmux_buffer_descriptors", x.i_flexmux_buffer_descriptors, x.i_length);
+}
+static void fields(Fields& f, const tabrix_multiplex_buffer_dr_t& x) {
+    f("i_mb_buffer_size", x.i_mb_buffer_size)("i_tb_leak_rate", x.i_tb_leak_rate);
+}
+template <class R>
+static void application_format_fields(Fields& f, const R& x) {
+    f("i_metadata_application_format", x.i_metadata_application_format);
+    if (x.i_metadata_application_format == 0xffff)
+        f("i_metadata_application_format_identifier", x.i_metadata_application_format_identifier);
+}
+template <class R>
+static void metadata_format_fields(Fields& f, const R& x) {
+    application_format_fields(f, x);
+    f("i_metadata_format", x.i_metadata_format);
+    if (x.i_metadata_format == 0xff) f("i_metadata_format_identifier", x.i_metadata_format_identifier);
+    f("i_metadata_service_id", x.i_metadata_service_id);
+}
+static void fields(Fields& f, const tabrix_content_labeling_dr_t& x) {
+    application_format_fields(f, x);
+    f("b_content_reference_id_record", x.b_content_reference_id_record);
+    f("i_content_time_base_indicator", x.i_content_time_base_indicator);
+    if (x.b_content_reference_id_record)
+        f("i_content_reference_id_record_length", x.i_content_reference_id_record_length)
+            .bytes("i_content_reference_id_record", x.i_content_reference_id_record, x.i_content_reference_id_record_length);
+    const unsigned indicator = x.i_content_time_base_indicator;
+    if (indicator == 1 || indicator == 2)
+        f("i_content_time_base_value", x.i_content_time_base_value)("i_metadata_time_base_value", x.i_metadata_time_base_value);
+    if (indicator == 2) f("i_content_id", x.i_content_id);
+    if (indicator >= 3 && indicator <= 7)
+        f("i_time_base_association_data_length", x.i_time_base_association_data_length)
+            .bytes("i_time_base_association_data", x.i_time_base_association_data, x.i_time_base_association_data_length);
+    f("i_private_data_length", x.i_private_data_length).bytes("i_private_data", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_metadata_pointer_dr_t& x) {
+    metadata_format_fields(f, x);
+    f("b_metadata_locator_record", x.b_metadata_locator_record)("i_mpeg_carriage_flags", x.i_mpeg_carriage_flags);
+    if (x.b_metadata_locator_record)
+        f("i_metadata_locator_record_length", x.i_metadata_locator_record_length)
+            .bytes("i_metadata_locator_record", x.i_metadata_locator_record, x.i_metadata_locator_record_length);
+    if (x.i_mpeg_carriage_flags <= 2) f("i_program_number", x.i_program_number);
+    if (x.i_mpeg_carriage_flags == 1)
+        f("i_transport_stream_location", x.i_transport_stream_location)("i_transport_stream_id", x.i_transport_stream_id);
+    f("i_private_data_length", x.i_private_data_length).bytes("i_private_data", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_metadata_dr_t& x) {
+    metadata_format_fields(f, x);
+    const unsigned flags = x.i_decoder_config_flags;
+    f("i_decoder_config_flags", flags)("b_dsm_cc", x.b_dsm_cc);
+    if (x.b_dsm_cc)
+        f("i_service_identification_length", x.i_service_identification_length)
+            .bytes("i_service_identification_record", x.i_service_identification_record, x.i_service_identification_length);
+    if (flags == 1 || flags == 3 || flags == 5 || flags == 6)
+        f("i_decoder_config_length", x.i_decoder_config_length)
+            .bytes("i_decoder_config", x.i_decoder_config, x.i_decoder_config_length);
+    if (flags == 4) f("i_decoder_config_metadata_service_id", x.i_decoder_config_metadata_service_id);
+    f("i_private_data_length", x.i_private_data_length).bytes("i_private_data", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_metadata_std_dr_t& x) {
+    f("i_metadata_input_leak_rate", x.i_metadata_input_leak_rate)("i_metadata_buffer_size", x.i_metadata_buffer_size);
+    f("i_metadata_output_leak_rate", x.i_metadata_output_leak_rate);
+}
+static void fields(Fields& f, const tabrix_ipmp_dr_t& x) { f("i_length", x.i_length).bytes("i_data", x.i_data, x.i_length); }
+static void fields(Fields& f, const tabrix_flexmux_timing_dr_t& x) {
+    f("i_fcr_es_id", x.i_fcr_es_id)("i_fcr_resolution", x.i_fcr_resolution)("i_fcr_length", x.i_fcr_length);
+    f("i_fmx_rate_length", x.i_fmx_rate_length);
+}
+static void fields(Fields& f, const tabrix_mpeg4_text_dr_t& x) {
+    f("i_length", x.i_length).bytes("i_text_config", x.i_text_config, x.i_length);
+}
+static void fields(Fields& f, const tabrix_mpeg4_audio_extension_dr_t& x) {
+    f("b_asc", x.b_asc)("i_num_of_loops", x.i_num_of_loops);
+    f.bytes("i_audio_profile_level_indication", x.i_audio_profile_level_indication, x.i_num_of_loops);
+    if (x.b_asc) f("i_asc_size", x.i_asc_size).bytes("i_audio_specific_config", x.i_audio_specific_config, x.i_asc_size);
+}
+static void fields(Fields& f, const tabrix_auxiliary_video_stream_dr_t& x) {
+    f("i_aux_video_codedstreamtype", x.i_aux_video_codedstreamtype)("i_si_rbsp_length", x.i_si_rbsp_length);
+    f.bytes("i_si_rbsp", x.i_si_rbsp, x.i_si_rbsp_length);
+}
+static void fields(Fields& f, const tabrix_svc_extension_dr_t& x) {
+    f("i_width", x.i_width)("i_height", x.i_height)("i_frame_rate", x.i_frame_rate);
+    f("i_average_bitrate", x.i_average_bitrate)("i_maximum_bitrate", x.i_maximum_bitrate);
+    f("i_dependency_id", x.i_dependency_id)("i_quality_id_start", x.i_quality_id_start)("i_quality_id_end", x.i_quality_id_end);
+    f("i_temporal_id_start", x.i_temporal_id_start)("i_temporal_id_end", x.i_temporal_id_end);
+    f("b_no_sei_nal_unit_present", x.b_no_sei_nal_unit_present);
+}
+static void fields(Fields& f, const tabrix_mvc_extension_dr_t& x) {
+    f("i_average_bit_rate", x.i_average_bit_rate)("i_maximum_bitrate", x.i_maximum_bitrate);
+    f("b_view_association_not_present", x.b_view_association_not_present);
+    f("b_base_view_is_left_eyeview", x.b_base_view_is_left_eyeview);
+    f("i_view_order_index_min", x.i_view_order_index_min)("i_view_order_index_max", x.i_view_order_index_max);
+    f("i_temporal_id_start", x.i_temporal_id_start)("i_temporal_id_end", x.i_temporal_id_end);
+    f("b_no_sei_nal_unit_present", x.b_no_sei_nal_unit_present);
+    f("b_no_prefix_nal_unit_present", x.b_no_prefix_nal_unit_present);
+}
+// The entries of each level and point, wherever in the arrays they lie.
+static void fields(Fields& f, const tabrix_mvc_operation_point_dr_t& x) {
+    f("i_profile_idc", x.i_profile_idc)("b_constraint_set0", x.b_constraint_set0)("b_constraint_set1", x.b_constraint_set1);
+    f("b_constraint_set2", x.b_constraint_set2)("b_constraint_set3", x.b_constraint_set3);
+    f("b_constraint_set4", x.b_constraint_set4)("b_constraint_set5", x.b_constraint_set5);
+    f("i_avc_compatible_flags", x.i_avc_compatible_flags)("i_level_count", x.i_level_count);
+    f.list("level", x.level, x.i_level_count, [&x](Fields& f, const tabrix_mvc_level_t& l) {
+        f("i_level_idc", l.i_level_idc)("i_operation_points_count", l.i_operation_points_count);
+        const size_t points = f.within("point", l.i_first_point + l.i_operation_points_count, std::size(x.operation_point));
+        for (size_t j = l.i_first_point; j < points; ++j) {
+            const tabrix_mvc_op_point_t& p = x.operation_point[j];
+            f("point.i_applicable_temporal_id", p.i_applicable_temporal_id);
+            f("point.i_num_target_output_views", p.i_num_target_output_views)("point.i_es_count", p.i_es_count);
+            const size_t es = f.within("es", p.i_first_es + p.i_es_count, std::size(x.i_es_reference));
+            for (size_t k = p.i_first_es; k < es; ++k) f("point.es", x.i_es_reference[k]);
+        }
+    });
+}
+static void fields(Fields& f, const tabrix_mpeg2_stereoscopic_video_format_dr_t& x) {
+    f("b_stereo_video_arrangement_type_present", x.b_stereo_video_arrangement_type_present);
+    if (x.b_stereo_video_arrangement_type_present) f("i_arrangement_type", x.i_arrangement_type);
+}
+static void fields(Fields& f, const tabrix_stereoscopic_program_info_dr_t& x) {
+    f("i_stereoscopic_service_type", x.i_stereoscopic_service_type);
+}
+static void fields(Fields& f, const tabrix_stereoscopic_video_info_dr_t& x) {
+    f("b_base_video", x.b_base_video);
+    if (x.b_base_video)
+        f("b_leftview", x.b_leftview);
+    else
+        f("b_usable_as_2d", x.b_usable_as_2d)("i_horizontal_upsampling_factor", x.i_horizontal_upsampling_factor)(
+            "i_vertical_upsampling_factor", x.i_vertical_upsampling_factor);
+}
+static void fields(Fields& f, const tabrix_transport_profile_dr_t& x) {
+    f("i_transport_profile", x.i_transport_profile)("i_private_data_length", x.i_private_data_length);
+    f.bytes("i_private_data", x.i_private_data, x.i_private_data_length);
+}
+
+// n entries of random values.
+static void fill(tabrix_fmc_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_entry_count = uint8_t(n);
+    for (auto& e : x.entry) e = {uint16_t(r.bits(16)), r.byte()};
+}
+
 // ------------------------------------------------------------ random records
 
 static void fill(tabrix_avc_video_dr_t& x, Rand& r, unsigned, Texts&) {
@@ -291,6 +447,26 @@ bool association_tag_rule(const Bytes& b) { return b.size() >= 5 && 5u + b[4] <=
 Bytes counting(size_t n, uint8_t first) {
     Bytes b(n);
     for (size_t i = 0; i < n; ++i) b[i] = uint8_t(first + i);
+    return b;
+}
+
+bool mpeg4_audio_extension_rule(const Bytes& b) {
+    if (b.empty()) return false;
+    const size_t loops = 1u + (b[0] & 0x0f);
+    if (!(b[0] & 0x80)) return b.size() == loops;
+    return b.size() > loops && b.size() == loops + 1 + b[loops];
+}
+Bytes mpeg4_audio_extension_generated(Bytes b) {
+    if (!b.empty()) b[0] |= 0x70;
+    return b;
+}
+bool stereoscopic_video_info_rule(const Bytes& b) { return b.size() == ((!b.empty() && (b[0] & 0x01)) ? 2u : 3u); }
+Bytes stereoscopic_video_info_generated(Bytes b) {
+    for (size_t i = 0; i < 2 && i < b.size(); ++i) b[i] |= 0xfe;
+    return b;
+}
+Bytes stereoscopic_video_format_generated(Bytes b) {
+    if (b.size() == 1 && !(b[0] & 0x80)) b[0] = 0x7f;
     return b;
 }
 
@@ -665,6 +841,412 @@ std::vector<Codec> mpeg_codecs() {
             .records = {{"0xff", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0xff; }},
                         {"0x29", [](auto& x) { x.i_mpeg4_audio_profile_and_level = 0x29; }}},
             .rules = {{"length 2", {0x58, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeIODDr>({
+            .accepts = by_length(at_least(2)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"labels and 3 bytes",
+                      [](auto& x) {
+                          x.i_scope_of_iod_label = 0x10, x.i_iod_label = 1, x.i_initial_object_descriptor_length = 3;
+                          x.i_initial_object_descriptor[0] = 0x02, x.i_initial_object_descriptor[1] = 0x01;
+                          x.i_initial_object_descriptor[2] = 0x4f;
+                      },
+                      hex_bytes("10 01 02 01 4f")}},
+            .records = {{"253 bytes",
+                         [](auto& x) {
+                             x.i_scope_of_iod_label = 0x11, x.i_iod_label = 0xff, x.i_initial_object_descriptor_length = 253;
+                             for (int i = 0; i < 253; ++i) x.i_initial_object_descriptor[i] = uint8_t(i * 3);
+                         }},
+                        {"labels only", [](auto& x) { x.i_scope_of_iod_label = 0x10; }}},
+            .rules = {{"length 1", {0x10}, false}},
+        }),
+        codec<tabrix_DecodeSLDr>({
+            .accepts = by_length(exactly(2)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"ES_ID 0x0102", [](auto& x) { x.i_es_id = 0x0102; }, {0x01, 0x02}}},
+            .records = {{"maximum", [](auto& x) { x.i_es_id = 0xffff; }}},
+        }),
+        codec<tabrix_DecodeFMCDr>({
+            .accepts = by_length(multiple_of(3, 3, 255)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"two entries",
+                      [](auto& x) { x.i_entry_count = 2, x.entry[0] = {0x0101, 1}, x.entry[1] = {0x0202, 0xff}; },
+                      hex_bytes("0101 01 0202 ff")}},
+            .records = {{"random", nullptr, {1, 2, 84, 85}, 10}},
+            .rules = {{"length 0", {}, false}, {"length 4", hex_bytes("0101 01 02"), false}},
+        }),
+        codec<tabrix_DecodeExternalESIDDr>({
+            .accepts = by_length(exactly(2)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"0xabcd", [](auto& x) { x.i_external_es_id = 0xabcd; }, {0xab, 0xcd}}},
+            .records = {{"1", [](auto& x) { x.i_external_es_id = 1; }}},
+            .rules = {{"length 3", {0x00, 0x01, 0x02}, false}},
+        }),
+        codec<tabrix_DecodeMuxCodeDr>({
+            .accepts = by_length(any_length()),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"an entry as bytes",
+                      [](auto& x) {
+                          x.i_length = 5;
+                          const uint8_t entry[5] = {0x04, 0x11, 0x01, 0x21, 0x05};
+                          std::memcpy(x.i_mux_code_table_entry, entry, 5);
+                      },
+                      hex_bytes("04 11 01 21 05")}},
+            .records = {{"255 bytes",
+                         [](auto& x) {
+                             x.i_length = 255;
+                             for (int i = 0; i < 255; ++i) x.i_mux_code_table_entry[i] = uint8_t(i);
+                         }}},
+        }),
+        codec<tabrix_DecodeFmxBufferSizeDr>({
+            .accepts = by_length(any_length()),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"default and one channel",
+                      [](auto& x) {
+                          x.i_length = 7;
+                          const uint8_t b[7] = {0x00, 0x10, 0x00, 0x03, 0x00, 0x20, 0x00};
+                          std::memcpy(x.i_flexmux_buffer_descriptors, b, 7);
+                      },
+                      hex_bytes("001000 03 002000")}},
+            .records = {{"empty", [](auto&) {}}},
+        }),
+        codec<tabrix_DecodeMultiplexBufferDr>({
+            .accepts = by_length(exactly(6)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"512 bytes, 0x1234",
+                      [](auto& x) { x.i_mb_buffer_size = 512, x.i_tb_leak_rate = 0x1234; },
+                      hex_bytes("000200 001234")}},
+            .records = {{"maximum", [](auto& x) { x.i_mb_buffer_size = x.i_tb_leak_rate = 0xffffff; }}},
+            .rules = {{"length 5", Bytes(5, 0x00), false}},
+        }),
+        codec<tabrix_DecodeContentLabelingDr>({
+            .wire =
+                {
+                    {"no reference, no time base", [](auto& x) { x.i_metadata_application_format = 0x0010; },
+                     hex_bytes("0010 07")},
+                    {"identifier, reference, STC and NPT values, contentId, private byte",
+                     [](auto& x) {
+                         x.i_metadata_application_format = 0xffff, x.i_metadata_application_format_identifier = 0x41424344;
+                         x.b_content_reference_id_record = true, x.i_content_time_base_indicator = 2;
+                         x.i_content_reference_id_record_length = 2, x.i_content_reference_id_record[0] = 0xaa;
+                         x.i_content_reference_id_record[1] = 0xbb, x.i_content_time_base_value = 0x100000001;
+                         x.i_metadata_time_base_value = 90000, x.i_content_id = 5;
+                         x.i_private_data_length = 1, x.i_private_data[0] = 0xcc;
+                     },
+                     hex_bytes("ffff 41424344 97 02 aabb ff00000001 fe00015f90 85 cc")},
+                    {"association data",
+                     [](auto& x) {
+                         x.i_metadata_application_format = 1, x.i_content_time_base_indicator = 3;
+                         x.i_time_base_association_data_length = 1, x.i_time_base_association_data[0] = 0xdd;
+                     },
+                     hex_bytes("0001 1f 01 dd")},
+                },
+            .records = {{"251 reference bytes",
+                         [](auto& x) {
+                             x.b_content_reference_id_record = true, x.i_content_reference_id_record_length = 251;
+                             for (int i = 0; i < 251; ++i) x.i_content_reference_id_record[i] = uint8_t(i);
+                         }},
+                        {"252 private bytes, indicator 8",
+                         [](auto& x) {
+                             x.i_content_time_base_indicator = 8, x.i_private_data_length = 252;
+                             for (int i = 0; i < 252; ++i) x.i_private_data[i] = uint8_t(~i);
+                         }},
+                        {"largest time base values",
+                         [](auto& x) {
+                             x.i_content_time_base_indicator = 1, x.i_content_time_base_value = 0x1ffffffff;
+                             x.i_metadata_time_base_value = 0x1ffffffff;
+                         }}},
+            .rules = {{"length 2", hex_bytes("0010"), false},
+                      {"identifier cut", hex_bytes("ffff 4142"), false},
+                      {"reference past the end", hex_bytes("0010 87 03 aabb"), false},
+                      {"time base values cut", hex_bytes("0010 17 ff00000001"), false}},
+        }),
+        codec<tabrix_DecodeMetadataPointerDr>({
+            .wire =
+                {
+                    {"this transport stream's program",
+                     [](auto& x) {
+                         x.i_metadata_application_format = 0x0100, x.i_metadata_format = 0x3f, x.i_metadata_service_id = 1;
+                         x.i_program_number = 0x65;
+                     },
+                     hex_bytes("0100 3f 01 1f 0065")},
+                    {"identifiers, locator, another transport stream, private byte",
+                     [](auto& x) {
+                         x.i_metadata_application_format = 0xffff, x.i_metadata_application_format_identifier = 0x41424344;
+                         x.i_metadata_format = 0xff, x.i_metadata_format_identifier = 0x45464748;
+                         x.i_metadata_service_id = 2, x.b_metadata_locator_record = true, x.i_mpeg_carriage_flags = 1;
+                         x.i_metadata_locator_record_length = 2, x.i_metadata_locator_record[0] = 0x11;
+                         x.i_metadata_locator_record[1] = 0x22, x.i_program_number = 1;
+                         x.i_transport_stream_location = 2, x.i_transport_stream_id = 3;
+                         x.i_private_data_length = 1, x.i_private_data[0] = 0xee;
+                     },
+                     hex_bytes("ffff 41424344 ff 45464748 02 bf 02 1122 0001 0002 0003 ee")},
+                    {"private carriage",
+                     [](auto& x) {
+                         x.i_metadata_application_format = 0x0100, x.i_metadata_format = 0x3f, x.i_metadata_service_id = 1;
+                         x.i_mpeg_carriage_flags = 3;
+                     },
+                     hex_bytes("0100 3f 01 7f")},
+                },
+            .records = {{"249 locator bytes",
+                         [](auto& x) {
+                             x.b_metadata_locator_record = true, x.i_mpeg_carriage_flags = 3;
+                             x.i_metadata_locator_record_length = 249;
+                             for (int i = 0; i < 249; ++i) x.i_metadata_locator_record[i] = uint8_t(i);
+                         }},
+                        {"program stream, 248 private bytes",
+                         [](auto& x) {
+                             x.i_mpeg_carriage_flags = 2, x.i_program_number = 0xffff, x.i_private_data_length = 248;
+                             for (int i = 0; i < 248; ++i) x.i_private_data[i] = uint8_t(i * 5);
+                         }}},
+            .rules = {{"length 4", hex_bytes("0100 3f 01"), false},
+                      {"program number cut", hex_bytes("0100 3f 01 1f 00"), false},
+                      {"transport stream cut", hex_bytes("0100 3f 01 3f 0065 0002"), false}},
+        }),
+        codec<tabrix_DecodeMetadataDr>({
+            .wire =
+                {
+                    {"no configuration", [](auto& x) { x.i_metadata_application_format = 0x0100, x.i_metadata_format = 0x3f, x.i_metadata_service_id = 1; },
+                     hex_bytes("0100 3f 01 0f")},
+                    {"DSM-CC, decoder config bytes, private byte",
+                     [](auto& x) {
+                         x.i_metadata_application_format = 0x0100, x.i_metadata_format = 0x3f, x.i_metadata_service_id = 1;
+                         x.i_decoder_config_flags = 1, x.b_dsm_cc = true, x.i_service_identification_length = 2;
+                         x.i_service_identification_record[0] = 0xa1, x.i_service_identification_record[1] = 0xa2;
+                         x.i_decoder_config_length = 1, x.i_decoder_config[0] = 0xb1;
+                         x.i_private_data_length = 1, x.i_private_data[0] = 0xff;
+                     },
+                     hex_bytes("0100 3f 01 3f 02 a1a2 01 b1 ff")},
+                    {"configuration in another service",
+                     [](auto& x) {
+                         x.i_metadata_application_format = 0x0100, x.i_metadata_format = 0x3f, x.i_metadata_service_id = 1;
+                         x.i_decoder_config_flags = 4, x.i_decoder_config_metadata_service_id = 9;
+                     },
+                     hex_bytes("0100 3f 01 8f 09")},
+                },
+            .records = {{"reserved data, identifiers",
+                         [](auto& x) {
+                             x.i_metadata_application_format = 0xffff, x.i_metadata_application_format_identifier = 1;
+                             x.i_metadata_format = 0xff, x.i_metadata_format_identifier = 2, x.i_decoder_config_flags = 6;
+                             x.i_decoder_config_length = 3, x.i_decoder_config[2] = 7;
+                         }},
+                        {"249 service identification bytes",
+                         [](auto& x) {
+                             x.b_dsm_cc = true, x.i_service_identification_length = 249;
+                             for (int i = 0; i < 249; ++i) x.i_service_identification_record[i] = uint8_t(i);
+                         }}},
+            .rules = {{"length 4", hex_bytes("0100 3f 01"), false},
+                      {"decoder config past the end", hex_bytes("0100 3f 01 2f 02 b1"), false},
+                      {"service id missing", hex_bytes("0100 3f 01 8f"), false}},
+        }),
+        codec<tabrix_DecodeMetadataSTDDr>({
+            .accepts = by_length(exactly(9)),
+            .as_generated = reserved_set({0xc0, 0x00, 0x00, 0xc0, 0x00, 0x00, 0xc0}),
+            .whole = true,
+            .wire = {{"1, 2, maximum",
+                      [](auto& x) {
+                          x.i_metadata_input_leak_rate = 1, x.i_metadata_buffer_size = 2, x.i_metadata_output_leak_rate = 0x3fffff;
+                      },
+                      hex_bytes("c00001 c00002 ffffff")}},
+            .records = {{"alternating bits",
+                         [](auto& x) {
+                             x.i_metadata_input_leak_rate = 0x2aaaaa, x.i_metadata_buffer_size = 0x155555;
+                             x.i_metadata_output_leak_rate = 0x2aaaaa;
+                         }}},
+            .rules = {{"length 8", Bytes(8, 0xff), false}},
+        }),
+        codec<tabrix_DecodeIPMPDr>({
+            .accepts = by_length(any_length()),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"bytes", [](auto& x) { x.i_length = 2, x.i_data[0] = 0x01, x.i_data[1] = 0x02; }, {0x01, 0x02}}},
+            .records = {{"255 bytes",
+                         [](auto& x) {
+                             x.i_length = 255;
+                             for (int i = 0; i < 255; ++i) x.i_data[i] = uint8_t(i ^ 0xa5);
+                         }}},
+        }),
+        codec<tabrix_DecodeFlexMuxTimingDr>({
+            .accepts = by_length(exactly(8)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"90 kHz",
+                      [](auto& x) { x.i_fcr_es_id = 1, x.i_fcr_resolution = 90000, x.i_fcr_length = 16, x.i_fmx_rate_length = 8; },
+                      hex_bytes("0001 00015f90 10 08")}},
+            .records = {{"maximum",
+                         [](auto& x) {
+                             x.i_fcr_es_id = 0xffff, x.i_fcr_resolution = 0xffffffff, x.i_fcr_length = x.i_fmx_rate_length = 0xff;
+                         }}},
+            .rules = {{"length 7", Bytes(7, 0x00), false}},
+        }),
+        codec<tabrix_DecodeMPEG4TextDr>({
+            .accepts = by_length(any_length()),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"bytes", [](auto& x) { x.i_length = 3, x.i_text_config[0] = 0x10, x.i_text_config[2] = 0x01; },
+                      {0x10, 0x00, 0x01}}},
+            .records = {{"one byte", [](auto& x) { x.i_length = 1, x.i_text_config[0] = 0xff; }}},
+        }),
+        codec<tabrix_DecodeMPEG4AudioExtensionDr>({
+            .accepts = by_bytes<mpeg4_audio_extension_rule>,
+            .as_generated = mpeg4_audio_extension_generated,
+            .whole = true,
+            .wire = {{"two profile and level values",
+                      [](auto& x) {
+                          x.i_num_of_loops = 2, x.i_audio_profile_level_indication[0] = 0x10;
+                          x.i_audio_profile_level_indication[1] = 0x20;
+                      },
+                      hex_bytes("72 10 20")},
+                     {"AudioSpecificConfig",
+                      [](auto& x) {
+                          x.b_asc = true, x.i_num_of_loops = 1, x.i_audio_profile_level_indication[0] = 0x58;
+                          x.i_asc_size = 2, x.i_audio_specific_config[0] = 0x12, x.i_audio_specific_config[1] = 0x10;
+                      },
+                      hex_bytes("f1 58 02 1210")}},
+            .records = {{"15 values, 238 config bytes",
+                         [](auto& x) {
+                             x.b_asc = true, x.i_num_of_loops = 15, x.i_asc_size = 238;
+                             for (int i = 0; i < 15; ++i) x.i_audio_profile_level_indication[i] = uint8_t(i + 0x50);
+                             for (int i = 0; i < 238; ++i) x.i_audio_specific_config[i] = uint8_t(i);
+                         }},
+                        {"nothing", [](auto&) {}}},
+            .rules = {{"values past the end", hex_bytes("73 10 20"), false},
+                      {"config past the end", hex_bytes("f0 03 12"), false},
+                      {"a byte after the values", hex_bytes("71 10 20"), false}},
+        }),
+        codec<tabrix_DecodeAuxiliaryVideoStreamDr>({
+            .accepts = by_length(at_least(1)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"depth map, 2 bytes",
+                      [](auto& x) { x.i_aux_video_codedstreamtype = 0x1b, x.i_si_rbsp_length = 2, x.i_si_rbsp[1] = 0x80; },
+                      hex_bytes("1b 00 80")}},
+            .records = {{"254 bytes",
+                         [](auto& x) {
+                             x.i_aux_video_codedstreamtype = 0xff, x.i_si_rbsp_length = 254;
+                             for (int i = 0; i < 254; ++i) x.i_si_rbsp[i] = uint8_t(i);
+                         }}},
+            .rules = {{"length 0", {}, false}},
+        }),
+        codec<tabrix_DecodeSVCExtensionDr>({
+            .accepts = by_length(exactly(13)),
+            .as_generated = reserved_set({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1f, 0, 0x01}),
+            .whole = true,
+            .wire = {{"1080p layer",
+                      [](auto& x) {
+                          x.i_width = 1920, x.i_height = 1080, x.i_frame_rate = 0x1e00, x.i_average_bitrate = 5000;
+                          x.i_maximum_bitrate = 8000, x.i_dependency_id = 1, x.i_quality_id_end = 3;
+                          x.i_temporal_id_end = 2, x.b_no_sei_nal_unit_present = true;
+                      },
+                      hex_bytes("0780 0438 1e00 1388 1f40 3f 03 0b")}},
+            .records = {{"maximum",
+                         [](auto& x) {
+                             x.i_width = x.i_height = x.i_frame_rate = x.i_average_bitrate = x.i_maximum_bitrate = 0xffff;
+                             x.i_dependency_id = 7, x.i_quality_id_start = x.i_quality_id_end = 15;
+                             x.i_temporal_id_start = x.i_temporal_id_end = 7, x.b_no_sei_nal_unit_present = true;
+                         }}},
+            .rules = {{"length 12", Bytes(12, 0xff), false}},
+        }),
+        codec<tabrix_DecodeMVCExtensionDr>({
+            .accepts = by_length(exactly(8)),
+            .as_generated = reserved_set({0, 0, 0, 0, 0x30}),
+            .whole = true,
+            .wire = {{"left base view, views 0 to 1",
+                      [](auto& x) {
+                          x.i_average_bit_rate = 0x1000, x.i_maximum_bitrate = 0x2000, x.b_base_view_is_left_eyeview = true;
+                          x.i_view_order_index_max = 1, x.i_temporal_id_end = 3, x.b_no_sei_nal_unit_present = true;
+                      },
+                      hex_bytes("1000 2000 7000010e")}},
+            .records = {{"maximum",
+                         [](auto& x) {
+                             x.i_average_bit_rate = x.i_maximum_bitrate = 0xffff, x.b_view_association_not_present = true;
+                             x.b_base_view_is_left_eyeview = true, x.i_view_order_index_min = x.i_view_order_index_max = 0x3ff;
+                             x.i_temporal_id_start = x.i_temporal_id_end = 7;
+                             x.b_no_sei_nal_unit_present = x.b_no_prefix_nal_unit_present = true;
+                         }}},
+            .rules = {{"length 9", Bytes(9, 0x00), false}},
+        }),
+        codec<tabrix_DecodeMVCOperationPointDr>({
+            .wire = {{"one level, one point of two streams",
+                      [](auto& x) {
+                          x.i_profile_idc = 118, x.i_level_count = 1, x.level[0] = {40, 1, 0};
+                          x.operation_point[0] = {2, 2, 2, 0}, x.i_es_reference[0] = 1, x.i_es_reference[1] = 2;
+                      },
+                      hex_bytes("76 00 01 28 01 fa 02 02 c1 c2")},
+                     {"no level", [](auto& x) { x.i_profile_idc = 128, x.b_constraint_set1 = true, x.i_avc_compatible_flags = 1; },
+                      hex_bytes("80 41 00")}},
+            .records = {{"levels sharing the entry arrays",
+                         [](auto& x) {
+                             x.i_profile_idc = 0xff, x.b_constraint_set5 = true, x.i_avc_compatible_flags = 3;
+                             x.i_level_count = 3;
+                             for (int i = 0; i < 3; ++i) x.level[i] = {uint8_t(30 + i), uint8_t(i), uint8_t(10 * i)};
+                             for (int j = 0; j < 30; ++j) x.operation_point[j] = {7, uint8_t(j), uint8_t(j % 3), uint8_t(j * 2)};
+                             for (int k = 0; k < 60; ++k) x.i_es_reference[k] = uint8_t(k);
+                         }},
+                        {"126 levels of no point",
+                         [](auto& x) {
+                             x.i_level_count = 126;
+                             for (int i = 0; i < 126; ++i) x.level[i] = {uint8_t(i), 0, 0};
+                         }}},
+            .rules = {{"length 2", hex_bytes("76 00"), false},
+                      {"a level past the end", hex_bytes("76 00 01 28"), false},
+                      {"a stream past the end", hex_bytes("76 00 01 28 01 fa 02 02 c1"), false},
+                      {"a byte after the levels", hex_bytes("76 00 00 00"), false},
+                      {"127 levels", cat({hex_bytes("76 00 7f"), Bytes(252, 0x00)}), false}},
+        }),
+        codec<tabrix_DecodeMPEG2StereoscopicVideoFormatDr>({
+            .accepts = by_length(exactly(1)),
+            .as_generated = stereoscopic_video_format_generated,
+            .whole = true,
+            .wire = {{"side by side", [](auto& x) { x.b_stereo_video_arrangement_type_present = true, x.i_arrangement_type = 3; },
+                      {0x83}},
+                     {"no arrangement", [](auto&) {}, {0x7f}}},
+            .records = {{"maximum", [](auto& x) { x.b_stereo_video_arrangement_type_present = true, x.i_arrangement_type = 0x7f; }}},
+            .rules = {{"length 2", {0x83, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeStereoscopicProgramInfoDr>({
+            .accepts = by_length(exactly(1)),
+            .as_generated = reserved_set({0xf8}),
+            .whole = true,
+            .wire = {{"service-compatible", [](auto& x) { x.i_stereoscopic_service_type = 3; }, {0xfb}}},
+            .records = {{"maximum", [](auto& x) { x.i_stereoscopic_service_type = 7; }}},
+            .rules = {{"length 0", {}, false}},
+        }),
+        codec<tabrix_DecodeStereoscopicVideoInfoDr>({
+            .accepts = by_bytes<stereoscopic_video_info_rule>,
+            .as_generated = stereoscopic_video_info_generated,
+            .whole = true,
+            .wire = {{"left base view", [](auto& x) { x.b_base_video = x.b_leftview = true; }, {0xff, 0xff}},
+                     {"other view, upsampling 1 and 2",
+                      [](auto& x) { x.i_horizontal_upsampling_factor = 1, x.i_vertical_upsampling_factor = 2; },
+                      {0xfe, 0xfe, 0x12}}},
+            .records = {{"usable as 2D",
+                         [](auto& x) {
+                             x.b_usable_as_2d = true, x.i_horizontal_upsampling_factor = x.i_vertical_upsampling_factor = 15;
+                         }},
+                        {"right base view", [](auto& x) { x.b_base_video = true; }}},
+            .rules = {{"base view in 3 bytes", {0xff, 0xff, 0x00}, false}, {"other view in 2 bytes", {0xfe, 0xfe}, false}},
+        }),
+        codec<tabrix_DecodeTransportProfileDr>({
+            .accepts = by_length(at_least(1)),
+            .as_generated = reserved_set({}),
+            .whole = true,
+            .wire = {{"adaptive, a private byte",
+                      [](auto& x) { x.i_transport_profile = 2, x.i_private_data_length = 1, x.i_private_data[0] = 0x55; },
+                      {0x02, 0x55}}},
+            .records = {{"254 private bytes",
+                         [](auto& x) {
+                             x.i_transport_profile = 1, x.i_private_data_length = 254;
+                             for (int i = 0; i < 254; ++i) x.i_private_data[i] = uint8_t(i);
+                         }}},
+            .rules = {{"length 0", {}, false}},
         }),
         codec<tabrix_DecodeAVCVideoDr>({
             .accepts = by_length(exactly(4)),

@@ -100,6 +100,72 @@ const Wire wire[] = {
      R"("frame_only_constraint_flag":true,"copied_44bits":0,"level_idc":90,"temporal_layer_subset_flag":true,)"
      R"("hevc_still_present_flag":false,"hevc_24hr_picture_present_flag":true,"sub_pic_hrd_params_not_present_flag":true,)"
      R"("hdr_wcg_idc":0,"temporal_id_min":2,"temporal_id_max":5})"},
+    // The descriptors of ISO/IEC 14496 content, of metadata, of scalable,
+    // multiview and stereoscopic video, each with its fields set apart.
+    {0x1d, "10 01 02 01 4f",
+     R"({"scope_of_iod_label":16,"iod_label":1,"initial_object_descriptor":"02014f"})"},
+    {0x1e, "01 02",
+     R"({"es_id":258})"},
+    {0x1f, "0101 01 0202 ff",
+     R"({"entries":[{"es_id":257,"flexmux_channel":1},{"es_id":514,"flexmux_channel":255}]})"},
+    {0x20, "ab cd",
+     R"({"external_es_id":43981})"},
+    {0x21, "04 11 01 21 05",
+     R"({"mux_code_table_entries":"0411012105"})"},
+    {0x22, "001000 03 002000",
+     R"({"flexmux_buffer_descriptors":"00100003002000"})"},
+    {0x23, "000200 001234",
+     R"({"mb_buffer_size":512,"tb_leak_rate":4660})"},
+    {0x24, "ffff 41424344 97 02 aabb ff00000001 fe00015f90 85 cc",
+     R"({"metadata_application_format":65535,"metadata_application_format_identifier":1094861636,)"
+     R"("content_reference_id_record_flag":true,"content_time_base_indicator":2,)"
+     R"("content_reference_id_record":"aabb","content_time_base_value":4294967297,)"
+     R"("metadata_time_base_value":90000,"content_id":5,"private_data":"cc"})"},
+    {0x25, "ffff 41424344 ff 45464748 02 bf 02 1122 0001 0002 0003 ee",
+     R"({"metadata_application_format":65535,"metadata_application_format_identifier":1094861636,)"
+     R"("metadata_format":255,"metadata_format_identifier":1162233672,"metadata_service_id":2,)"
+     R"("metadata_locator_record_flag":true,"mpeg_carriage_flags":1,"metadata_locator_record":"1122",)"
+     R"("program_number":1,"transport_stream_location":2,"transport_stream_id":3,"private_data":"ee"})"},
+    {0x26, "0100 3f 01 3f 02 a1a2 01 b1 ff",
+     R"({"metadata_application_format":256,"metadata_format":63,"metadata_service_id":1,)"
+     R"("decoder_config_flags":1,"dsm_cc_flag":true,"service_identification_record":"a1a2",)"
+     R"("decoder_config":"b1","private_data":"ff"})"},
+    {0x27, "c00001 c00002 ffffff",
+     R"({"metadata_input_leak_rate":1,"metadata_buffer_size":2,"metadata_output_leak_rate":4194303})"},
+    {0x29, "01 02",
+     R"({"data":"0102"})"},
+    {0x2c, "0001 00015f90 10 08",
+     R"({"fcr_es_id":1,"fcr_resolution":90000,"fcr_length":16,"fmx_rate_length":8})"},
+    {0x2d, "10 00 01",
+     R"({"text_config":"100001"})"},
+    {0x2e, "f1 58 02 1210",
+     R"({"asc_flag":true,"audio_profile_level_indication":[88],"audio_specific_config":"1210"})"},
+    {0x2f, "1b 00 80",
+     R"({"aux_video_codedstreamtype":27,"si_rbsp":"0080"})"},
+    {0x30, "0780 0438 1e00 1388 1f40 3f 03 0b",
+     R"({"width":1920,"height":1080,"frame_rate":7680,"average_bitrate":5000,"maximum_bitrate":8000,)"
+     R"("dependency_id":1,"quality_id_start":0,"quality_id_end":3,"temporal_id_start":0,"temporal_id_end":2,)"
+     R"("no_sei_nal_unit_present":true})"},
+    {0x31, "1000 2000 7000010e",
+     R"({"average_bit_rate":4096,"maximum_bitrate":8192,"view_association_not_present":false,)"
+     R"("base_view_is_left_eyeview":true,"view_order_index_min":0,"view_order_index_max":1,)"
+     R"("temporal_id_start":0,"temporal_id_end":3,"no_sei_nal_unit_present":true,)"
+     R"("no_prefix_nal_unit_present":false})"},
+    {0x33, "76 00 01 28 01 fa 02 02 c1 c2",
+     R"({"profile_idc":118,"constraint_set0_flag":false,"constraint_set1_flag":false,)"
+     R"("constraint_set2_flag":false,"constraint_set3_flag":false,"constraint_set4_flag":false,)"
+     R"("constraint_set5_flag":false,"avc_compatible_flags":0,"levels":[{"level_idc":40,)"
+     R"("operation_points":[{"applicable_temporal_id":2,"num_target_output_views":2,"es_reference":[1,)"
+     R"(2]}]}]})"},
+    {0x34, "83",
+     R"({"stereo_video_arrangement_type_present":true,"arrangement_type":3})"},
+    {0x35, "fb",
+     R"({"stereoscopic_service_type":3})"},
+    {0x36, "fe fe 12",
+     R"({"base_video_flag":false,"usable_as_2d":false,"horizontal_upsampling_factor":1,)"
+     R"("vertical_upsampling_factor":2})"},
+    {0x37, "02 55",
+     R"({"transport_profile":2,"private_data":"55"})"},
     // J2K video: the extended capabilities with stripes and mastering
     // display metadata.
     {0x32, "8001 00000780 00000438 00000000 00000000 0000 0000 bf bf 09 10 09 ff 03 010e"
