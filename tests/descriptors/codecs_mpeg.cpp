@@ -88,11 +88,18 @@ static void fields(Fields& f, const tabrix_mpeg4_audio_dr_t& x) {
     f("i_mpeg4_audio_profile_and_level", x.i_mpeg4_audio_profile_and_level);
 }
 
-static void fields(Fields& f, const tabrix_avc_video_dr_t& x) {
+// The profile and constraint flags of the AVC video and MVC operation point
+// descriptors.
+template <class R>
+static void avc_profile_fields(Fields& f, const R& x) {
     f("i_profile_idc", x.i_profile_idc)("b_constraint_set0", x.b_constraint_set0)("b_constraint_set1", x.b_constraint_set1);
     f("b_constraint_set2", x.b_constraint_set2)("b_constraint_set3", x.b_constraint_set3);
     f("b_constraint_set4", x.b_constraint_set4)("b_constraint_set5", x.b_constraint_set5);
-    f("i_avc_compatible_flags", x.i_avc_compatible_flags)("i_level_idc", x.i_level_idc);
+    f("i_avc_compatible_flags", x.i_avc_compatible_flags);
+}
+static void fields(Fields& f, const tabrix_avc_video_dr_t& x) {
+    avc_profile_fields(f, x);
+    f("i_level_idc", x.i_level_idc);
     f("b_avc_still_present", x.b_avc_still_present)("b_avc_24_hour_picture", x.b_avc_24_hour_picture);
     f("b_frame_packing_sei_not_present", x.b_frame_packing_sei_not_present);
 }
@@ -342,10 +349,8 @@ static void fields(Fields& f, const tabrix_mvc_extension_dr_t& x) {
 }
 // The entries of each level and point, wherever in the arrays they lie.
 static void fields(Fields& f, const tabrix_mvc_operation_point_dr_t& x) {
-    f("i_profile_idc", x.i_profile_idc)("b_constraint_set0", x.b_constraint_set0)("b_constraint_set1", x.b_constraint_set1);
-    f("b_constraint_set2", x.b_constraint_set2)("b_constraint_set3", x.b_constraint_set3);
-    f("b_constraint_set4", x.b_constraint_set4)("b_constraint_set5", x.b_constraint_set5);
-    f("i_avc_compatible_flags", x.i_avc_compatible_flags)("i_level_count", x.i_level_count);
+    avc_profile_fields(f, x);
+    f("i_level_count", x.i_level_count);
     f.list("level", x.level, x.i_level_count, [&x](Fields& f, const tabrix_mvc_level_t& l) {
         f("i_level_idc", l.i_level_idc)("i_operation_points_count", l.i_operation_points_count);
         const size_t points = f.within("point", l.i_first_point + l.i_operation_points_count, std::size(x.operation_point));
