@@ -6,13 +6,9 @@
 namespace tabrix::registry {
 namespace {
 
-[[maybe_unused]] std::string pick(unsigned v, std::initializer_list<const char*> names) {
-    return v < names.size() ? names.begin()[v] : "reserved";
-}
-
 [[maybe_unused]] std::string fec_inner(unsigned v) {
     if (v == 15) return "no convolutional coding";
-    return pick(v, {"not defined", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"});
+    return meaning(v, {"not defined", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"});
 }
 
 // A language code as text; null for an empty one (three zero bytes).
@@ -59,13 +55,13 @@ TABRIX_DESCRIPTOR(sat_deliv_sys, 0x43, kAnyCtx, "satellite_delivery_system", tab
     o.u("orbital_position", pos).note(fixed_point(pos, 1) + (x->i_west_east_flag ? " E" : " W"));
     o.u("west_east_flag", x->i_west_east_flag)
         .u("polarization", x->i_polarization)
-        .note(pick(x->i_polarization, {"linear horizontal", "linear vertical", "circular left", "circular right"}))
+        .note(meaning(x->i_polarization, {"linear horizontal", "linear vertical", "circular left", "circular right"}))
         .u("roll_off", x->i_roll_off)
-        .note(pick(x->i_roll_off, {"0.35", "0.25", "0.20"}))
+        .note(meaning(x->i_roll_off, {"0.35", "0.25", "0.20"}))
         .u("modulation_system", x->i_modulation_system)
         .note(x->i_modulation_system ? "DVB-S2" : "DVB-S")
         .u("modulation_type", x->i_modulation_type)
-        .note(pick(x->i_modulation_type, {"auto", "QPSK", "8PSK", "16-QAM"}))
+        .note(meaning(x->i_modulation_type, {"auto", "QPSK", "8PSK", "16-QAM"}))
         .u("symbol_rate", rate)
         .note(fixed_point(rate, 4) + " Msymbol/s")
         .u("fec_inner", x->i_fec_inner)
@@ -78,9 +74,9 @@ TABRIX_DESCRIPTOR(cable_deliv_sys, 0x44, kAnyCtx, "cable_delivery_system", tabri
     const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
     o.u("frequency", f).note(fixed_point(f, 4) + " MHz");
     o.u("fec_outer", x->i_fec_outer)
-        .note(pick(x->i_fec_outer, {"not defined", "none", "RS(204/188)"}))
+        .note(meaning(x->i_fec_outer, {"not defined", "none", "RS(204/188)"}))
         .u("modulation", x->i_modulation)
-        .note(pick(x->i_modulation, {"not defined", "16-QAM", "32-QAM", "64-QAM", "128-QAM", "256-QAM"}))
+        .note(meaning(x->i_modulation, {"not defined", "16-QAM", "32-QAM", "64-QAM", "128-QAM", "256-QAM"}))
         .u("symbol_rate", rate)
         .note(fixed_point(rate, 4) + " Msymbol/s")
         .u("fec_inner", x->i_fec_inner)
@@ -226,7 +222,7 @@ TABRIX_DESCRIPTOR(teletext, 0x56, kAnyCtx, "teletext", tabrix_DecodeTeletextDr, 
         list.obj()
             .plain("iso_639_language_code", code3(p.i_iso_639_code))
             .u("teletext_type", p.i_teletext_type)
-            .note(pick(p.i_teletext_type, {"reserved", "initial page", "subtitle page", "additional information page",
+            .note(meaning(p.i_teletext_type, {"reserved", "initial page", "subtitle page", "additional information page",
                                            "programme schedule page", "hearing impaired subtitle page"}))
             .u("magazine_number", p.i_teletext_magazine_number)
             .hex("page_number", p.i_teletext_page_number, 2)
@@ -278,21 +274,21 @@ TABRIX_DESCRIPTOR(terr_deliv_sys, 0x5a, kAnyCtx, "terrestrial_delivery_system", 
                   tabrix_GenTerrDelivSysDr, flat) {
     frequency_10hz(o, "centre_frequency", x->i_centre_frequency);
     o.u("bandwidth", x->i_bandwidth)
-        .note(pick(x->i_bandwidth, {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}))
+        .note(meaning(x->i_bandwidth, {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}))
         .u("priority", x->i_priority)
         .u("time_slicing_indicator", x->i_time_slice_indicator)
         .u("mpe_fec_indicator", x->i_mpe_fec_indicator)
         .u("constellation", x->i_constellation)
-        .note(pick(x->i_constellation, {"QPSK", "16-QAM", "64-QAM"}))
+        .note(meaning(x->i_constellation, {"QPSK", "16-QAM", "64-QAM"}))
         .u("hierarchy_information", x->i_hierarchy_information)
         .u("code_rate_hp_stream", x->i_code_rate_hp_stream)
-        .note(pick(x->i_code_rate_hp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
+        .note(meaning(x->i_code_rate_hp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
         .u("code_rate_lp_stream", x->i_code_rate_lp_stream)
-        .note(pick(x->i_code_rate_lp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
+        .note(meaning(x->i_code_rate_lp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
         .u("guard_interval", x->i_guard_interval)
-        .note(pick(x->i_guard_interval, {"1/32", "1/16", "1/8", "1/4"}))
+        .note(meaning(x->i_guard_interval, {"1/32", "1/16", "1/8", "1/4"}))
         .u("transmission_mode", x->i_transmission_mode)
-        .note(pick(x->i_transmission_mode, {"2k", "8k", "4k"}))
+        .note(meaning(x->i_transmission_mode, {"2k", "8k", "4k"}))
         .u("other_frequency_flag", x->i_other_frequency_flag);
 }
 
@@ -366,13 +362,13 @@ TABRIX_DESCRIPTOR(service_move, 0x60, kAnyCtx, "service_move", tabrix_DecodeServ
 TABRIX_DESCRIPTOR(short_smoothing_buffer, 0x61, kAnyCtx, "short_smoothing_buffer",
                   tabrix_DecodeShortSmoothingBufferDr, tabrix_GenShortSmoothingBufferDr, zero_filled) {
     o.u("sb_size", x->i_sb_size)
-        .note(pick(x->i_sb_size, {"DVB reserved", "1536 bytes", "DVB reserved", "DVB reserved"}))
+        .note(meaning(x->i_sb_size, {"DVB reserved", "1536 bytes", "DVB reserved", "DVB reserved"}))
         .u("sb_leak_rate", x->i_sb_leak_rate)
         .bytes("dvb_reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
 }
 
 TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_DecodeFrequencyListDr, nullptr, flat) {
-    o.u("coding_type", x->i_coding_type).note(pick(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
+    o.u("coding_type", x->i_coding_type).note(meaning(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
     // Units of 10 kHz (satellite), 100 Hz (cable), 10 Hz (terrestrial).
     const int decimals = x->i_coding_type == 1 ? 2 : x->i_coding_type == 2 ? 4 : 5;
     Arr list = o.arr("centre_frequencies");
@@ -512,11 +508,11 @@ TABRIX_DESCRIPTOR(announcement_support, 0x6e, kAnyCtx, "announcement_support", t
         const auto& a = x->announcement[i];
         Obj e = list.obj();
         e.u("announcement_type", a.i_announcement_type)
-            .note(pick(a.i_announcement_type, {"emergency alarm", "road traffic flash", "public transport flash",
+            .note(meaning(a.i_announcement_type, {"emergency alarm", "road traffic flash", "public transport flash",
                                                 "warning message", "news flash", "weather flash", "event announcement",
                                                 "personal call"}))
             .u("reference_type", a.i_reference_type)
-            .note(pick(a.i_reference_type, {"in the usual audio stream of the service", "in another audio stream of the service",
+            .note(meaning(a.i_reference_type, {"in the usual audio stream of the service", "in another audio stream of the service",
                                              "in another service of the same transport stream",
                                              "in a service of another transport stream"}));
         if (a.i_reference_type >= 1 && a.i_reference_type <= 3)
@@ -611,7 +607,7 @@ TABRIX_DESCRIPTOR(s2_deliv_sys, 0x79, kAnyCtx, "S2_satellite_delivery_system", t
         .flag("backwards_compatibility_indicator", x->b_backwards_compatibility_indicator)
         .flag("not_timeslice_flag", x->b_not_timeslice_flag)
         .u("ts_gs_mode", x->i_ts_gs_mode)
-        .note(pick(x->i_ts_gs_mode, {"generic packetized stream", "generic continuous stream",
+        .note(meaning(x->i_ts_gs_mode, {"generic packetized stream", "generic continuous stream",
                                      "generic encapsulated stream", "transport stream"}));
     if (x->b_scrambling_sequence_selector) o.u("scrambling_sequence_index", x->i_scrambling_sequence_index);
     if (x->b_multiple_input_stream_flag) o.u("input_stream_identifier", x->i_input_stream_identifier);
@@ -658,7 +654,7 @@ TABRIX_DESCRIPTOR(fta_content_management, 0x7e, kAnyCtx, "FTA_content_management
     o.flag("user_defined", x->b_user_defined)
         .flag("do_not_scramble", x->b_do_not_scramble)
         .u("control_remote_access_over_internet", x->i_control_remote_access_over_internet)
-        .note(pick(x->i_control_remote_access_over_internet,
+        .note(meaning(x->i_control_remote_access_over_internet,
                    {"redistribution allowed", "managed domain only", "managed domain, after a delay", "not allowed"}))
         .flag("do_not_apply_revocation", x->b_do_not_apply_revocation);
 }

@@ -11,26 +11,13 @@
 #include <tabrix/descriptors/stuffing.h>
 #include <tabrix/descriptors/transport_stream.h>
 
-#include "descriptors/codec.h"
+#include "descriptors/byte_string.h"
 
 namespace {
 
 using namespace tabrix;
 
-template <class R, uint8_t Tag, uint8_t R::*Length, uint8_t (R::*Bytes)[255], bool ZeroFilled = false>
-struct ByteString {
-    using record_t = R;
-    static constexpr uint8_t tag = Tag;
-    static constexpr bool zero_filled = ZeroFilled;
-
-    static bool accept(const tabrix_descriptor_t&) { return true; }
-    static bool parse(Reader& r, record_t& x) {
-        codec::read_rest(r, x.*Length, x.*Bytes);
-        return true;
-    }
-    static size_t length(record_t& x) { return x.*Length; }
-    static void write(Writer& w, const record_t& x) { w.bytes(x.*Bytes, x.*Length); }
-};
+using codec::ByteString;
 
 using NetworkName = ByteString<tabrix_network_name_dr_t, 0x40, &tabrix_network_name_dr_t::i_name_length,
                                &tabrix_network_name_dr_t::i_name_byte, true>;
