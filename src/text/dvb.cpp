@@ -69,8 +69,8 @@ Selection select(const uint8_t* p, size_t n) {
 // What a byte of a single-byte table becomes: n UTF-8 bytes, or (n == 0)
 // the special meaning in u[0].
 struct Glyph {
-    uint8_t n;
     uint8_t u[3];
+    uint8_t n;  // (after u: the four bytes are copied at once)
 };
 enum : uint8_t { kDrop, kControl, kDiacritic, kUndefined };
 
@@ -91,7 +91,7 @@ constexpr Glyph glyph(uint32_t cp) {
     }
     return g;
 }
-constexpr Glyph special(uint8_t kind) { return Glyph{0, {kind, 0, 0}}; }
+constexpr Glyph special(uint8_t kind) { return Glyph{{kind, 0, 0}, 0}; }
 
 using Glyphs = std::array<Glyph, 256>;
 
@@ -130,42 +130,55 @@ void control(unsigned code, unsigned flags, Utf8Sink& out) {
 // graphic character other than the space.
 bool markable(const Glyphs& g, uint8_t b) { return b > 0x20 && b != 0x7f && g[b].n != 0; }
 
-// The precomposed form of a diacritic on an ASCII letter, 0 when there is none.
-uint16_t composed(const latin::Diacritic& d, uint8_t base) {
-    for (unsigned k = 0; d.bases[k]; ++k)
-        if (uint8_t(d.bases[k]) == base) return d.composed[k];
-    return 0;
-}
+// The precomposed letters by diacritic (0xC0-0xCF) and ASCII letter (n 0:
+// none), and each diacritic's spacing form and combining mark.
+struct DiacriticGlyphs {
+    std::array<Glyph, 128> composed;
+    Glyph spacing, combining;
+};
+constexpr auto kDiacriticGlyphs = [] {
+    std::array<DiacriticGlyphs, 16> t{};
+    for (unsigned k = 0; k < 16; ++k) {
+        const latin::Diacritic& d = latin::kDiacritics[k];
+        if (!d.spacing) continue;
+        t[k].spacing = glyph(d.spacing);
+        t[k].combining = glyph(d.combining);
+        for (unsigned j = 0; d.bases[j]; ++j) t[k].composed[uint8_t(d.bases[j])] = glyph(d.composed[j]);
+    }
+    return t;
+}();
+
+// Whether diacritic `dia` has a precomposed form on byte `base`.
+bool composes(uint8_t dia, uint8_t base) { return base < 0x80 && kDiacriticGlyphs[dia & 0x0f].composed[base].n; }
 
 void decode_single(const Glyphs& g, unsigned flags, const uint8_t* p, size_t n, Utf8Sink& out) {
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t b = p[i];
-        const Glyph& x = g[b];
-        if (x.n) {
-            out.bytes(x.u, x.n);
-            continue;
-        }
-        switch (x.u[0]) {
+    size_t i = 0;
+    while (i < n) {
+        i += out.glyphs(g.data(), p + i, n - i);
+        if (i == n) break;
+        const uint8_t b = p[i++];
+        switch (g[b].u[0]) {
         case kControl: control(b - 0x80u, flags, out); break;
         case kUndefined: out.replacement(); break;
         case kDiacritic: {
             // It marks the character that follows; alone (at the end, before
             // a space or before what cannot be marked) it is its spacing form.
-            const latin::Diacritic& d = latin::kDiacritics[b & 0x0f];
-            const uint8_t next = i + 1 < n ? p[i + 1] : 0;
-            if (i + 1 < n && next == 0x20) {
-                out.put(d.spacing);
-                ++i;
-            } else if (const uint16_t c = i + 1 < n ? composed(d, next) : 0) {
-                out.put(c);
-                ++i;
-            } else if (i + 1 < n && markable(g, next)) {
-                out.bytes(g[next].u, g[next].n);
-                out.put(d.combining);
-                ++i;
-            } else {
-                out.put(d.spacing);
+            const DiacriticGlyphs& d = kDiacriticGlyphs[b & 0x0f];
+            const Glyph* form = &d.spacing;
+            if (i < n) {
+                const uint8_t next = p[i];
+                if (composes(b, next)) {
+                    form = &d.composed[next];
+                    ++i;
+                } else if (next == 0x20) {
+                    ++i;
+                } else if (markable(g, next)) {
+                    out.glyph(g[next].u, g[next].n);
+                    form = &d.combining;
+                    ++i;
+                }
             }
+            out.glyph(form->u, form->n);
             break;
         }
         default: break;  // kDrop
@@ -375,7 +388,7 @@ bool write_6937(const uint8_t* p, size_t n, Out& out) {
                 // A letter and a combining mark read back the same only when
                 // the diacritic has no precomposed form on it.
                 const uint8_t b = iso6937_byte(cp);
-                if (!b || !markable(kGlyphs[0], b) || composed(latin::kDiacritics[dia & 0x0f], b)) return false;
+                if (!b || !markable(kGlyphs[0], b) || composes(dia, b)) return false;
                 out.put(dia);
                 out.put(b);
                 pt.advance();

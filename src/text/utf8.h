@@ -2,15 +2,17 @@
 // decoders into a caller's buffer.
 //
 // The sink counts the bytes the whole text needs and writes, through the
-// bounded Writer, the characters that fit whole: once one does not, nothing
-// more is written, so the buffer holds a prefix of the text. One byte of the
+// bounded Writer and in blocks, the characters that fit whole: once one does
+// not, nothing more is written, so the buffer holds a prefix of the text. One byte of the
 // buffer is kept for the terminating NUL. U+0000 is left out, and a code
 // point that is not a Unicode scalar value becomes U+FFFD.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "util/bytes.h"
 #include "util/reader.h"
 #include "util/writer.h"
 
@@ -102,29 +104,91 @@ public:
     Utf8Sink(char* out, size_t size)
         : w_(reinterpret_cast<uint8_t*>(out), size ? size - 1 : 0), out_(out), size_(size) {}
 
-    // Bytes of one character, already UTF-8 (n from 1 to 4).
-    void bytes(const uint8_t* u, unsigned n) {
-        need_ += n;
-        if (full_ || w_.room() < n) {
-            full_ = true;
-            return;
+    // The characters of bytes p[0..len) by a table of their UTF-8 forms
+    // (each with u[3] and n, as the glyph() call takes them, ASCII 0x01-0x7F
+    // as itself), up to the first byte whose form has n 0; returns the number
+    // of bytes taken. Runs of ASCII go eight bytes at a time.
+    template <class Glyph>
+    size_t glyphs(const Glyph* table, const uint8_t* p, size_t len) {
+        size_t i = 0;
+        while (i < len) {
+            if (n_ + 8 + 4 > kCapacity) flush();
+            size_t k = n_;  // (a local: the byte stores cannot touch it)
+            if (len - i >= 8) {
+                uint64_t w;
+                copy_bytes(&w, p + i, 8);
+                copy_bytes(buf_ + k, &w, 8);
+                const size_t run = ascii_run(w);
+                k += run;
+                i += run;
+                if (run == 8) {
+                    n_ = k;
+                    continue;
+                }
+            }
+            const Glyph& x = table[p[i]];
+            if (!x.n) {
+                n_ = k;
+                return i;
+            }
+            copy_bytes(buf_ + k, x.u, 4);
+            n_ = k + x.n;
+            ++i;
         }
-        for (unsigned i = 0; i < n; ++i) w_.u8(u[i]);
+        return i;
+    }
+    // The n bytes (1 to 3) of one character, already UTF-8, at the start of
+    // the four bytes at u.
+    void glyph(const uint8_t* u, unsigned n) {
+        if (n_ + 4 > kCapacity) flush();
+        copy_bytes(buf_ + n_, u, 4);
+        n_ += n;
     }
     void put(uint32_t cp) {
         if (cp == 0) return;
-        uint8_t u[4];
-        bytes(u, utf8_encode(cp, u));
+        if (n_ + 4 > kCapacity) flush();
+        n_ += utf8_encode(cp, buf_ + n_);
     }
     void replacement() { put(kReplacement); }
 
     // Writes the terminating NUL; the length of the whole text.
     size_t finish() {
+        flush();
         if (size_) out_[w_.size()] = '\0';
         return need_;
     }
 
 private:
+    // How many of the eight bytes of w, in memory order, are ASCII 0x01-0x7F
+    // before the first that is not.
+    static size_t ascii_run(uint64_t w) {
+        constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+        const uint64_t bad = (w & high) | ((w - ones) & ~w & high);  // the first is exact
+        if (!bad) return 8;
+        if constexpr (std::endian::native == std::endian::little) return size_t(__builtin_ctzll(bad)) / 8;
+        return size_t(__builtin_clzll(bad)) / 8;
+    }
+
+    // The characters gathered go to the buffer, those that fit whole.
+    void flush() {
+        need_ += n_;
+        if (!full_) {
+            size_t k = n_;
+            if (k > w_.room()) {
+                k = w_.room();
+                while (k > 0 && (buf_[k] & 0xc0) == 0x80) --k;  // not within a character
+                full_ = true;
+            }
+            w_.bytes(buf_, k);
+        }
+        n_ = 0;
+    }
+
+    static constexpr size_t kCapacity = 256;
+
+    // Characters are gathered here and written in blocks.
+    uint8_t buf_[kCapacity];
+    size_t n_ = 0;
     Writer w_;
     char* out_;
     size_t size_;
