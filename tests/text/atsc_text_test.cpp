@@ -59,38 +59,40 @@ TEST(AtscText, StringsAndLanguages) {
 TEST(AtscText, Modes) {
     const struct {
         const char* what;
-        Segment segment;
+        uint8_t compression, mode;
+        std::string bytes;
         std::string text;  // "refused": not decoded
     } cases[] = {
-        {"mode 0x00: ISO/IEC 8859-1 range", {0, 0x00, "Caf\xe9"}, "Caf\xc3\xa9"},
-        {"mode 0x00: a NUL is left out", {0, 0x00, "a\0b"s}, "ab"},
-        {"mode 0x01: Latin Extended-A", {0, 0x01, "\x41"}, "\xc5\x81"},
-        {"mode 0x04: Cyrillic", {0, 0x04, "\x10\x30"}, "\xd0\x90\xd0\xb0"},
-        {"mode 0x06: Arabic", {0, 0x06, "\x27"}, "\xd8\xa7"},
-        {"mode 0x09: Devanagari", {0, 0x09, "\x15"}, "\xe0\xa4\x95"},
-        {"mode 0x10: Georgian", {0, 0x10, "\xd0"}, "\xe1\x83\x90"},
-        {"mode 0x20: general punctuation", {0, 0x20, "\x14"}, "\xe2\x80\x94"},
-        {"mode 0x27: dingbats", {0, 0x27, "\x13"}, "\xe2\x9c\x93"},
-        {"mode 0x30: kana", {0, 0x30, "\x42\xa2"}, "\xe3\x81\x82\xe3\x82\xa2"},
-        {"mode 0x33: CJK compatibility", {0, 0x33, "\x00"s}, "\xe3\x8c\x80"},
-        {"mode 0x3f: UTF-16 with a surrogate pair", {0, 0x3f, "\xd8\x3d\xde\x00\x00\x41"s}, "\xf0\x9f\x98\x80" "A"},
-        {"mode 0x3f: an odd last byte", {0, 0x3f, "\x00\x41\x42"s}, "A\xef\xbf\xbd"},
-        {"mode 0x3f: zero units are left out", {0, 0x3f, "\x00\x41\x00\x00"s}, "A"},
-        {"mode 0x07 is reserved", {0, 0x07, "a"}, "refused"},
-        {"mode 0x3e: SCSU", {0, 0x3e, "a"}, "refused"},
-        {"mode 0x40: another standard's", {0, 0x40, "a"}, "refused"},
-        {"mode 0xff", {0, 0xff, "a"}, "refused"},
-        {"Huffman compression, title tables", {1, 0xff, "\x12\x34"}, "refused"},
-        {"Huffman compression, description tables", {2, 0xff, "\x12\x34"}, "refused"},
-        {"a reserved compression type", {5, 0x00, "a"}, "refused"},
+        {"mode 0x00: ISO/IEC 8859-1 range", 0, 0x00, "Caf\xe9", "Caf\xc3\xa9"},
+        {"mode 0x00: a NUL is left out", 0, 0x00, "a\0b"s, "ab"},
+        {"mode 0x01: Latin Extended-A", 0, 0x01, "\x41", "\xc5\x81"},
+        {"mode 0x04: Cyrillic", 0, 0x04, "\x10\x30", "\xd0\x90\xd0\xb0"},
+        {"mode 0x06: Arabic", 0, 0x06, "\x27", "\xd8\xa7"},
+        {"mode 0x09: Devanagari", 0, 0x09, "\x15", "\xe0\xa4\x95"},
+        {"mode 0x10: Georgian", 0, 0x10, "\xd0", "\xe1\x83\x90"},
+        {"mode 0x20: general punctuation", 0, 0x20, "\x14", "\xe2\x80\x94"},
+        {"mode 0x27: dingbats", 0, 0x27, "\x13", "\xe2\x9c\x93"},
+        {"mode 0x30: kana", 0, 0x30, "\x42\xa2", "\xe3\x81\x82\xe3\x82\xa2"},
+        {"mode 0x33: CJK compatibility", 0, 0x33, "\x00"s, "\xe3\x8c\x80"},
+        {"mode 0x3f: UTF-16 with a surrogate pair", 0, 0x3f, "\xd8\x3d\xde\x00\x00\x41"s, "\xf0\x9f\x98\x80" "A"},
+        {"mode 0x3f: an odd last byte", 0, 0x3f, "\x00\x41\x42"s, "A\xef\xbf\xbd"},
+        {"mode 0x3f: zero units are left out", 0, 0x3f, "\x00\x41\x00\x00"s, "A"},
+        {"mode 0x07 is reserved", 0, 0x07, "a", "refused"},
+        {"mode 0x3e: SCSU", 0, 0x3e, "a", "refused"},
+        {"mode 0x40: another standard's", 0, 0x40, "a", "refused"},
+        {"mode 0xff", 0, 0xff, "a", "refused"},
+        {"Huffman compression, title tables", 1, 0xff, "\x12\x34", "refused"},
+        {"Huffman compression, description tables", 2, 0xff, "\x12\x34", "refused"},
+        {"a reserved compression type", 5, 0x00, "a", "refused"},
     };
     for (const auto& k : cases) {
-        const std::string s = mss({{"eng", {k.segment}}});
+        const Segment segment{k.compression, k.mode, k.bytes};
+        const std::string s = mss({{"eng", {segment}}});
         tabrix_atsc_segment_t seg;
         ASSERT_TRUE(tabrix_text_atsc_segment(u8p(s), s.size(), 0, 0, &seg)) << k.what;
-        EXPECT_EQ(seg.i_compression_type, k.segment.compression);
-        EXPECT_EQ(seg.i_mode, k.segment.mode);
-        EXPECT_EQ(seg.i_number_bytes, k.segment.bytes.size());
+        EXPECT_EQ(seg.i_compression_type, segment.compression);
+        EXPECT_EQ(seg.i_mode, segment.mode);
+        EXPECT_EQ(seg.i_number_bytes, segment.bytes.size());
         EXPECT_EQ(seg.p_bytes, u8p(s) + 8);
         char buf[64] = "untouched";
         const size_t n = tabrix_text_atsc_segment_to_utf8(&seg, buf, sizeof buf);
@@ -105,7 +107,7 @@ TEST(AtscText, Modes) {
         const AtscText t = atsc_utf8(s, 0);
         EXPECT_EQ(t.text, k.text == "refused" ? "" : k.text) << k.what;
         EXPECT_EQ(t.info.i_decoded_segments, k.text == "refused" ? 0 : 1) << k.what;
-        EXPECT_EQ(t.info.i_compressed_segments, k.segment.compression != 0 ? 1 : 0) << k.what;
+        EXPECT_EQ(t.info.i_compressed_segments, segment.compression != 0 ? 1 : 0) << k.what;
     }
 }
 

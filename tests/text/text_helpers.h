@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8_check.h"
+
 namespace tabrix::test {
 
 struct ConverterDeleter {
@@ -48,31 +50,6 @@ inline std::string utf8_of(std::initializer_list<uint32_t> cps) {
 }
 
 inline const uint8_t* u8p(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
-
-// Well-formed UTF-8 (the decoder of the library is not used to tell).
-inline bool valid_utf8(const std::string& s) {
-    size_t i = 0;
-    const auto* p = u8p(s);
-    while (i < s.size()) {
-        const uint8_t b = p[i];
-        size_t more;
-        uint32_t cp;
-        if (b < 0x80) { more = 0; cp = b; }
-        else if ((b & 0xe0) == 0xc0) { more = 1; cp = b & 0x1f; }
-        else if ((b & 0xf0) == 0xe0) { more = 2; cp = b & 0x0f; }
-        else if ((b & 0xf8) == 0xf0) { more = 3; cp = b & 0x07; }
-        else return false;
-        if (more && i + more >= s.size()) return false;
-        for (size_t k = 1; k <= more; ++k) {
-            if ((p[i + k] & 0xc0) != 0x80) return false;
-            cp = cp << 6 | (p[i + k] & 0x3f);
-        }
-        static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[more] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-        i += more + 1;
-    }
-    return true;
-}
 
 // Runs one decoding function of the library (f(out, size) -> length) into a
 // buffer of the size the header promises is enough, and checks the result.
