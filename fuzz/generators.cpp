@@ -244,7 +244,7 @@ const Row kRows[] = {
          return v;
      },
      false},
-    {"splice_info",
+    {"splice info",
      [](Source& in) -> void* {
          auto* t = tabrix_sis_new(0xfc, 0, 0, true, 0);
          t->b_encrypted_packet = in.flag();
@@ -276,7 +276,19 @@ void count_errors(tabrix_t* h, tabrix_msg_level_t level, const char* text) {
 
 }  // namespace
 
+// Every family of the registry that has a generator has its row.
+bool every_generator_has_a_row() {
+    for (const Family& f : tabrix::registry::families()) {
+        bool found = false;
+        for (const Row& row : kRows) found = found || family(row.family) == &f;
+        if (f.generate && !found) return false;
+    }
+    return true;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool complete = every_generator_has_a_row();
+    if (!complete) fail();
     if (size < 1) return 0;
     const Row& row = kRows[data[0] % (sizeof kRows / sizeof kRows[0])];
     const Family& f = *family(row.family);
@@ -305,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             tabrix_DeletePSISections(second);
         });
         uint16_t pid = f.direct() ? f.pid : dump_pid(first->i_table_id);
-        if (f.pid == kProgramPid) {
+        if (f.attach_by == Attach::programs) {
             const uint16_t program = static_cast<tabrix_pmt_t*>(built)->i_program_number;
             pid = pmt_pid(program);
             again.program(pid, program);

@@ -42,7 +42,7 @@ void regenerate(tabrix_t* h, const Delivery& d) {
         if (e.by.family != &f || !same_sections(first, second)) fail();
         tabrix_DeletePSISections(second);
     });
-    if (f.pid == kProgramPid) again.program(d.by.pid, d.by.extension);
+    if (f.attach_by == Attach::programs) again.program(d.by.pid, d.by.extension);
     again.send(d.by.pid, first);
     // (a PAT without programs is never delivered)
     const bool empty_pat = &f == family("PAT") && !static_cast<tabrix_pat_t*>(d.table)->p_first_program;

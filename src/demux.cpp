@@ -35,9 +35,6 @@ struct Index {
 struct Demux {
     tabrix_demux_t pub;
     Index index;
-    // Full-size section blocks given back, filled again by reassembly.
-    tabrix_psi_section_t* spares[tabrix::kSpareSections];
-    unsigned spare_count;
 };
 
 static_assert(offsetof(Demux, pub) == 0);
@@ -200,7 +197,6 @@ extern "C" void tabrix_DetachDemux(tabrix_t* p_tabrix) {
     }
     std::free(d->index.slots);
     d->index = Index{};
-    while (d->spare_count) tabrix_DeletePSISections(d->spares[--d->spare_count]);
     tabrix_decoder_delete(&d->pub.head);
     p_tabrix->p_decoder = nullptr;
 }
@@ -232,20 +228,6 @@ extern "C" void tabrix_Demux(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section
         s->pf_gather(p_tabrix, s->p_decoder, p_section);
     else
         tabrix::release_sections(p_tabrix, p_section);
-}
-
-bool tabrix::keep_spare(tabrix_decoder_t* p_decoder, tabrix_psi_section_t* s) {
-    if (p_decoder->pf_gather != &tabrix_Demux) return false;
-    Demux* d = reinterpret_cast<Demux*>(p_decoder);
-    if (d->spare_count == kSpareSections || received_capacity(s) < size_t(p_decoder->i_section_max_size)) return false;
-    d->spares[d->spare_count++] = s;
-    return true;
-}
-
-tabrix_psi_section_t* tabrix::take_spare(tabrix_decoder_t* p_decoder) {
-    if (p_decoder->pf_gather != &tabrix_Demux) return nullptr;
-    Demux* d = reinterpret_cast<Demux*>(p_decoder);
-    return d->spare_count ? d->spares[--d->spare_count] : nullptr;
 }
 
 extern "C" tabrix_demux_subdec_t* tabrix_NewDemuxSubDecoder(const uint8_t i_table_id, const uint16_t i_extension,

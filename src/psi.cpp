@@ -4,15 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "crc_rule.h"
+#include "handle.h"
 #include "received_section.h"
+#include "section_form.h"
 #include "util/alloc.h"
 #include "util/check.h"
 #include "util/crc32.h"
 
 namespace {
-constexpr const char* kMiscPsi = "misc PSI";
-
 // A received block: this header, the record, the buffer.
 struct alignas(16) Block {
     size_t capacity;
@@ -27,8 +26,21 @@ uint8_t* inline_buffer(const tabrix_psi_section_t* s) {
 }
 tabrix_psi_section_t* section_of(Block* b) { return reinterpret_cast<tabrix_psi_section_t*>(b + 1); }
 
+// A block, new or a spare, made an empty section with the capacity it has.
+tabrix_psi_section_t* start_afresh(Block* b) {
+    tabrix_psi_section_t* s = section_of(b);
+    std::memset(s, 0, sizeof *s);
+    s->p_data = inline_buffer(s);
+    std::memset(s->p_data, 0, tabrix::kReceivedZeroed);
+    s->p_payload_end = s->p_data;
+    return s;
+}
+
+// A received block is the one record whose p_data is its own inline buffer.
+bool is_received(const tabrix_psi_section_t* s) { return s->p_data == inline_buffer(s); }
+
 void delete_one(tabrix_psi_section_t* s) {
-    if (s->p_data == inline_buffer(s)) {
+    if (is_received(s)) {
         std::free(block_of(s));
     } else {
         std::free(s->p_data);
@@ -37,24 +49,13 @@ void delete_one(tabrix_psi_section_t* s) {
 }
 }  // namespace
 
-tabrix_psi_section_t* tabrix::reuse_received_section(tabrix_psi_section_t* s) {
-    std::memset(s, 0, sizeof *s);
-    s->p_data = inline_buffer(s);
-    std::memset(s->p_data, 0, kReceivedZeroed);
-    s->p_payload_end = s->p_data;
-    return s;
-}
-
-tabrix_psi_section_t* tabrix::new_received_section() {
+tabrix_psi_section_t* tabrix::new_received_section(tabrix_t* p_tabrix) {
+    if (void* spare = handle_of(p_tabrix).spares.take()) return start_afresh(static_cast<Block*>(spare));
     auto* b = static_cast<Block*>(std::malloc(sizeof(Block) + sizeof(tabrix_psi_section_t) + kReceivedRoom));
     if (!b) return nullptr;
     b->capacity = kReceivedRoom;
-    return reuse_received_section(section_of(b));
+    return start_afresh(b);
 }
-
-bool tabrix::is_received(const tabrix_psi_section_t* s) { return s->p_data == inline_buffer(s); }
-
-size_t tabrix::received_capacity(const tabrix_psi_section_t* s) { return is_received(s) ? block_of(s)->capacity : 0; }
 
 tabrix_psi_section_t* tabrix::make_room(tabrix_psi_section_t* s, size_t needed, size_t size) {
     if (needed <= block_of(s)->capacity) return s;
@@ -72,8 +73,9 @@ void tabrix::release_sections(tabrix_t* p_tabrix, tabrix_psi_section_t* list) {
     while (list) {
         tabrix_psi_section_t* next = list->p_next;
         list->p_next = nullptr;
-        if (!(p_tabrix && p_tabrix->p_decoder && is_received(list) && keep_spare(p_tabrix->p_decoder, list)))
-            delete_one(list);
+        const bool full_size = p_tabrix && p_tabrix->p_decoder && is_received(list) &&
+                               block_of(list)->capacity >= size_t(p_tabrix->p_decoder->i_section_max_size);
+        if (!(full_size && handle_of(p_tabrix).spares.keep(block_of(list)))) delete_one(list);
         list = next;
     }
 }
@@ -109,7 +111,7 @@ extern "C" bool tabrix_CheckPSISection(tabrix_t* p_tabrix, tabrix_psi_section_t*
                        unsigned(p_section->i_table_id), unsigned(i_table_id));
         return false;
     }
-    if (!p_section->b_syntax_indicator && i_table_id != 0x70 && i_table_id != 0x73 && i_table_id != 0xFC) {
+    if (!p_section->b_syntax_indicator && !tabrix::section_form(i_table_id, false).short_checked) {
         tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): invalid section (section_syntax_indicator == 0)",
                        p_decoder_name);
         return false;
@@ -154,7 +156,9 @@ extern "C" void tabrix_BuildPSISection(tabrix_t* p_tabrix, tabrix_psi_section_t*
         d[6] = p_section->i_number;
         d[7] = p_section->i_last_number;
     }
-    if (!tabrix::carries_crc(p_section->i_table_id, p_section->b_syntax_indicator)) return;
+    // A CRC_32 that the payload runs over is the payload's own.
+    if (tabrix::section_form(p_section->i_table_id, p_section->b_syntax_indicator).crc != tabrix::Crc::after_payload)
+        return;
     tabrix_CalculateCRC32(p_section);
     if (!tabrix_ValidPSISection(p_section) && p_tabrix) {
         static const char* const banner[] = {
@@ -164,6 +168,6 @@ extern "C" void tabrix_BuildPSISection(tabrix_t* p_tabrix, tabrix_psi_section_t*
             "derozavid error (%s): *  ---  tabrix-devel@lists.tabrix.invalid  ---  *",
             "derozavid error (%s): ********************************************",
         };
-        for (const char* line : banner) tabrix_message(p_tabrix, TABRIX_MSG_ERROR, line, kMiscPsi);
+        for (const char* line : banner) tabrix_message(p_tabrix, TABRIX_MSG_ERROR, line, tabrix::kCrcReporter);
     }
 }

@@ -15,12 +15,14 @@
 // too short to hold it) are zero-filled: reassembly writes every byte it
 // hands over, and nothing reads past a section's last byte.
 //
-// Full-size blocks are what the allocator serves slowly, so a
-// demultiplexer keeps a few of them (kSpareSections) that the library has
-// released on its handle's behalf (a section dropped by reassembly, by the
+// Full-size blocks are what the allocator serves slowly, so the handle
+// keeps a few of them (its spare blocks, handle.h) that the library has
+// released on its behalf (a section dropped by reassembly, by the
 // demultiplexer or by a gather function, or the sections of a table once it
-// is delivered or abandoned) and fills its next sections into them. A
-// section released through tabrix_DeletePSISections by anyone is freed.
+// is delivered or abandoned), and reassembly fills its next sections into
+// them. A block counts as full-size when it holds a section of the size the
+// handle's decoder accepts. A section released through
+// tabrix_DeletePSISections by anyone is freed.
 #pragma once
 
 #include <tabrix/psi.h>
@@ -32,35 +34,21 @@ namespace tabrix {
 
 inline constexpr size_t kReceivedRoom = 928;
 inline constexpr size_t kReceivedZeroed = 8;
-inline constexpr unsigned kSpareSections = 8;
 
-// A zero-filled record with kReceivedRoom bytes of buffer, p_payload_end at
-// its start; null when memory is exhausted.
-tabrix_psi_section_t* new_received_section();
-
-// A block given back, made a new empty section as new_received_section
-// makes one, with the capacity it has.
-tabrix_psi_section_t* reuse_received_section(tabrix_psi_section_t* s);
-
-// Whether a section is a received block, and the capacity of its buffer.
-bool is_received(const tabrix_psi_section_t* s);
-size_t received_capacity(const tabrix_psi_section_t* s);
+// A zero-filled record, p_payload_end at the start of its buffer: in one of
+// the handle's spare blocks when it has one, else in a new block with
+// kReceivedRoom bytes of buffer. Null when memory is exhausted.
+tabrix_psi_section_t* new_received_section(tabrix_t* p_tabrix);
 
 // The section with room for `needed` bytes: the same record when its buffer
 // holds them, or its new place with room for `size` bytes (the decoder's
 // full size). Null when memory is exhausted; the section is then as it was.
 tabrix_psi_section_t* make_room(tabrix_psi_section_t* s, size_t needed, size_t size);
 
-// Releases a list of sections on behalf of the handle's decoder: a
-// demultiplexer keeps full-size blocks as spares while it has room for
-// them, everything else is deleted. A null handle deletes everything.
+// Releases a list of sections on behalf of a handle: full-size blocks
+// become its spares while it has room for them, everything else is
+// deleted. A null handle, or one without decoder, deletes everything.
 void release_sections(tabrix_t* p_tabrix, tabrix_psi_section_t* list);
-
-// The spares of a demultiplexer (demux.cpp): keep_spare() takes a block
-// when the decoder is a demultiplexer with room for one and the block holds
-// a section of its full size; take_spare() hands one back, or null.
-bool keep_spare(tabrix_decoder_t* p_decoder, tabrix_psi_section_t* s);
-tabrix_psi_section_t* take_spare(tabrix_decoder_t* p_decoder);
 
 // tabrix_decoder_reset on behalf of a handle: the collected sections go
 // through release_sections().

@@ -1,21 +1,55 @@
-# Fails when the shared library exports a symbol that does not begin with tabrix_.
+# Fails when the shared library exports a symbol that does not begin with
+# tabrix_, or when the exported set differs from the committed list (LIST,
+# sorted, one name a line): a change of the ABI is made on purpose, by
+# rewriting the list, never by accident. TABRIX_UPDATE_SYMBOLS=1 in the
+# environment rewrites it.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
 string(REPLACE "\n" ";" lines "${out}")
-set(count 0)
+set(exported "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
     set(sym ${CMAKE_MATCH_1})
     if(sym MATCHES "^tabrix_")
-      math(EXPR count "${count}+1")
+      list(APPEND exported ${sym})
     elseif(NOT sym MATCHES "^TABRIX_" AND NOT sym MATCHES "@")
       message(SEND_ERROR "exported symbol outside the tabrix_ prefix: ${sym}")
     endif()
   endif()
 endforeach()
-if(count EQUAL 0)
+if(NOT exported)
   message(FATAL_ERROR "no tabrix_ symbol exported")
 endif()
-message(STATUS "${count} tabrix_ symbols exported")
+list(SORT exported)
+list(LENGTH exported count)
+
+if(DEFINED ENV{TABRIX_UPDATE_SYMBOLS} AND NOT "$ENV{TABRIX_UPDATE_SYMBOLS}" STREQUAL "")
+  list(JOIN exported "\n" text)
+  file(WRITE ${LIST} "${text}\n")
+  message(STATUS "${LIST} rewritten: ${count} symbols")
+  return()
+endif()
+
+file(STRINGS ${LIST} listed)
+set(added ${exported})
+set(removed ${listed})
+if(listed)
+  list(REMOVE_ITEM added ${listed})
+  list(REMOVE_ITEM removed ${exported})
+endif()
+set(diff "")
+foreach(sym IN LISTS added)
+  string(APPEND diff "\n  + ${sym} (exported, not listed)")
+endforeach()
+foreach(sym IN LISTS removed)
+  string(APPEND diff "\n  - ${sym} (listed, not exported)")
+endforeach()
+if(diff)
+  message(FATAL_ERROR "the exported symbols differ from ${LIST}:${diff}\n"
+    "If the change is meant, rewrite the list with\n"
+    "  TABRIX_UPDATE_SYMBOLS=1 ctest --test-dir <build> -R '^exported_symbols$'\n"
+    "and commit it; a symbol removed or changed also needs the SOVERSION raised (CMakeLists.txt).")
+endif()
+message(STATUS "${count} tabrix_ symbols exported, as listed in ${LIST}")

@@ -8,7 +8,7 @@
 namespace bench {
 
 struct Codecs {
-    using Decode = const void* (*)(tabrix_descriptor_t*);
+    using Decode = void* (*)(tabrix_descriptor_t*);
     Codecs();
     Decode by_tag[256];
     size_t count = 0;  // entries filled (a codec of two tags counts twice)

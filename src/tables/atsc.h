@@ -1,5 +1,5 @@
-// What the ATSC PSIP families share: the profile items they have in common
-// and the shape of their record loops.
+// What the ATSC PSIP families share: the rules and messages they have in
+// common and the shape of their record loops.
 //
 // The VCT, the MGT and the ATSC EIT carry a count of records; each record is
 // a fixed part that ends with a 16-bit field whose low bits give the length
@@ -23,28 +23,23 @@
 
 namespace tabrix::atsc {
 
-// The profile items every ATSC family has: discontinuities are those of the
-// demultiplexer, a subdecoder without record is left alone on detach, and a
-// completed version is always delivered.
-struct Profile : gather::Profile {
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
-    static constexpr gather::MissingRecord missing_record = gather::MissingRecord::silent;
-};
+// The rules every ATSC family has, with what a family adds: discontinuities
+// are those of the transport, and a subdecoder without record is left alone
+// on detach.
+constexpr gather::Rules rules(gather::Rules r = {}) {
+    r.discontinuity = gather::Discontinuity::transport;
+    r.missing_record = gather::MissingRecord::silent;
+    return r;
+}
 
-// The A2.2 message of the families that print the extension in four digits.
+// The message of the families that print the extension in four digits on
+// attaching a subtable twice.
 inline constexpr const char* kAlreadyMessage =
     "derozavid error (%s): Already a decoder for (table_id == 0x%02x extension == 0x%04x)";
 
-// The G3 filter of the families that report a section handed over without a
-// decoder record. Self is the family's profile (for its component name).
-template <class Self>
-struct ReportMissingRecord {
-    static bool accept(tabrix_t* p_tabrix, const void* decoder, const tabrix_psi_section_t&) {
-        if (decoder) return true;
-        tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): No decoder specified", Self::name);
-        return false;
-    }
-};
+// The message of the families that report a section handed over without a
+// decoder record.
+inline constexpr const char* kNoDecoderMessage = "derozavid error (%s): No decoder specified";
 
 // protocol_version, the first payload byte (0 when the payload is empty).
 inline uint8_t protocol_version(const tabrix_psi_section_t& s) { return table::payload(&s).u8(); }

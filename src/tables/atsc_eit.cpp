@@ -64,34 +64,38 @@ void tabrix_atsc_DecodeEITSections(tabrix_atsc_eit_t* eit, const tabrix_psi_sect
                                [&](Reader& rec, Carver& c) { return read_event(c, events, rec); });
 }
 
-struct EitProfile : atsc::Profile, atsc::ReportMissingRecord<EitProfile> {
-    TABRIX_PROFILE_RECORD(tabrix_atsc_eit_t, tabrix_atsc_eit_decoder_t, eit);
-    static constexpr const char* name = "ATSC EIT decoder";
-    static constexpr const char* detach_name = "ATSC EIT Decoder";
-    static constexpr const char* already_message = atsc::kAlreadyMessage;
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%04x)";
-    static constexpr uint8_t table_id = 0xcb;
-
+struct EitFamily {
+    TABRIX_FAMILY_RECORD(tabrix_atsc_eit_t, tabrix_atsc_eit_decoder_t, eit);
+    static constexpr gather::Messages messages{
+        .name = "ATSC EIT decoder",
+        .already = atsc::kAlreadyMessage,
+        .no_such = "derozavid error (ATSC EIT Decoder): No such EIT decoder (table_id == 0x%02x,extension == 0x%04x)",
+        .no_decoder = atsc::kNoDecoderMessage,
+    };
+    static constexpr gather::Rules rules = atsc::rules();
+    static constexpr gather::TableIds table_ids{.main = 0xcb};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t, &table_t::i_source_id>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_atsc_NewEIT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), s.i_extension,
                                   s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_atsc_DecodeEITSections;
-    static constexpr auto destroy = &tabrix_atsc_DeleteEIT;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeEITSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteEIT(t); }
     static void clear_lists(table_t& t) {
         t.p_first_event = nullptr;
         t.p_first_descriptor = nullptr;
     }
 };
 
-using Engine = gather::Engine<EitProfile>;
+using Engine = gather::Engine<EitFamily>;
 
 }  // namespace
 

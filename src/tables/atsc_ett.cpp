@@ -38,15 +38,16 @@ void tabrix_atsc_DecodeETTSections(tabrix_atsc_ett_t* ett, const tabrix_psi_sect
     }
 }
 
-struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
-    TABRIX_PROFILE_RECORD(tabrix_atsc_ett_t, tabrix_atsc_ett_decoder_t, ett);
-    static constexpr const char* name = "ATSC ETT decoder";
-    static constexpr const char* detach_name = "ATSC ETT Decoder";
-    static constexpr const char* already_message = atsc::kAlreadyMessage;
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such ETT decoder (table_id == 0x%02x,extension == 0x%04x)";
-    static constexpr uint8_t table_id = 0xcc;
-
+struct EttFamily {
+    TABRIX_FAMILY_RECORD(tabrix_atsc_ett_t, tabrix_atsc_ett_decoder_t, ett);
+    static constexpr gather::Messages messages{
+        .name = "ATSC ETT decoder",
+        .already = atsc::kAlreadyMessage,
+        .no_such = "derozavid error (ATSC ETT Decoder): No such ETT decoder (table_id == 0x%02x,extension == 0x%04x)",
+        .no_decoder = atsc::kNoDecoderMessage,
+    };
+    static constexpr gather::Rules rules = atsc::rules();
+    static constexpr gather::TableIds table_ids{.main = 0xcc};
     // The table_id_extension is not a key of the ETT.
     static constexpr std::array<Key<table_t>, 3> keys{{
         {[](const table_t& t, const tabrix_decoder_t&, const tabrix_psi_section_t& s) {
@@ -57,12 +58,15 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_atsc_NewETT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s), etm_id(s),
                                   s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_atsc_DecodeETTSections;
-    static constexpr auto destroy = &tabrix_atsc_DeleteETT;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeETTSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteETT(t); }
     // The copy of the last table delivered never points at its text.
     static void clear_lists(table_t& t) {
         t.i_etm_length = 0;
@@ -71,7 +75,7 @@ struct EttProfile : atsc::Profile, atsc::ReportMissingRecord<EttProfile> {
     }
 };
 
-using Engine = gather::Engine<EttProfile>;
+using Engine = gather::Engine<EttFamily>;
 
 }  // namespace
 

@@ -47,34 +47,38 @@ void tabrix_atsc_DecodeMGTSections(tabrix_atsc_mgt_t* mgt, const tabrix_psi_sect
         &mgt->p_first_descriptor);
 }
 
-struct MgtProfile : atsc::Profile, atsc::ReportMissingRecord<MgtProfile> {
-    TABRIX_PROFILE_RECORD(tabrix_atsc_mgt_t, tabrix_atsc_mgt_decoder_t, mgt);
-    static constexpr const char* name = "ATSC MGT decoder";
-    static constexpr const char* detach_name = "ATSC MGT Decoder";
-    static constexpr const char* already_message = atsc::kAlreadyMessage;
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such MGT decoder (table_id == 0x%02x,extension == 0x%04x)";
-    static constexpr uint8_t table_id = 0xc7;
-
+struct MgtFamily {
+    TABRIX_FAMILY_RECORD(tabrix_atsc_mgt_t, tabrix_atsc_mgt_decoder_t, mgt);
+    static constexpr gather::Messages messages{
+        .name = "ATSC MGT decoder",
+        .already = atsc::kAlreadyMessage,
+        .no_such = "derozavid error (ATSC MGT Decoder): No such MGT decoder (table_id == 0x%02x,extension == 0x%04x)",
+        .no_decoder = atsc::kNoDecoderMessage,
+    };
+    static constexpr gather::Rules rules = atsc::rules();
+    static constexpr gather::TableIds table_ids{.main = 0xc7};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_atsc_NewMGT(s.i_table_id, s.i_extension, s.i_version, atsc::protocol_version(s),
                                   s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_atsc_DecodeMGTSections;
-    static constexpr auto destroy = &tabrix_atsc_DeleteMGT;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeMGTSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteMGT(t); }
     static void clear_lists(table_t& t) {
         t.p_first_table = nullptr;
         t.p_first_descriptor = nullptr;
     }
 };
 
-using Engine = gather::Engine<MgtProfile>;
+using Engine = gather::Engine<MgtFamily>;
 
 }  // namespace
 

@@ -23,36 +23,37 @@ void tabrix_atsc_DecodeSTTSections(tabrix_atsc_stt_t* stt, const tabrix_psi_sect
     table::read_descriptors(r, stt->p_first_descriptor, c);
 }
 
-struct SttProfile : atsc::Profile, atsc::ReportMissingRecord<SttProfile> {
-    TABRIX_PROFILE_RECORD(tabrix_atsc_stt_t, tabrix_atsc_stt_decoder_t, stt);
-    static constexpr const char* name = "ATSC STT decoder";
-    static constexpr const char* detach_name = "ATSC STT Decoder";
-    static constexpr const char* already_message = "derozavid error (%s): Already a decoder for (table_id == 0x%02x)";
-    static constexpr bool already_names_extension = false;
-    // The extension is always 0 here, so this reads "extension == 0x00".
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such STT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr bool key_extension_zero = true;
-    static constexpr uint8_t table_id = 0xcd;
+struct SttFamily {
+    TABRIX_FAMILY_RECORD(tabrix_atsc_stt_t, tabrix_atsc_stt_decoder_t, stt);
+    static constexpr gather::Messages messages{
+        .name = "ATSC STT decoder",
+        .already = "derozavid error (%s): Already a decoder for (table_id == 0x%02x)",
+        // The extension is always 0 here, so this reads "extension == 0x00".
+        .no_such = "derozavid error (ATSC STT Decoder): No such STT decoder (table_id == 0x%02x,extension == 0x%02x)",
+        .no_decoder = atsc::kNoDecoderMessage,
+    };
     // The STT is a clock: every one carries a new system_time under the same
     // version, and every one that passes its checks is delivered, as the
     // TDT/TOT are.
-    static constexpr bool ignore_delivered = false;
-
+    static constexpr gather::Rules rules = atsc::rules({.ignore_delivered = false, .extension_zero = true});
+    static constexpr gather::TableIds table_ids{.main = 0xcd};
     static constexpr std::array<gather::Key<table_t>, 2> keys{{
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_atsc_NewSTT(s.i_table_id, s.i_extension, s.i_version, s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_atsc_DecodeSTTSections;
-    static constexpr auto destroy = &tabrix_atsc_DeleteSTT;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeSTTSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteSTT(t); }
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
-using Engine = gather::Engine<SttProfile>;
+using Engine = gather::Engine<SttFamily>;
 
 }  // namespace
 

@@ -81,38 +81,38 @@ void tabrix_atsc_DecodeVCTSections(tabrix_atsc_vct_t* vct, const tabrix_psi_sect
         &vct->p_first_descriptor);
 }
 
-struct VctProfile : atsc::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_atsc_vct_t, tabrix_atsc_vct_decoder_t, vct);
-    static constexpr const char* name = "ATSC VCT decoder";
-    static constexpr const char* detach_name = "ATSC VCT Decoder";
-    static constexpr const char* create_failed_name = "ATSC_VCT decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such VCT decoder (table_id == 0x%02x,extension == 0x%04x)";
-    static constexpr uint8_t table_id = 0xc8;
+struct VctFamily {
+    TABRIX_FAMILY_RECORD(tabrix_atsc_vct_t, tabrix_atsc_vct_decoder_t, vct);
+    static constexpr gather::Messages messages{
+        .name = "ATSC VCT decoder",
+        .no_such = "derozavid error (ATSC VCT Decoder): No such VCT decoder (table_id == 0x%02x,extension == 0x%04x)",
+        .create_failed = "derozavid error (ATSC_VCT decoder%.0s): failed decoding section %d",
+    };
+    static constexpr gather::Rules rules = atsc::rules();
     // Terrestrial and cable sections both pass; others fail against 0xc8.
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) {
-        return gather::TableIds<table_id, 0xc9>::pick(s);
-    }
-
+    static constexpr gather::TableIds table_ids{.main = 0xc8, .also = 0xc9};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_atsc_NewVCT(s.i_table_id, s.i_extension, atsc::protocol_version(s), s.i_table_id == 0xc9,
                                   s.i_version, s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_atsc_DecodeVCTSections;
-    static constexpr auto destroy = &tabrix_atsc_DeleteVCT;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_atsc_DecodeVCTSections(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_atsc_DeleteVCT(t); }
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_channel = nullptr;
     }
 };
 
-using Engine = gather::Engine<VctProfile>;
+using Engine = gather::Engine<VctFamily>;
 
 }  // namespace
 

@@ -14,17 +14,15 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-struct BatProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_bat_t, tabrix_bat_decoder_t, bat);
-    static constexpr const char* name = "BAT decoder";
-    static constexpr const char* detach_name = "BAT Decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such BAT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
-
-    static constexpr uint8_t table_id = 0x4a;
-
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
+struct BatFamily {
+    TABRIX_FAMILY_RECORD(tabrix_bat_t, tabrix_bat_decoder_t, bat);
+    static constexpr gather::Messages messages{
+        .name = "BAT decoder",
+        .no_such = "derozavid error (BAT Decoder): No such BAT decoder (table_id == 0x%02x,extension == 0x%02x)",
+    };
+    static constexpr gather::Rules rules{.discontinuity = gather::Discontinuity::transport,
+                                         .missing_record = gather::MissingRecord::unchecked};
+    static constexpr gather::TableIds table_ids{.main = 0x4a};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(
             "derozavid error (%s): 'bouquet_id' differs whereas no TS discontinuity has occured"),
@@ -32,18 +30,21 @@ struct BatProfile : gather::Profile {
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_bat_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_bat_sections_decode;
-    static constexpr auto destroy = &tabrix_bat_delete;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_bat_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_bat_delete(t); }
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_ts = nullptr;
     }
 };
 
-using Engine = gather::Engine<BatProfile>;
+using Engine = gather::Engine<BatFamily>;
 constexpr const char* kGenerator = "BAT generator";
 // The name under which a section that cannot be made is reported.
 constexpr const char* kEncoder = "BAT encoder";

@@ -12,24 +12,27 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-struct CatProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_cat_t, tabrix_cat_decoder_t, cat);
-    static constexpr const char* name = "CAT decoder";
-    static constexpr uint8_t table_id = 0x01;
-
+struct CatFamily {
+    TABRIX_FAMILY_RECORD(tabrix_cat_t, tabrix_cat_decoder_t, cat);
+    static constexpr gather::Messages messages{.name = "CAT decoder"};
+    static constexpr gather::Rules rules{};
+    static constexpr gather::TableIds table_ids{.main = 0x01};
     static constexpr std::array<Key<table_t>, 2> keys{{
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_cat_new(s.i_version, s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_cat_sections_decode;
-    static constexpr auto destroy = &tabrix_cat_delete;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_cat_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_cat_delete(t); }
 };
 
-using Engine = gather::Engine<CatProfile>;
+using Engine = gather::Engine<CatFamily>;
 // The generator's name, in the messages of its section chain.
 constexpr const char* kGenerator = "CAT generator";
 

@@ -66,20 +66,15 @@ struct Collected {
     }
 };
 
-struct EitProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_eit_t, tabrix_eit_decoder_t, eit);
-    static constexpr const char* name = "EIT decoder";
-    static constexpr const char* detach_name = "EIT Decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such EIT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr uint8_t table_id = 0x4e;
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
-    static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
-
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) {
-        return gather::TableIdRange<table_id, 0x6f>::pick(s);
-    }
-
+struct EitFamily {
+    TABRIX_FAMILY_RECORD(tabrix_eit_t, tabrix_eit_decoder_t, eit);
+    static constexpr gather::Messages messages{
+        .name = "EIT decoder",
+        .no_such = "derozavid error (EIT Decoder): No such EIT decoder (table_id == 0x%02x,extension == 0x%02x)",
+    };
+    static constexpr gather::Rules rules{.discontinuity = gather::Discontinuity::transport,
+                                         .missing_record = gather::MissingRecord::unchecked};
+    static constexpr gather::TableIds table_ids{.main = 0x4e, .last = 0x6f};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(
             "derozavid error (%s): 'service_id' differs whereas no TS discontinuity has occurred"),
@@ -88,7 +83,9 @@ struct EitProfile : gather::Profile {
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    // The decoder notes where collection begins.
+    static table_t* create(decoder_t& d, const tabrix_psi_section_t& s) {
+        d.i_first_received_section_number = s.i_number;
         Reader r = table::payload(&s);
         const uint16_t ts_id = r.u16();
         const uint16_t network_id = r.u16();
@@ -96,9 +93,6 @@ struct EitProfile : gather::Profile {
         const uint8_t last_table_id = r.u8();
         return tabrix_eit_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, ts_id, network_id,
                               segment_last, last_table_id);
-    }
-    static void started(decoder_t& d, const tabrix_psi_section_t& s) {
-        d.i_first_received_section_number = s.i_number;
     }
     // Segment-aware completion, once the last section has been seen: at the
     // last section when collection began at section 0; otherwise when the
@@ -117,12 +111,15 @@ struct EitProfile : gather::Profile {
             return true;
         return got.segments_complete(last);
     }
-    static constexpr auto decode = &tabrix_eit_sections_decode;
-    static constexpr auto destroy = &tabrix_eit_delete;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_eit_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_eit_delete(t); }
     static void clear_lists(table_t& t) { t.p_first_event = nullptr; }
 };
 
-using Engine = gather::Engine<EitProfile>;
+using Engine = gather::Engine<EitFamily>;
 constexpr const char* kGenerator = "EIT generator";
 
 // An event, not linked yet; b_nvod is set when bits 31-12 of the start time

@@ -1,30 +1,9 @@
-// The table pattern, written once: attach (direct or under the
-// demultiplexer), detach, and gathering steps G1 to G9, as a template over a
-// family profile.
+// The table pattern, written once: attach (to the handle or under the
+// demultiplexer), detach, and the gathering of sections into tables, as a
+// template over a table family.
 //
-// A profile is a struct that derives from gather::Profile and names (the
-// first six through TABRIX_PROFILE_RECORD where the fields follow the
-// usual names):
-//
-//   using table_t, decoder_t;              the table and the decoder record
-//   static constexpr auto callback = &decoder_t::pf_X_callback;
-//   static constexpr auto building = &decoder_t::p_building_X;
-//   static constexpr auto current  = &decoder_t::current_X;
-//   static constexpr const char* name;     component name of the decoder messages
-//   static constexpr const char* callback_assert, sections_assert;   G8 texts
-//   static constexpr uint8_t table_id;     the expected table_id (G2; not needed with check())
-//   static constexpr std::array<Key<table_t>, N> keys;   G5 fields, in order
-//   static table_t* create(const decoder_t&, const tabrix_psi_section_t&);   G7
-//   decode: G8, a function (or a pointer to one) called as
-//       decode(tabrix_t*, table_t*, sections) or decode(table_t*, sections);
-//       a bool result tells whether the table was decoded, a void one
-//       counts as true
-//   destroy: the family's tabrix_X_delete (a function or a pointer to it)
-//
-// and overrides, where the family departs, any of the defaults of Profile
-// below (which discontinuity flag, G6, how the decode result counts, the
-// subtable messages) or defines any of its optional hooks (accepted
-// table_ids, G3 filter, the completeness test).
+// A family is a struct that the Family concept below accepts: its records,
+// its messages, its rules, its table_ids and key fields, and its hooks.
 #pragma once
 
 #include <tabrix/demux.h>
@@ -34,8 +13,8 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <cstdlib>
 #include <new>
+#include <ranges>
 #include <type_traits>
 #include <utility>
 
@@ -44,22 +23,80 @@
 
 namespace tabrix::gather {
 
-// Which b_discontinuity flag step G4 consults.
+// Which discontinuity restarts the collection of a table.
 enum class Discontinuity {
-    own,    // the decoder's own head
-    demux,  // the demultiplexer's head (the one packet reassembly raises); both are cleared
+    own,        // the flag of the decoder's own head (for most, only the attach raises it)
+    transport,  // the flag of the handle's decoder, which packet reassembly raises; both are cleared
 };
 
-// What D2 does with a subdecoder that has no decoder record.
+// What detaching a subtable does when its subdecoder has no decoder record.
 enum class MissingRecord { assert, silent, unchecked };
 
-// How the result of the decode in G8 is used.
-enum class Delivery {
-    always,            // b_current_valid set before decoding, callback always called
-    when_decoded,      // b_current_valid set only by a true result; callback while it is set
+// How a family's decoder behaves where families differ.
+struct Rules {
+    Discontinuity discontinuity = Discontinuity::own;
+    // Sections of the version delivered last are dropped; false delivers
+    // every table that completes, a repeated one too (clocks, cue messages).
+    bool ignore_delivered = true;
+    // The gather asserts that the handle has a decoder.
+    bool require_decoder = true;
+    // Subtable decoders are keyed with extension 0, whatever the caller passes.
+    bool extension_zero = false;
+    MissingRecord missing_record = MissingRecord::assert;
 };
 
-// A key field of step G5: does the section differ from the table being built?
+// The texts a family's decoder reports. Each is a printf format; the
+// comment says what it is given. `name` is also what the section check and
+// the key fields name.
+struct Messages {
+    const char* name;
+    // Attaching a subtable that has a decoder: name, table_id, extension
+    // (a text may leave the extension out).
+    const char* already = "derozavid error (%s): Already a decoder for (table_id == 0x%02x,extension == 0x%02x)";
+    // Detaching a subtable that has none: table_id, extension (the text
+    // names its component itself). Every subtable family has one.
+    const char* no_such = nullptr;
+    // A section handed over without decoder record: name; none drops it silently.
+    const char* no_decoder = nullptr;
+    // The table of a new version could not be made: name, section_number. A
+    // text that names another component takes the name with %.0s, which
+    // prints nothing.
+    const char* create_failed = "derozavid error (%s): failed decoding section %d";
+    // A section replaced a collected one of its number: name, section_number.
+    const char* overwrite = "derozavid debug (%s): overwrite section number %d";
+    // A section of the version delivered last: name, section_number.
+    const char* ignoring_delivered = "derozavid debug (%s): ignoring already decoded section %d";
+};
+
+// The number of conversions in a printf format ("%%" is none).
+constexpr int conversions(const char* format) {
+    int n = 0;
+    for (; *format; ++format) {
+        if (*format != '%') continue;
+        if (format[1] == '%')
+            ++format;
+        else
+            ++n;
+    }
+    return n;
+}
+
+// The table_ids a family decodes: `main`, `also`, and any from `main` to
+// `last`. A section of another table_id is checked against `main`, so that
+// the section check refuses it.
+struct TableIds {
+    uint8_t main;
+    uint8_t also = main;
+    uint8_t last = main;
+
+    constexpr uint8_t expected(uint8_t table_id) const {
+        return (table_id >= main && table_id <= last) || table_id == also ? table_id : main;
+    }
+};
+
+// A key field: does the section differ from the table being built? Then
+// the message is reported (given the family's name) and the collection
+// starts again.
 template <class Table>
 struct Key {
     bool (*differs)(const Table& building, const tabrix_decoder_t& head, const tabrix_psi_section_t& s);
@@ -93,10 +130,10 @@ constexpr Key<Table> key_last_section() {
 inline constexpr const char* kTsIdDiffers =
     "derozavid error (%s): 'transport_stream_id' differs whereas no TS discontinuity has occured";
 
-// The record items of a profile (table_t, decoder_t, callback, building,
-// current and the G8 assertion texts) for a decoder record whose fields are
-// named after x: pf_x_callback, p_building_x, current_x.
-#define TABRIX_PROFILE_RECORD(Table, Decoder, x)                                            \
+// The record items of a family (table_t, decoder_t, callback, building,
+// current and the texts of the delivery's assertions) for a decoder record
+// whose fields are named after x: pf_x_callback, p_building_x, current_x.
+#define TABRIX_FAMILY_RECORD(Table, Decoder, x)                                             \
     using table_t = Table;                                                                  \
     using decoder_t = Decoder;                                                              \
     static constexpr auto callback = &decoder_t::pf_##x##_callback;                         \
@@ -105,81 +142,67 @@ inline constexpr const char* kTsIdDiffers =
     static constexpr const char* callback_assert = "p_" #x "_decoder->pf_" #x "_callback"; \
     static constexpr const char* sections_assert = "p_" #x "_decoder->p_sections == NULL"
 
-// Defaults of a profile; a family shadows what it does differently.
-struct Profile {
-    static constexpr Discontinuity discontinuity = Discontinuity::own;
-    static constexpr Delivery delivery = Delivery::always;
-    static constexpr MissingRecord missing_record = MissingRecord::assert;
-    // G6: sections of the delivered version are ignored.
-    static constexpr bool ignore_delivered = true;
-    // G1: also assert that the handle has a decoder.
-    static constexpr bool assert_decoder = true;
-    // Subtable decoders keyed with extension 0 whatever the caller passes.
-    static constexpr bool key_extension_zero = false;
-    // Messages of A2.2, D2; the name used in D2; names in G7 messages.
-    static constexpr const char* already_message =
-        "derozavid error (%s): Already a decoder for (table_id == 0x%02x,extension == 0x%02x)";
-    // The A2.2 message takes the extension after the table_id; false for a
-    // message that names the table_id only.
-    static constexpr bool already_names_extension = true;
-    static constexpr const char* no_such_message = nullptr;  // subtable families set it
-    static constexpr const char* detach_name = nullptr;      // defaults to name
-    static constexpr const char* create_failed_name = nullptr;  // defaults to name
-    static constexpr const char* overwrite_name = nullptr;      // defaults to name
-
-    // Optional hooks, found by name when the family defines them:
-    //   static uint8_t expected_table_id(const tabrix_psi_section_t&);        G2, default table_id
-    //   static bool check(tabrix_t*, tabrix_psi_section_t*);    G2: the family's own section check,
-    //                                                   in place of tabrix_CheckPSISection
-    //   static bool accept(tabrix_t*, decoder_t* (may be null), const tabrix_psi_section_t&);
-    //                                                   G3: false drops, after reporting
-    //   static void started(decoder_t&, const tabrix_psi_section_t&);        G7, after creation
-    //   static bool complete(decoder_t&, const tabrix_psi_section_t& just_collected);   G8 test
-    //   static bool complete(decoder_t&, const tabrix_psi_section_t& just_collected, bool replaced);
-    //                                                   the same, told whether the section replaced a
-    //                                                   collected one of its number (it came round again)
-};
-
-// Accepts any table_id of a set, passing the main one for the others so
-// that the section check refuses them.
-template <uint8_t Main, uint8_t... Others>
-struct TableIds {
-    static uint8_t pick(const tabrix_psi_section_t& s) {
-        if (s.i_table_id == Main || ((s.i_table_id == Others) || ...)) return s.i_table_id;
-        return Main;
-    }
-};
-template <uint8_t Lo, uint8_t Hi>
-struct TableIdRange {
-    static uint8_t pick(const tabrix_psi_section_t& s) {
-        return s.i_table_id >= Lo && s.i_table_id <= Hi ? s.i_table_id : Lo;
-    }
-};
-
-namespace detail {
-template <class P>
-concept has_expected = requires(const tabrix_psi_section_t& s) { P::expected_table_id(s); };
-template <class P>
-concept has_check = requires(tabrix_t* h, tabrix_psi_section_t* s) {
-    { P::check(h, s) } -> std::same_as<bool>;
-};
-template <class P>
-concept has_accept = requires(tabrix_t* h, typename P::decoder_t* d, const tabrix_psi_section_t& s) {
-    { P::accept(h, d, s) } -> std::same_as<bool>;
-};
-template <class P>
-concept has_complete = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) {
-    { P::complete(d, s) } -> std::same_as<bool>;
-};
-template <class P>
-concept has_complete_replaced = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s, bool replaced) {
-    { P::complete(d, s, replaced) } -> std::same_as<bool>;
-};
-template <class P>
-concept has_started = requires(typename P::decoder_t& d, const tabrix_psi_section_t& s) { P::started(d, s); };
-}  // namespace detail
+// A hook of exactly this signature.
+template <class F, class Signature>
+concept hook = std::same_as<F, Signature*>;
 
 template <class P>
+concept has_check_section = requires { &P::check_section; };
+template <class P>
+concept has_accept = requires { &P::accept; };
+template <class P>
+concept has_complete = requires { &P::complete; };
+template <class P>
+concept has_clear_lists = requires { &P::clear_lists; };
+
+// What the engine needs of a family P.
+template <class P>
+concept Family =
+    requires(typename P::decoder_t& d, typename P::table_t* t) {
+        // The decoder record starts with its head (tabrix_decoder_t head)
+        // and holds the caller's callback and data, the table being built
+        // and a copy of the header of the table delivered last.
+        { d.head } -> std::same_as<tabrix_decoder_t&>;
+        { d.p_cb_data } -> std::same_as<void*&>;
+        (d.*P::callback)(d.p_cb_data, t);
+        { d.*P::building } -> std::same_as<typename P::table_t*&>;
+        { d.*P::current } -> std::same_as<typename P::table_t&>;
+        { P::callback_assert } -> std::convertible_to<const char*>;
+        { P::sections_assert } -> std::convertible_to<const char*>;
+        // static constexpr Messages messages, Rules rules, TableIds table_ids.
+        { P::messages } -> std::same_as<const Messages&>;
+        { P::rules } -> std::same_as<const Rules&>;
+        { P::table_ids } -> std::same_as<const TableIds&>;
+        // The key fields, compared in order while a table is being built.
+        requires std::same_as<std::ranges::range_value_t<decltype(P::keys)>, Key<typename P::table_t>>;
+    } &&
+    // The table of the version that begins with this section, or null on
+    // out of memory; it may note in the decoder what the version needs.
+    hook<decltype(&P::create), typename P::table_t*(typename P::decoder_t&, const tabrix_psi_section_t&)> &&
+    // Fills the table from the collected sections; false when they gave it
+    // nothing to deliver (it is then delivered only while an earlier
+    // version is current).
+    hook<decltype(&P::decode), bool(tabrix_t*, typename P::table_t*, tabrix_psi_section_t*)> &&
+    // The family's delete.
+    hook<decltype(&P::destroy), void(typename P::table_t*)> &&
+    // Optional hooks; where a family has one, it has exactly this signature.
+    // check_section: the family's own section check, in place of
+    // tabrix_CheckPSISection against table_ids.
+    (!has_check_section<P> || hook<decltype(&P::check_section), bool(tabrix_t*, tabrix_psi_section_t*)>) &&
+    // accept: false drops the section, after reporting; the decoder record
+    // may be null under the demultiplexer.
+    (!has_accept<P> ||
+     hook<decltype(&P::accept), bool(tabrix_t*, typename P::decoder_t*, const tabrix_psi_section_t&)>) &&
+    // complete: whether the table is complete, once this section has been
+    // collected; `replaced` tells that it replaced one of its number. By
+    // default, when sections 0 to last_section_number are all in.
+    (!has_complete<P> ||
+     hook<decltype(&P::complete), bool(typename P::decoder_t&, const tabrix_psi_section_t&, bool replaced)>) &&
+    // clear_lists: clears the list pointers of the copy of a delivered
+    // table's header that the decoder keeps.
+    (!has_clear_lists<P> || hook<decltype(&P::clear_lists), void(typename P::table_t&)>);
+
+template <Family P>
 class Engine {
 public:
     using table_t = typename P::table_t;
@@ -204,8 +227,7 @@ public:
         return *std::launder(reinterpret_cast<Collection*>(reinterpret_cast<unsigned char*>(d) + kCollectionAt));
     }
 
-    // ---------------------------------------------------------- form A1
-    // Attaches the decoder directly to the handle; the record is returned so
+    // Attaches the decoder to the handle itself; the record is returned so
     // that the family can store its own arguments, or null.
     static decoder_t* attach(tabrix_t* p_tabrix, callback_t cb, void* cb_data, tabrix_callback_gather_t gather) {
         TABRIX_REQUIRE(p_tabrix);
@@ -219,7 +241,6 @@ public:
         return d;
     }
 
-    // ---------------------------------------------------------- form D1
     static void detach(tabrix_t* p_tabrix) {
         TABRIX_REQUIRE(p_tabrix);
         TABRIX_REQUIRE(p_tabrix->p_decoder);
@@ -230,19 +251,19 @@ public:
         p_tabrix->p_decoder = nullptr;
     }
 
-    // ---------------------------------------------------------- form A2
+    // Attaches the decoder of one subtable under the handle's demultiplexer.
     static decoder_t* attach_sub(tabrix_t* p_tabrix, uint8_t table_id, uint16_t extension, callback_t cb,
                                  void* cb_data, tabrix_demux_gather_cb_t gather, tabrix_demux_detach_cb_t detach) {
         TABRIX_REQUIRE(p_tabrix);
         TABRIX_REQUIRE(p_tabrix->p_decoder);
-        if (P::key_extension_zero) extension = 0;
+        if (P::rules.extension_zero) extension = 0;
         auto* demux = reinterpret_cast<tabrix_demux_t*>(p_tabrix->p_decoder);
         if (tabrix_demuxGetSubDec(demux, table_id, extension)) {
-            if constexpr (P::already_names_extension)
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id),
-                               unsigned(extension));
+            if constexpr (conversions(P::messages.already) == 2)  // the text leaves the extension out
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::messages.already, P::messages.name, unsigned(table_id));
             else
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::already_message, P::name, unsigned(table_id));
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::messages.already, P::messages.name, unsigned(table_id),
+                               unsigned(extension));
             return nullptr;
         }
         auto* d = reinterpret_cast<decoder_t*>(tabrix_decoder_new(nullptr, 0, true, kRecordSize));
@@ -259,20 +280,19 @@ public:
         return d;
     }
 
-    // ---------------------------------------------------------- form D2
     static void detach_sub(tabrix_t* p_tabrix, uint8_t table_id, uint16_t extension) {
+        static_assert(P::messages.no_such != nullptr, "a subtable family names its no_such message");
         TABRIX_REQUIRE(p_tabrix);
         TABRIX_REQUIRE(p_tabrix->p_decoder);
-        if (P::key_extension_zero) extension = 0;
+        if (P::rules.extension_zero) extension = 0;
         auto* demux = reinterpret_cast<tabrix_demux_t*>(p_tabrix->p_decoder);
         tabrix_demux_subdec_t* sub = tabrix_demuxGetSubDec(demux, table_id, extension);
         if (!sub) {
-            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::no_such_message, P::detach_name ? P::detach_name : P::name,
-                           unsigned(table_id), unsigned(extension));
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::messages.no_such, unsigned(table_id), unsigned(extension));
             return;
         }
-        if (P::missing_record == MissingRecord::assert) TABRIX_ASSERT(sub->p_decoder, "p_subdec->p_decoder");
-        if (P::missing_record == MissingRecord::silent && !sub->p_decoder) return;
+        if (P::rules.missing_record == MissingRecord::assert) TABRIX_ASSERT(sub->p_decoder, "p_subdec->p_decoder");
+        if (P::rules.missing_record == MissingRecord::silent && !sub->p_decoder) return;
         auto* d = reinterpret_cast<decoder_t*>(sub->p_decoder);
         if (d && d->*P::building) {
             P::destroy(d->*P::building);
@@ -282,41 +302,50 @@ public:
         tabrix_DeleteDemuxSubDecoder(sub);
     }
 
-    // ---------------------------------------------------------- G1 to G8
-    // Form A1: the section goes to the handle's own decoder.
+    // A section for the handle's own decoder.
     static void gather(tabrix_t* p_tabrix, tabrix_psi_section_t* s) {
         TABRIX_REQUIRE(p_tabrix);
         gather(p_tabrix, reinterpret_cast<decoder_t*>(p_tabrix->p_decoder), s);
     }
 
-    // d is the family's decoder record: the handle's decoder in form A1, the
-    // record the demultiplexer passes in form A2 (may be null there).
+    // A section for the family's decoder record d: the handle's own decoder,
+    // or the record the demultiplexer passes (which may be null there).
     static void gather(tabrix_t* p_tabrix, decoder_t* d, tabrix_psi_section_t* s) {
-        // G1
+        if (!accept_section(p_tabrix, d, s) || !check_version(p_tabrix, d, s) || !start_collection(p_tabrix, d, s))
+            return drop(p_tabrix, s);
+        const bool replaced = collect(p_tabrix, d, s);
+        if (complete(d, *s, replaced)) deliver(p_tabrix, d);
+    }
+
+private:
+    // The section passes the section check (table_id, syntax) and the
+    // family's filter, and there is a record to collect it in.
+    static bool accept_section(tabrix_t* p_tabrix, decoder_t* d, tabrix_psi_section_t* s) {
         TABRIX_REQUIRE(p_tabrix);
-        if (P::assert_decoder) TABRIX_REQUIRE(p_tabrix->p_decoder);
-
-        // G2
-        if constexpr (detail::has_check<P>) {
-            if (!P::check(p_tabrix, s)) return drop(p_tabrix, s);
+        if (P::rules.require_decoder) TABRIX_REQUIRE(p_tabrix->p_decoder);
+        if constexpr (has_check_section<P>) {
+            if (!P::check_section(p_tabrix, s)) return false;
         } else {
-            uint8_t expected;
-            if constexpr (detail::has_expected<P>)
-                expected = P::expected_table_id(*s);
-            else
-                expected = P::table_id;
-            if (!tabrix_CheckPSISection(p_tabrix, s, expected, P::name)) return drop(p_tabrix, s);
+            if (!tabrix_CheckPSISection(p_tabrix, s, P::table_ids.expected(s->i_table_id), P::messages.name))
+                return false;
         }
-
-        // G3
-        if constexpr (detail::has_accept<P>) {
-            if (!P::accept(p_tabrix, d, *s)) return drop(p_tabrix, s);
+        if constexpr (has_accept<P>) {
+            if (!P::accept(p_tabrix, d, *s)) return false;
         }
-        if (!d) return drop(p_tabrix, s);
+        if (!d) {
+            if constexpr (P::messages.no_decoder != nullptr)
+                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::messages.no_decoder, P::messages.name);
+            return false;
+        }
+        return true;
+    }
 
-        // G4, G5
-        bool* flag = P::discontinuity == Discontinuity::own ? &d->head.b_discontinuity
-                                                              : &p_tabrix->p_decoder->b_discontinuity;
+    // A discontinuity, or a section that differs from the table being built
+    // in a key field, starts the collection again; a section of the version
+    // delivered last is dropped (false).
+    static bool check_version(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t* s) {
+        bool* flag = P::rules.discontinuity == Discontinuity::own ? &d->head.b_discontinuity
+                                                                   : &p_tabrix->p_decoder->b_discontinuity;
         if (*flag) {
             reset(p_tabrix, d, true);
             *flag = false;
@@ -324,81 +353,36 @@ public:
         } else if (d->*P::building) {
             for (const Key<table_t>& key : P::keys) {
                 if (key.differs(*(d->*P::building), d->head, *s)) {
-                    tabrix_message(p_tabrix, TABRIX_MSG_ERROR, key.message, P::name);
+                    tabrix_message(p_tabrix, TABRIX_MSG_ERROR, key.message, P::messages.name);
                     reset(p_tabrix, d, true);
                     break;
                 }
             }
         } else if (delivered(*d, *s)) {
-            // G6
-            tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): ignoring already decoded section %d",
-                           P::name, int(s->i_number));
-            return drop(p_tabrix, s);
+            tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, P::messages.ignoring_delivered, P::messages.name,
+                           int(s->i_number));
+            return false;
         }
+        return true;
+    }
 
-        // G7
+    // The first section of a version makes its table; false when it cannot
+    // be made.
+    static bool start_collection(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t* s) {
+        if (d->*P::building) return true;
+        d->*P::building = P::create(*d, *s);
         if (!(d->*P::building)) {
-            d->*P::building = P::create(*d, *s);
-            if (!(d->*P::building)) {
-                tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): failed decoding section %d",
-                               P::create_failed_name ? P::create_failed_name : P::name, int(s->i_number));
-                return drop(p_tabrix, s);
-            }
-            d->head.i_last_section_number = s->i_last_number;
-            if constexpr (detail::has_started<P>) P::started(*d, *s);
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, P::messages.create_failed, P::messages.name, int(s->i_number));
+            return false;
         }
-        const bool replaced = collect(d, s);
-        if (replaced)
-            tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, "derozavid debug (%s): overwrite section number %d",
-                           P::overwrite_name ? P::overwrite_name : P::name, int(s->i_number));
-
-        // G8
-        bool complete;
-        if constexpr (detail::has_complete_replaced<P>)
-            complete = P::complete(*d, *s, replaced);
-        else if constexpr (detail::has_complete<P>)
-            complete = P::complete(*d, *s);
-        else
-            complete = collection(d).run > d->head.i_last_section_number;
-        if (!complete) return;
-
-        TABRIX_ASSERT(d->*P::callback, P::callback_assert);
-        table_t* table = d->*P::building;
-        copy_header(d->*P::current, *table);
-        if (P::delivery == Delivery::always) {
-            d->head.b_current_valid = true;
-            decode(p_tabrix, table, d->head.p_sections);
-            (d->*P::callback)(d->p_cb_data, table);
-            reset(p_tabrix, d, false);
-        } else {
-            if (decode(p_tabrix, table, d->head.p_sections)) d->head.b_current_valid = true;
-            if (d->head.b_current_valid) {
-                (d->*P::callback)(d->p_cb_data, table);
-                reset(p_tabrix, d, false);
-            } else {
-                reset(p_tabrix, d, true);
-            }
-        }
-        TABRIX_ASSERT(d->head.p_sections == nullptr, P::sections_assert);
+        d->head.i_last_section_number = s->i_last_number;
+        return true;
     }
 
-    // ---------------------------------------------------------- G9
-    static void reset(tabrix_t* p_tabrix, decoder_t* d, bool force) {
-        TABRIX_ASSERT(d, "p_decoder");
-        reset_head(p_tabrix, &d->head, force);
-        collection(d) = {};
-        if (force && d->*P::building) P::destroy(d->*P::building);
-        d->*P::building = nullptr;
-    }
-
-private:
-    // A dropped section goes back to the handle's demultiplexer, if it takes it.
-    static void drop(tabrix_t* p_tabrix, tabrix_psi_section_t* s) { release_sections(p_tabrix, s); }
-
-    // G7: the ordered insertion of the head (true when a section of the
-    // same number was replaced), at the end of the list straight away when
-    // the section comes after the last one.
-    static bool collect(decoder_t* d, tabrix_psi_section_t* s) {
+    // The ordered insertion of the head (true when a section of the same
+    // number was replaced), at the end of the list straight away when the
+    // section comes after the last one.
+    static bool collect(tabrix_t* p_tabrix, decoder_t* d, tabrix_psi_section_t* s) {
         Collection& c = collection(d);
         tabrix_decoder_t& h = d->head;
         if (h.p_sections && c.last && s->i_number > c.last->i_number) {
@@ -414,33 +398,50 @@ private:
             if (x->i_number == c.run) ++c.run;
             c.last = x;
         }
+        if (replaced)
+            tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, P::messages.overwrite, P::messages.name, int(s->i_number));
         return replaced;
     }
 
-    // G8: the family's decode, with or without the handle; true when it
-    // tells nothing.
-    static bool decode(tabrix_t* p_tabrix, table_t* table, tabrix_psi_section_t* sections) {
-        if constexpr (std::is_invocable_v<decltype(P::decode), tabrix_t*, table_t*, tabrix_psi_section_t*>) {
-            if constexpr (std::is_void_v<decltype(P::decode(p_tabrix, table, sections))>) {
-                P::decode(p_tabrix, table, sections);
-                return true;
-            } else {
-                return P::decode(p_tabrix, table, sections);
-            }
-        } else {
-            if constexpr (std::is_void_v<decltype(P::decode(table, sections))>) {
-                P::decode(table, sections);
-                return true;
-            } else {
-                return P::decode(table, sections);
-            }
-        }
+    static bool complete(decoder_t* d, const tabrix_psi_section_t& just_collected, bool replaced) {
+        if constexpr (has_complete<P>)
+            return P::complete(*d, just_collected, replaced);
+        else
+            return collection(d).run > d->head.i_last_section_number;
     }
 
-    // G6: the section belongs to the version delivered last (families
-    // without version, such as the RST, have no such rule).
+    // Decodes the table and hands it to the callback; the decoder starts
+    // afresh for the next version.
+    static void deliver(tabrix_t* p_tabrix, decoder_t* d) {
+        TABRIX_ASSERT(d->*P::callback, P::callback_assert);
+        table_t* table = d->*P::building;
+        copy_header(d->*P::current, *table);
+        if (P::decode(p_tabrix, table, d->head.p_sections)) d->head.b_current_valid = true;
+        if (d->head.b_current_valid) {
+            (d->*P::callback)(d->p_cb_data, table);
+            reset(p_tabrix, d, false);
+        } else {
+            reset(p_tabrix, d, true);
+        }
+        TABRIX_ASSERT(d->head.p_sections == nullptr, P::sections_assert);
+    }
+
+    // Releases the collected sections and forgets the table being built
+    // (deleting it when forced: it was not handed over).
+    static void reset(tabrix_t* p_tabrix, decoder_t* d, bool force) {
+        TABRIX_ASSERT(d, "p_decoder");
+        reset_head(p_tabrix, &d->head, force);
+        collection(d) = {};
+        if (force && d->*P::building) P::destroy(d->*P::building);
+        d->*P::building = nullptr;
+    }
+
+    // A dropped section goes back to the handle, which may keep its block.
+    static void drop(tabrix_t* p_tabrix, tabrix_psi_section_t* s) { release_sections(p_tabrix, s); }
+
+    // The section belongs to the version delivered last.
     static bool delivered(const decoder_t& d, const tabrix_psi_section_t& s) {
-        if constexpr (P::ignore_delivered)
+        if constexpr (P::rules.ignore_delivered)
             return d.head.b_current_valid && s.i_version == (d.*P::current).i_version &&
                    s.b_current_next == (d.*P::current).b_current_next;
         else
@@ -449,14 +450,9 @@ private:
 
     // current_X keeps the header of the last table delivered; its list
     // pointers are not meaningful and are cleared.
-    template <class Current>
-    static void copy_header(Current& current, const table_t& table) {
-        static_assert(std::is_same_v<Current, table_t>, "current_X is a copy of the table header");
+    static void copy_header(table_t& current, const table_t& table) {
         current = table;
-        clear_lists(current);
-    }
-    static void clear_lists(table_t& t) {
-        if constexpr (requires { P::clear_lists(t); }) P::clear_lists(t);
+        if constexpr (has_clear_lists<P>) P::clear_lists(current);
     }
 };
 
@@ -468,7 +464,7 @@ private:
 // tabrix_<family>_attach, tabrix_<family>_detach and
 // tabrix_<family>_sections_gather.
 
-// Form A1 (the decoder is the handle's own).
+// A decoder attached to the handle itself.
 #define TABRIX_TABLE_GATHER(Gather, E) \
     void Gather(tabrix_t* p_tabrix, tabrix_psi_section_t* p_section) { E::gather(p_tabrix, p_section); }
 #define TABRIX_TABLE_DETACH(Detach, E) \
@@ -482,7 +478,7 @@ private:
     extern "C" TABRIX_TABLE_DETACH(tabrix_##family##_detach, E)                     \
     extern "C" TABRIX_TABLE_ATTACH(tabrix_##family##_attach, tabrix_##family##_sections_gather, E)
 
-// Form A2 (a subdecoder of the demultiplexer).
+// A subtable decoder under the demultiplexer.
 #define TABRIX_SUBTABLE_GATHER(Gather, E)                                                          \
     void Gather(tabrix_t* p_tabrix, tabrix_decoder_t* p_decoder, tabrix_psi_section_t* p_section) { \
         E::gather(p_tabrix, reinterpret_cast<E::decoder_t*>(p_decoder), p_section);                 \

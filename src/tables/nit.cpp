@@ -15,48 +15,46 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-struct NitProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_nit_t, tabrix_nit_decoder_t, nit);
-    static constexpr const char* name = "NIT decoder";
-    static constexpr const char* detach_name = "NIT Decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such NIT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr gather::MissingRecord missing_record = gather::MissingRecord::unchecked;
-    // The gather asserts the handle only.
-    static constexpr bool assert_decoder = false;
-
-    static constexpr uint8_t table_id = 0x40;
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, 0x41>::pick(s); }
-
-    // Sections of another network are dropped before anything else.
-    static bool accept(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t& s) {
-        if (d && s.i_extension != d->i_network_id) {
-            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): 'network_id' don't match", name);
-            return false;
-        }
-        return true;
-    }
-
-    // The decoder's own flag, which only the attach sets: transport
-    // discontinuities do not restart a NIT.
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::own;
+struct NitFamily {
+    TABRIX_FAMILY_RECORD(tabrix_nit_t, tabrix_nit_decoder_t, nit);
+    static constexpr gather::Messages messages{
+        .name = "NIT decoder",
+        .no_such = "derozavid error (NIT Decoder): No such NIT decoder (table_id == 0x%02x,extension == 0x%02x)",
+    };
+    // The decoder's own discontinuity flag, which only the attach sets:
+    // transport discontinuities do not restart a NIT. The gather asserts
+    // the handle only.
+    static constexpr gather::Rules rules{.require_decoder = false, .missing_record = gather::MissingRecord::unchecked};
+    static constexpr gather::TableIds table_ids{.main = 0x40, .also = 0x41};
     static constexpr std::array<Key<table_t>, 2> keys{{
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t& d, const tabrix_psi_section_t& s) {
+    // Sections of another network are dropped before anything else.
+    static bool accept(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t& s) {
+        if (d && s.i_extension != d->i_network_id) {
+            tabrix_message(p_tabrix, TABRIX_MSG_ERROR, "derozavid error (%s): 'network_id' don't match", messages.name);
+            return false;
+        }
+        return true;
+    }
+
+    static table_t* create(decoder_t& d, const tabrix_psi_section_t& s) {
         return tabrix_nit_new(s.i_table_id, s.i_extension, d.i_network_id, s.i_version, s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_nit_sections_decode;
-    static constexpr auto destroy = &tabrix_nit_delete;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_nit_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_nit_delete(t); }
     static void clear_lists(table_t& t) {
         t.p_first_descriptor = nullptr;
         t.p_first_ts = nullptr;
     }
 };
 
-using Engine = gather::Engine<NitProfile>;
+using Engine = gather::Engine<NitFamily>;
 constexpr const char* kGenerator = "NIT generator";
 
 }  // namespace

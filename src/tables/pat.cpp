@@ -12,27 +12,26 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-struct PatProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_pat_t, tabrix_pat_decoder_t, pat);
-    static constexpr const char* name = "PAT decoder";
-    static constexpr uint8_t table_id = 0x00;
-    // A PAT counts as delivered only once it holds a program.
-    static constexpr gather::Delivery delivery = gather::Delivery::when_decoded;
-
+struct PatFamily {
+    TABRIX_FAMILY_RECORD(tabrix_pat_t, tabrix_pat_decoder_t, pat);
+    static constexpr gather::Messages messages{.name = "PAT decoder"};
+    static constexpr gather::Rules rules{};
+    static constexpr gather::TableIds table_ids{.main = 0x00};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t, &table_t::i_ts_id>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_pat_new(s.i_extension, s.i_version, s.b_current_next);
     }
-    static constexpr auto decode = &tabrix_pat_sections_decode;
-    static constexpr auto destroy = &tabrix_pat_delete;
+    // A PAT counts as delivered only once it holds a program.
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) { return tabrix_pat_sections_decode(t, s); }
+    static void destroy(table_t* t) { tabrix_pat_delete(t); }
 };
 
-using Engine = gather::Engine<PatProfile>;
+using Engine = gather::Engine<PatFamily>;
 constexpr const char* kEncoder = "PAT encoder";
 
 }  // namespace

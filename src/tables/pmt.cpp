@@ -17,18 +17,18 @@ using tabrix::gather::Key;
 constexpr const char* kDecoder = "PMT decoder";
 constexpr const char* kGenerator = "PMT generator";
 
-struct PmtProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_pmt_t, tabrix_pmt_decoder_t, pmt);
-    static constexpr const char* name = kDecoder;
-    static constexpr uint8_t table_id = 0x02;
-
+struct PmtFamily {
+    TABRIX_FAMILY_RECORD(tabrix_pmt_t, tabrix_pmt_decoder_t, pmt);
+    static constexpr gather::Messages messages{.name = kDecoder};
+    static constexpr gather::Rules rules{};
+    static constexpr gather::TableIds table_ids{.main = 0x02};
     static constexpr std::array<Key<table_t>, 2> keys{{
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    // G3: only the sections of the decoder's program, before any
-    // discontinuity is handled.
+    // Only the sections of the decoder's program, before any discontinuity
+    // is handled.
     static bool accept(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t& s) {
         if (s.i_extension == d->i_program_number) return true;
         tabrix_message(p_tabrix, TABRIX_MSG_DEBUG,
@@ -38,17 +38,20 @@ struct PmtProfile : gather::Profile {
     }
 
     // The PCR_PID comes from the first section of the version.
-    static table_t* create(const decoder_t& d, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t& d, const tabrix_psi_section_t& s) {
         Reader r = table::payload(&s);
         r.bits(3);
         const uint16_t pcr_pid = uint16_t(r.bits(13));
         return tabrix_pmt_new(d.i_program_number, s.i_version, s.b_current_next, pcr_pid);
     }
-    static constexpr auto decode = &tabrix_pmt_sections_decode;
-    static constexpr auto destroy = &tabrix_pmt_delete;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_pmt_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_pmt_delete(t); }
 };
 
-using Engine = gather::Engine<PmtProfile>;
+using Engine = gather::Engine<PmtFamily>;
 
 // Section layout of the generator: 8 header bytes, then PCR_PID and
 // program_info_length, then up to 1020 bytes before the CRC_32.

@@ -17,16 +17,17 @@ constexpr const char* kDecoder = "RST decoder";
 constexpr const char* kEncoder = "RST encoder";
 constexpr uint8_t kTableId = 0x71;
 
-struct RstProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_rst_t, tabrix_rst_decoder_t, rst);
-    static constexpr const char* name = kDecoder;
+struct RstFamily {
+    TABRIX_FAMILY_RECORD(tabrix_rst_t, tabrix_rst_decoder_t, rst);
+    static constexpr gather::Messages messages{.name = kDecoder};
     // No version: nothing to compare, nothing already delivered; each
     // section is delivered by itself.
+    static constexpr gather::Rules rules{.ignore_delivered = false};
+    static constexpr gather::TableIds table_ids{.main = kTableId};
     static constexpr std::array<Key<table_t>, 0> keys{};
-    static constexpr bool ignore_delivered = false;
 
     // The RST's own section check: a short section of table_id 0x71.
-    static bool check(tabrix_t* p_tabrix, tabrix_psi_section_t* s) {
+    static bool check_section(tabrix_t* p_tabrix, tabrix_psi_section_t* s) {
         if (s->i_table_id != kTableId) {
             tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
                            "derozavid error (%s): invalid section (table_id == 0x%02x expected 0x%02x)", kDecoder,
@@ -45,12 +46,15 @@ struct RstProfile : gather::Profile {
         return true;
     }
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t&) { return tabrix_rst_new(); }
-    static constexpr auto decode = &tabrix_rst_sections_decode;
-    static constexpr auto destroy = &tabrix_rst_delete;
+    static table_t* create(decoder_t&, const tabrix_psi_section_t&) { return tabrix_rst_new(); }
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_rst_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_rst_delete(t); }
 };
 
-using Engine = gather::Engine<RstProfile>;
+using Engine = gather::Engine<RstFamily>;
 
 // An entry, not linked yet; null on out of memory.
 tabrix_rst_event_t* new_event(Carver* c, uint16_t i_ts_id, uint16_t i_orig_network_id, uint16_t i_service_id,

@@ -15,19 +15,16 @@ namespace {
 using namespace tabrix;
 using tabrix::gather::Key;
 
-struct SdtProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_sdt_t, tabrix_sdt_decoder_t, sdt);
-    static constexpr const char* name = "SDT decoder";
-    static constexpr const char* detach_name = "SDT Decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such SDT decoder (table_id == 0x%02x,extension == 0x%02x)";
-
+struct SdtFamily {
+    TABRIX_FAMILY_RECORD(tabrix_sdt_t, tabrix_sdt_decoder_t, sdt);
+    static constexpr gather::Messages messages{
+        .name = "SDT decoder",
+        .no_such = "derozavid error (SDT Decoder): No such SDT decoder (table_id == 0x%02x,extension == 0x%02x)",
+    };
+    static constexpr gather::Rules rules{.discontinuity = gather::Discontinuity::transport};
     // Actual and other sections alike; the demultiplexer's key keeps the
     // other subtables away.
-    static constexpr uint8_t table_id = 0x42;
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, 0x46>::pick(s); }
-
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
+    static constexpr gather::TableIds table_ids{.main = 0x42, .also = 0x46};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
@@ -36,16 +33,19 @@ struct SdtProfile : gather::Profile {
 
     // The original_network_id comes from the first section's first payload
     // bytes; that of later sections is not looked at.
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         Reader body = table::payload(&s);
         return tabrix_sdt_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, body.u16());
     }
-    static constexpr auto decode = &tabrix_sdt_sections_decode;
-    static constexpr auto destroy = &tabrix_sdt_delete;
+    static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_sdt_sections_decode(t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_sdt_delete(t); }
     static void clear_lists(table_t& t) { t.p_first_service = nullptr; }
 };
 
-using Engine = gather::Engine<SdtProfile>;
+using Engine = gather::Engine<SdtFamily>;
 constexpr const char* kGenerator = "SDT generator";
 
 // Generated sections end their body at this position, where the CRC_32 goes.

@@ -25,24 +25,16 @@ constexpr int kSectionSize = 1024;
 constexpr size_t kFixedBody = 11;   // protocol_version .. splice_command_type
 constexpr uint16_t kLengthNotGiven = 0xfff;
 
-struct SisProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_sis_t, tabrix_sis_decoder_t, sis);
-    static constexpr const char* name = "SIS decoder";
-    static constexpr const char* detach_name = "SIS Decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such SIS decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr uint8_t table_id = kTableId;
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::demux;
-    static constexpr bool key_extension_zero = true;
-    static constexpr bool ignore_delivered = false;
-
-    static bool accept(tabrix_t* h, decoder_t*, const tabrix_psi_section_t& s) {
-        if (!s.b_private_indicator) return true;
-        tabrix_message(h, TABRIX_MSG_ERROR,
-                       "derozavid error (%s): invalid private section (private_syntax_indicator != false)", name);
-        return false;
-    }
-
+struct SisFamily {
+    TABRIX_FAMILY_RECORD(tabrix_sis_t, tabrix_sis_decoder_t, sis);
+    static constexpr gather::Messages messages{
+        .name = "SIS decoder",
+        .no_such = "derozavid error (SIS Decoder): No such SIS decoder (table_id == 0x%02x,extension == 0x%02x)",
+    };
+    static constexpr gather::Rules rules{.discontinuity = gather::Discontinuity::transport,
+                                         .ignore_delivered = false,
+                                         .extension_zero = true};
+    static constexpr gather::TableIds table_ids{.main = kTableId};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(
             "derozavid error (%s): 'transport_stream_id' differs whereas no discontinuity has occured"),
@@ -50,20 +42,31 @@ struct SisProfile : gather::Profile {
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static bool accept(tabrix_t* h, decoder_t*, const tabrix_psi_section_t& s) {
+        if (!s.b_private_indicator) return true;
+        tabrix_message(h, TABRIX_MSG_ERROR,
+                       "derozavid error (%s): invalid private section (private_syntax_indicator != false)",
+                       messages.name);
+        return false;
+    }
+
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         return tabrix_sis_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, 0);
     }
-    static constexpr auto decode = &tabrix_sis_sections_decode;
-    static constexpr auto destroy = &tabrix_sis_delete;
+    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_sis_sections_decode(h, t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_sis_delete(t); }
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
-using Engine = gather::Engine<SisProfile>;
+using Engine = gather::Engine<SisFamily>;
 constexpr const char* kGenerator = "SIS generator";
 
-// splice_null, splice_schedule, splice_insert, time_signal and
-// bandwidth_reservation.
-bool known_command(uint8_t type) { return type == 0x00 || (type >= 0x04 && type <= 0x07); }
+// splice_null, splice_schedule, splice_insert, time_signal,
+// bandwidth_reservation and private_command; the others are reserved.
+bool known_command(uint8_t type) { return type == 0x00 || (type >= 0x04 && type <= 0x07) || type == 0xff; }
 
 // One section into the table; stops where the section does not hold what
 // its lengths announce.
@@ -79,7 +82,8 @@ void decode_section(tabrix_t* h, tabrix_sis_t* t, const tabrix_psi_section_t* s)
     t->i_splice_command_length = uint16_t(r.bits(12));
     t->i_splice_command_type = r.u8();
     if (!known_command(t->i_splice_command_type))
-        tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found", SisProfile::name);
+        tabrix_message(h, TABRIX_MSG_ERROR, "derozavid error (%s): invalid SIS Command found",
+                       SisFamily::messages.name);
 
     // The command is not kept; a length of 0xfff (not given) never leaves
     // room for the loop.
@@ -138,7 +142,7 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     tabrix_psi_section_t* s = table::new_section(p_tabrix, kGenerator, kSectionSize);
     if (!s) return nullptr;
     // Everything up to the CRC_32, which must stay free.
-    Writer w = table::start_short_section(s, kTableId, kSectionSize, 4);
+    Writer w = table::start_short_section(s, kTableId, kSectionSize);
     w.u8(p_sis->i_protocol_version)
         .flag(p_sis->b_encrypted_packet)
         .bits(6, p_sis->i_encryption_algorithm)
@@ -159,7 +163,6 @@ extern "C" tabrix_psi_section_t* tabrix_sis_sections_generate(tabrix_t* p_tabrix
     const size_t i_desc_length = table::write_descriptors(w, p_sis->p_first_descriptor).bytes;
     TABRIX_ASSERT(i_desc_length == p_sis->i_descriptors_length, "i_desc_length == p_sis->i_descriptors_length");
 
-    table::finish_short_section(p_tabrix, s, w, 4);  // a short section of this table_id gets no CRC_32 there
-    tabrix_CalculateCRC32(s);
+    table::finish_short_section(p_tabrix, s, w);
     return s;
 }

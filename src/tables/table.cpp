@@ -1,10 +1,10 @@
 #include "tables/table.h"
 
-#include "crc_rule.h"
+#include "section_form.h"
 
 namespace tabrix::table {
 
-size_t SectionChain::trailer() const { return carries_crc(header_.table_id, header_.syntax_indicator) ? 4 : 0; }
+size_t SectionChain::trailer() const { return section_form(header_.table_id, header_.syntax_indicator).crc_room(); }
 
 tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name, int max_size) {
     tabrix_psi_section_t* s = tabrix_NewPSISection(max_size);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "descriptor_record.h"
+#include "section_form.h"
 #include "util/alloc.h"
 #include "util/carve.h"
 #include "util/check.h"
@@ -203,25 +204,28 @@ tabrix_psi_section_t* new_section(tabrix_t* p_tabrix, const char* generator_name
 // A generator's single short section written by hand (no syntax or private
 // indicator, the payload after the 3 header bytes): the section s of size
 // bytes is set up for table_id and a writer over its payload is returned,
-// which stops `trailer` bytes (where a CRC_32 goes, or 0) before its end.
-inline Writer start_short_section(tabrix_psi_section_t* s, uint8_t table_id, int size, size_t trailer) {
+// which stops where the section's CRC_32 goes, if it has one.
+inline Writer start_short_section(tabrix_psi_section_t* s, uint8_t table_id, int size) {
     s->i_table_id = table_id;
     s->b_syntax_indicator = false;
     s->b_private_indicator = false;
     s->p_payload_start = s->p_data + 3;
-    return Writer(s->p_payload_start, size_t(size) - 3 - trailer);
+    return Writer(s->p_payload_start, size_t(size) - 3 - section_form(table_id, false).crc_room());
 }
-// Ends that section's payload where the writer stopped, counts the trailer
-// in its section_length and builds its header.
-inline void finish_short_section(tabrix_t* p_tabrix, tabrix_psi_section_t* s, const Writer& w, size_t trailer) {
+// Ends that section's payload where the writer stopped, counts the CRC_32
+// in its section_length, builds its header and writes the CRC_32, also one
+// that a received section of its table_id counts in its payload.
+inline void finish_short_section(tabrix_t* p_tabrix, tabrix_psi_section_t* s, const Writer& w) {
+    const SectionForm form = section_form(s->i_table_id, false);
     s->p_payload_end = s->p_payload_start + w.size();
-    s->i_length = uint16_t(w.size() + trailer);
+    s->i_length = uint16_t(w.size() + form.crc_room());
     tabrix_BuildPSISection(p_tabrix, s);
+    if (form.crc == Crc::in_payload) tabrix_CalculateCRC32(s);
 }
 
-// The sections of a table being generated (conventions E1 to E4): each has
-// the same header and the next section number; payload is written through
-// a bounded writer that ends where the CRC_32 goes.
+// The sections of a table being generated: each has the same header and
+// the next section number; payload is written through a bounded writer
+// that ends where the CRC_32 goes.
 class SectionChain {
 public:
     struct Header {

@@ -20,42 +20,41 @@ constexpr int kTotSectionSize = 4096;
 constexpr int kTdtSectionSize = 8;
 constexpr size_t kUtcSize = 5;
 
-struct TotProfile : gather::Profile {
-    TABRIX_PROFILE_RECORD(tabrix_tot_t, tabrix_tot_decoder_t, tot);
-    static constexpr const char* name = "TDT/TOT decoder";
-    static constexpr const char* detach_name = "TDT/TOT Decoder";
-    static constexpr const char* create_failed_name = "TOT decoder";
-    static constexpr const char* overwrite_name = "TOT decoder";
-    static constexpr const char* no_such_message =
-        "derozavid error (%s): No such TDT/TOT decoder (table_id == 0x%02x,extension == 0x%02x)";
-    static constexpr uint8_t table_id = kTdt;
+struct TotFamily {
+    TABRIX_FAMILY_RECORD(tabrix_tot_t, tabrix_tot_decoder_t, tot);
+    static constexpr gather::Messages messages{
+        .name = "TDT/TOT decoder",
+        .no_such =
+            "derozavid error (TDT/TOT Decoder): No such TDT/TOT decoder (table_id == 0x%02x,extension == 0x%02x)",
+        .create_failed = "derozavid error (TOT decoder%.0s): failed decoding section %d",
+        .overwrite = "derozavid debug (TOT decoder%.0s): overwrite section number %d",
+    };
     // Only the attach raises the decoder's own flag; the first section
-    // after it finds nothing to reset.
-    static constexpr gather::Discontinuity discontinuity = gather::Discontinuity::own;
-    static constexpr bool key_extension_zero = true;
-    // Every TDT and TOT is delivered, a repeated one too.
-    static constexpr bool ignore_delivered = false;
-
-    static uint8_t expected_table_id(const tabrix_psi_section_t& s) { return gather::TableIds<table_id, kTot>::pick(s); }
-
+    // after it finds nothing to reset. Every TDT and TOT is delivered, a
+    // repeated one too.
+    static constexpr gather::Rules rules{.ignore_delivered = false, .extension_zero = true};
+    static constexpr gather::TableIds table_ids{.main = kTdt, .also = kTot};
     static constexpr std::array<Key<table_t>, 3> keys{{
         gather::key_extension<table_t>(gather::kTsIdDiffers),
         gather::key_version<table_t>(),
         gather::key_last_section<table_t>(),
     }};
 
-    static table_t* create(const decoder_t&, const tabrix_psi_section_t& s) {
+    static table_t* create(decoder_t&, const tabrix_psi_section_t& s) {
         // A payload shorter than UTC_time gives time 0.
         Reader r = table::payload(&s);
         const uint64_t utc = r.has(kUtcSize) ? r.u40() : 0;
         return tabrix_tot_new(s.i_table_id, s.i_extension, s.i_version, s.b_current_next, utc);
     }
-    static constexpr auto decode = &tabrix_tot_sections_decode;
-    static constexpr auto destroy = &tabrix_tot_delete;
+    static bool decode(tabrix_t* h, table_t* t, tabrix_psi_section_t* s) {
+        tabrix_tot_sections_decode(h, t, s);
+        return true;
+    }
+    static void destroy(table_t* t) { tabrix_tot_delete(t); }
     static void clear_lists(table_t& t) { t.p_first_descriptor = nullptr; }
 };
 
-using Engine = gather::Engine<TotProfile>;
+using Engine = gather::Engine<TotFamily>;
 constexpr const char* kGenerator = "TDT/TOT generator";
 
 // A TDT is exactly its 5 bytes of UTC_time; false after reporting otherwise.
@@ -127,8 +126,7 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
     tabrix_psi_section_t* s = tabrix_NewPSISection(size);
     if (!s) return nullptr;
     // The payload, up to where a TOT's CRC_32 goes.
-    const size_t crc = tot ? 4 : 0;
-    Writer w = table::start_short_section(s, tot ? kTot : kTdt, size, crc);
+    Writer w = table::start_short_section(s, tot ? kTot : kTdt, size);
     w.u40(p_tot->i_utc_time);
     if (tot) {
         uint8_t* loop_length = w.reserve(2);
@@ -138,8 +136,8 @@ extern "C" tabrix_psi_section_t* tabrix_tot_sections_generate(tabrix_t* p_tabrix
                            "derozavid error (%s): TOT does not fit into one section as it ought to be !!!", kGenerator);
         table::put_length(loop_length, written.bytes);
     }
-    table::finish_short_section(p_tabrix, s, w, crc);
-    s->p_payload_end += crc;  // a TOT's payload end is left past its CRC_32
+    table::finish_short_section(p_tabrix, s, w);
+    s->p_payload_end += section_form(s->i_table_id, false).crc_room();  // a TOT's payload end is left past its CRC_32
 
     if (!tdt_size_ok(p_tabrix, *s, kGenerator)) {
         static const char* const banner[] = {

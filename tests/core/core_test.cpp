@@ -110,11 +110,18 @@ TEST(Section, Check) {
     h.clear();
     EXPECT_TRUE(tabrix_CheckPSISection(h, s.get(), 0x02, "T"));
     EXPECT_TRUE(h.saw("Table version  0, i_extension     0, section   0 up to   0, current 1"));
-    for (uint8_t id : {0x70, 0x73, 0xFC, 0x42}) {
-        Sections shrt(build_section({.table_id = id, .syntax = false}, {}));
+    // Short sections pass for the TDT, the TOT and splice_info only; the
+    // other short tables (RST, ST, DIT) are refused like any long one.
+    const struct {
+        uint8_t id;
+        bool passes;
+    } shorts[] = {{0x70, true}, {0x73, true}, {0xFC, true}, {0x42, false},
+                  {0x71, false}, {0x72, false}, {0x7E, false}};
+    for (const auto& c : shorts) {
+        Sections shrt(build_section({.table_id = c.id, .syntax = false}, {}));
         h.clear();
-        EXPECT_EQ(tabrix_CheckPSISection(h, shrt.get(), id, "T"), id != 0x42) << int(id);
-        EXPECT_EQ(h.saw("invalid section (section_syntax_indicator == 0)"), id == 0x42);
+        EXPECT_EQ(tabrix_CheckPSISection(h, shrt.get(), c.id, "T"), c.passes) << int(c.id);
+        EXPECT_EQ(h.saw("invalid section (section_syntax_indicator == 0)"), !c.passes) << int(c.id);
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 struct Collected {
     Handle h{TABRIX_MSG_ERROR};
-    std::multiset<Bytes> sections;
+    ByteMultiset sections;
     Collected() {
         h.user = this;
         h.get()->p_decoder = tabrix_decoder_new(&gather, 4096, true, sizeof(tabrix_decoder_t));
@@ -130,7 +130,7 @@ TEST(Damage, DroppedDuplicatedCorruptedPacketsLoseOnlyTheirSections) {
                     if (!c) c = std::make_unique<Collected>();
                     tabrix_packet_push(c->h, p.bytes.data());
                 }
-                std::multiset<Bytes> got;
+                ByteMultiset got;
                 for (auto& [pid, c] : by_pid) got.insert(c->sections.begin(), c->sections.end());
                 for (const Bytes& s : got) EXPECT_TRUE(crc_ok(s)) << name << ": a section that fails its CRC_32";
                 for (size_t i = 0; i < sections.size(); ++i) {

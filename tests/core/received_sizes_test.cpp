@@ -74,25 +74,61 @@ TEST(ReceivedSizes, SectionsAroundTheFirstRoomAndTheLimitArriveWhole) {
 
 }  // namespace
 
-// Under a demultiplexer, full-size blocks that the library releases (here:
-// sections of a key nobody decodes) are filled again with later sections.
-// Those arrive whole, and a section too short for its long header reads the
-// missing header bytes as zeros, not as what the block held before.
+namespace {
+
+// Full-size blocks that the library releases on a handle's behalf (here:
+// sections of a key nobody decodes) are kept by the handle and filled again
+// with later sections, whatever decoder it has. Those arrive whole, and a
+// section too short for its long header reads the missing header bytes as
+// zeros, not as what the block held before.
 struct SubCollect {
     std::vector<Bytes> sections;
     std::vector<tabrix_psi_section_t> headers;
-    static void gather(tabrix_t* t, tabrix_decoder_t*, tabrix_psi_section_t* s) {
-        auto* self = static_cast<SubCollect*>(static_cast<Handle*>(t->p_sys)->user);
-        self->sections.push_back(section_bytes(s));
-        self->headers.push_back(*s);
+    void take(tabrix_psi_section_t* s) {
+        sections.push_back(section_bytes(s));
+        headers.push_back(*s);
         tabrix_DeletePSISections(s);
     }
+    static SubCollect& of(tabrix_t* t) { return *static_cast<SubCollect*>(static_cast<Handle*>(t->p_sys)->user); }
+    static void gather(tabrix_t* t, tabrix_decoder_t*, tabrix_psi_section_t* s) { of(t).take(s); }
     static void detach(tabrix_t*, uint8_t, uint16_t) {}
+    // As the handle's own decoder: table 0x50 is kept, the rest released.
+    static void gather_own(tabrix_t* t, tabrix_psi_section_t* s) {
+        if (s->i_table_id == 0x50)
+            of(t).take(s);
+        else
+            tabrix::release_sections(t, s);
+    }
 };
 
 void no_new_subtable(tabrix_t*, uint8_t, uint16_t, void*) {}
 
-TEST(ReceivedSizes, BlocksTheDemultiplexerFillsAgainStartAfresh) {
+// Pushes the stream through a demultiplexer whose only subtables are
+// (0x50, each of extensions).
+void push_under_demux(Handle& h, const Bytes& ts, std::initializer_list<uint16_t> extensions) {
+    ASSERT_TRUE(tabrix_AttachDemux(h, &no_new_subtable, nullptr));
+    auto* demux = reinterpret_cast<tabrix_demux_t*>(h.get()->p_decoder);
+    for (uint16_t ext : extensions) {
+        tabrix_decoder_t* d = tabrix_decoder_new(nullptr, 0, true, sizeof(tabrix_decoder_t));
+        tabrix_AttachDemuxSubDecoder(demux,
+                                     tabrix_NewDemuxSubDecoder(0x50, ext, &SubCollect::detach, &SubCollect::gather, d));
+    }
+    push_all(h, ts);
+    while (tabrix_demux_subdec_t* s = demux->p_first_subdec) {
+        tabrix_DetachDemuxSubDecoder(demux, s);
+        tabrix_DeleteDemuxSubDecoder(s);
+    }
+    tabrix_DetachDemux(h);
+}
+
+void push_to_own_decoder(Handle& h, const Bytes& ts) {
+    h.get()->p_decoder = tabrix_decoder_new(&SubCollect::gather_own, 4096, true, sizeof(tabrix_decoder_t));
+    push_all(h, ts);
+    tabrix_decoder_delete(h.get()->p_decoder);
+    h.get()->p_decoder = nullptr;
+}
+
+TEST(ReceivedSizes, BlocksTheHandleFillsAgainStartAfresh) {
     // A 7-byte long section: its 4 trailing bytes are its CRC_32, and they
     // stand where table_id_extension, version and section_number are read;
     // last_section_number lies past its end.
@@ -123,29 +159,25 @@ TEST(ReceivedSizes, BlocksTheDemultiplexerFillsAgainStartAfresh) {
     Sections all(list.front());
     const Bytes ts = packetize(all.get(), 0x12);
 
-    Handle h(TABRIX_MSG_ERROR);
-    SubCollect got;
-    h.user = &got;
-    ASSERT_TRUE(tabrix_AttachDemux(h, &no_new_subtable, nullptr));
-    auto* demux = reinterpret_cast<tabrix_demux_t*>(h.get()->p_decoder);
-    for (uint16_t ext : {uint16_t(1), tiny_extension}) {
-        tabrix_decoder_t* d = tabrix_decoder_new(nullptr, 0, true, sizeof(tabrix_decoder_t));
-        tabrix_AttachDemuxSubDecoder(demux,
-                                     tabrix_NewDemuxSubDecoder(0x50, ext, &SubCollect::detach, &SubCollect::gather, d));
-    }
-    push_all(h, ts);
-    while (tabrix_demux_subdec_t* s = demux->p_first_subdec) {
-        tabrix_DetachDemuxSubDecoder(demux, s);
-        tabrix_DeleteDemuxSubDecoder(s);
-    }
-    tabrix_DetachDemux(h);
+    for (bool demux : {true, false}) {
+        SCOPED_TRACE(demux ? "under a demultiplexer" : "the handle's own decoder");
+        Handle h(TABRIX_MSG_ERROR);
+        SubCollect got;
+        h.user = &got;
+        if (demux)
+            push_under_demux(h, ts, {1, tiny_extension});
+        else
+            push_to_own_decoder(h, ts);
 
-    EXPECT_TRUE(h.messages.empty()) << h.messages.front().text;
-    EXPECT_EQ(got.sections, expected);
-    for (size_t i = 1; i < got.headers.size(); i += 3) {
-        const tabrix_psi_section_t& s = got.headers[i];
-        EXPECT_EQ(s.i_extension, tiny_extension);
-        EXPECT_EQ(s.i_number, tiny[6]);
-        EXPECT_EQ(s.i_last_number, 0) << "round " << i / 3;
+        EXPECT_TRUE(h.messages.empty()) << h.messages.front().text;
+        EXPECT_EQ(got.sections, expected);
+        for (size_t i = 1; i < got.headers.size(); i += 3) {
+            const tabrix_psi_section_t& s = got.headers[i];
+            EXPECT_EQ(s.i_extension, tiny_extension);
+            EXPECT_EQ(s.i_number, tiny[6]);
+            EXPECT_EQ(s.i_last_number, 0) << "round " << i / 3;
+        }
     }
 }
+
+}  // namespace

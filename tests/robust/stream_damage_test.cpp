@@ -55,7 +55,7 @@ std::ostream& operator<<(std::ostream& o, const Version& v) {
 
 // Every section that completes with a good CRC_32 (or without one) on any
 // PID of a capture.
-std::set<Bytes> sections_of(const Bytes& ts) {
+ByteSet sections_of(const Bytes& ts) {
     const std::vector<Bytes> v = ts_sections(ts);
     return {v.begin(), v.end()};
 }
@@ -67,7 +67,7 @@ struct Decoded {
 };
 
 // Decodes ts with every family; PMTs also where the facts put them.
-Decoded decode(const Bytes& ts, const nlohmann::json& facts, const std::set<Bytes>& known) {
+Decoded decode(const Bytes& ts, const nlohmann::json& facts, const ByteSet& known) {
     Decoded run;
     Families all([&](const Delivery& d) {
         if (!d.sections) {
@@ -197,7 +197,7 @@ TEST(StreamDamage, HarmedPacketsLoseNothingThatArrivesIntactAndPassNothingBroken
     for (const std::string& name : stream_names()) {
         const Bytes ts = read_file(stream_path(name + ".ts"));
         const nlohmann::json facts = load_facts(name);
-        const std::set<Bytes> known = sections_of(ts);
+        const ByteSet known = sections_of(ts);
         const Decoded clean = decode(ts, facts, known);
         for (double rate : {0.01, 0.05, 0.2, 0.6}) {
             for (unsigned seed = 1; seed <= 2; ++seed) {

@@ -19,13 +19,29 @@ const char* loop_name(Loop loop) {
         case Loop::sdt_service: return "SDT service";
         case Loop::eit_event: return "EIT event";
         case Loop::tot: return "TOT";
+        case Loop::mgt_table: return "MGT table entry";
+        case Loop::mgt: return "MGT";
+        case Loop::vct_channel: return "VCT channel";
+        case Loop::vct_additional: return "VCT additional";
+        case Loop::atsc_eit_event: return "ATSC EIT event";
+        case Loop::stt: return "STT";
     }
     return "?";
 }
 
-Descriptor make_descriptor(const WalkedDescriptor& d) {
-    return Descriptor(tabrix_NewDescriptor(d.tag, d.length, d.bytes.data()));
+bool is_atsc_table(uint8_t id) { return id == 0xc7 || id == 0xc8 || id == 0xc9 || id == 0xcb || id == 0xcd; }
+
+namespace {
+
+// The tables of the long form walked; the TOT is the one short one.
+bool is_long_table(uint8_t id) {
+    return id == 0x01 || id == 0x02 || id == 0x40 || id == 0x41 || id == 0x42 || id == 0x46 || id == 0x4a ||
+           (id >= 0x4e && id <= 0x6f) || is_atsc_table(id);
 }
+
+}  // namespace
+
+bool is_walked_table(uint8_t id) { return is_long_table(id) || id == 0x73; }
 
 namespace {
 
@@ -34,49 +50,97 @@ public:
     Walk(uint8_t table_id, size_t index, std::vector<WalkedDescriptor>& out)
         : table_id_(table_id), index_(index), out_(out) {}
 
+    // Tag, length and body while two bytes remain; a descriptor that passes
+    // the end of the loop ends it.
     void loop(Reader r, Loop where) {
-        for_each_raw_descriptor(r, [&](uint8_t tag, uint8_t len, Bytes body) {
-            out_.push_back({table_id_, tag, len, std::move(body), where, index_});
-        });
+        while (r.remaining() >= 2) {
+            const uint8_t tag = r.u8();
+            const uint8_t len = r.u8();
+            if (!r.has(len)) return;
+            const uint8_t* body = r.bytes(len);
+            out_.push_back({table_id_, tag, Bytes(body, body + len), where, index_});
+        }
     }
-    // A loop behind a 12-bit length (the low 12 bits of the next 2 bytes).
-    void counted_loop(Reader& r, Loop where) { loop(r.sub_clamped(r.u16() & 0x0fff), where); }
+    // A loop behind a 12-bit length (the low 12 bits of the next 2 bytes),
+    // cut back to what remains.
+    void clamped_loop(Reader& r, Loop where) { loop(r.sub_clamped(r.u16() & 0x0fff), where); }
+    // A loop behind a length in the low `bits` bits of the next 2 bytes;
+    // false when the length or the loop runs past the payload.
+    bool bounded_loop(Reader& r, unsigned bits, Loop where) {
+        if (!r.has(2)) return false;
+        const size_t length = r.u16() & ((1u << bits) - 1);
+        if (!r.has(length)) return false;
+        loop(r.sub(length), where);
+        return true;
+    }
 
     void pmt(Reader r) {
         r.skip(2);  // PCR_PID
-        counted_loop(r, Loop::pmt_program);
+        clamped_loop(r, Loop::pmt_program);
         while (r.remaining() >= 5) {
             r.skip(3);  // stream_type, elementary_PID
-            counted_loop(r, Loop::pmt_es);
+            clamped_loop(r, Loop::pmt_es);
         }
     }
     // NIT and BAT share their body.
     void nit_bat(Reader r, Loop first) {
-        counted_loop(r, first);
+        clamped_loop(r, first);
         if (!r.has(2)) return;
         Reader entries = r.sub_clamped(r.u16() & 0x0fff);
         while (entries.remaining() >= 6) {
             entries.skip(4);  // transport_stream_id, original_network_id
-            counted_loop(entries, Loop::ts);
+            clamped_loop(entries, Loop::ts);
         }
     }
     void sdt(Reader r) {
         r.skip(3);  // original_network_id, reserved
         while (r.remaining() >= 5) {
             r.skip(3);  // service_id, EIT flags
-            counted_loop(r, Loop::sdt_service);
+            clamped_loop(r, Loop::sdt_service);
         }
     }
     void eit(Reader r) {
         r.skip(6);  // transport_stream_id, original_network_id, segment_last_section_number, last_table_id
         while (r.remaining() >= 12) {
             r.skip(10);  // event_id, start_time, duration
-            counted_loop(r, Loop::eit_event);
+            clamped_loop(r, Loop::eit_event);
         }
     }
     void tot(Reader r) {
         r.skip(5);  // UTC_time
-        if (r.has(2)) counted_loop(r, Loop::tot);
+        if (r.has(2)) clamped_loop(r, Loop::tot);
+    }
+
+    void mgt(Reader r) {
+        r.skip(1);  // protocol_version
+        const unsigned tables_defined = r.u16();
+        for (unsigned i = 0; i < tables_defined && r.has(11); ++i) {
+            r.skip(9);  // table_type, PID, version, number_bytes
+            if (!bounded_loop(r, 12, Loop::mgt_table)) return;
+        }
+        bounded_loop(r, 12, Loop::mgt);
+    }
+    void vct(Reader r) {
+        r.skip(1);  // protocol_version
+        const unsigned channels = r.u8();
+        for (unsigned i = 0; i < channels && r.has(32); ++i) {
+            r.skip(30);  // short_name to source_id
+            if (!bounded_loop(r, 10, Loop::vct_channel)) return;
+        }
+        bounded_loop(r, 10, Loop::vct_additional);
+    }
+    void atsc_eit(Reader r) {
+        r.skip(1);  // protocol_version
+        const unsigned events = r.u8();
+        for (unsigned i = 0; i < events && r.has(10); ++i) {
+            r.skip(9);       // event_id, start_time, ETM_location, length_in_seconds
+            r.skip(r.u8());  // title
+            if (!bounded_loop(r, 12, Loop::atsc_eit_event)) return;
+        }
+    }
+    void stt(Reader r) {
+        r.skip(8);  // protocol_version, system_time, GPS_UTC_offset, daylight_savings
+        loop(r, Loop::stt);
     }
 
 private:
@@ -92,8 +156,7 @@ std::vector<WalkedDescriptor> walk_section(const Bytes& s, size_t index) {
     if (s.size() < 3 || s.size() != 3u + (size_t(s[1] & 0x0f) << 8 | s[2])) return out;
     const uint8_t id = s[0];
     const bool syntax = (s[1] & 0x80) != 0;
-    const bool is_long = id == 0x01 || id == 0x02 || id == 0x40 || id == 0x41 || id == 0x42 || id == 0x46 ||
-                         id == 0x4a || (id >= 0x4e && id <= 0x6f);
+    const bool is_long = is_long_table(id);
     if (is_long ? !syntax || s.size() < 12 : id != 0x73 || syntax || s.size() < 7) return out;
     if (crc32::compute(s.data(), s.size()) != 0) return out;
     const size_t start = is_long ? 8 : 3;
@@ -108,6 +171,11 @@ std::vector<WalkedDescriptor> walk_section(const Bytes& s, size_t index) {
         case 0x42:
         case 0x46: w.sdt(payload); break;
         case 0x73: w.tot(payload); break;
+        case 0xc7: w.mgt(payload); break;
+        case 0xc8:
+        case 0xc9: w.vct(payload); break;
+        case 0xcb: w.atsc_eit(payload); break;
+        case 0xcd: w.stt(payload); break;
         default: w.eit(payload); break;
     }
     return out;
@@ -126,7 +194,7 @@ namespace {
 
 struct Collector {
     std::vector<Bytes> sections;
-    std::set<Bytes> seen;
+    ByteSet seen;
 };
 
 void collect(tabrix_t* h, tabrix_psi_section_t* s) {

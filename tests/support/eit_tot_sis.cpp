@@ -66,10 +66,9 @@ tabrix_psi_section_t* cue_section(const Bytes& body, bool private_indicator) {
 }
 
 Bytes eit_body(uint16_t ts_id, uint16_t network_id, uint8_t segment_last, uint8_t last_table_id, const Bytes& events) {
-    Bytes b = {uint8_t(ts_id >> 8), uint8_t(ts_id), uint8_t(network_id >> 8), uint8_t(network_id), segment_last,
-               last_table_id};
-    b.insert(b.end(), events.begin(), events.end());
-    return b;
+    return cat({{uint8_t(ts_id >> 8), uint8_t(ts_id), uint8_t(network_id >> 8), uint8_t(network_id), segment_last,
+                 last_table_id},
+                events});
 }
 
 Bytes eit_event(uint16_t event_id, uint64_t start, uint32_t duration, uint8_t running_status, bool free_ca,

@@ -1,20 +1,21 @@
 // Every table family of the library behind one interface, and a whole
 // transport stream decoded with all of them at once.
 //
-// kFamilies has one row per family: where its sections travel (a PID of its
-// own, the PIDs a PAT names, or a demultiplexer by table_id), how it is
-// attached and detached, how its tables are released and generated. A new
-// family is one row.
+// The families are the registry's (registry/tables.h): where their sections
+// travel (a PID of their own, the PIDs a PAT names, or a demultiplexer by
+// table_id), how they are attached and detached, how their tables are
+// released and generated. A new family is one entry there.
 //
 // Families keeps the handles of a stream: at the first packet of a PID it
-// attaches the PAT decoder on PID 0, the CAT decoder on 1, the RST decoder on
-// 0x13, a PMT decoder per program on the PIDs a delivered PAT names (or that
-// the caller names), and a demultiplexer on every other PID whose
-// new-subtable callback attaches the family of the table_id. Each delivered
-// table goes to the observer together with the sections it was decoded from,
-// and is released afterwards.
+// attaches the family that has that PID as its own (the PAT decoder on PID
+// 0, the CAT decoder on 1, the RST decoder on 0x13), a PMT decoder per
+// program on the PIDs a delivered PAT names (or that the caller names), and
+// a demultiplexer on every other PID whose new-subtable callback attaches
+// the family of the table_id. Each delivered table goes to the observer
+// together with the sections it was decoded from, and is released
+// afterwards.
 //
-// Header-only on the public API, so that the fuzz targets and the
+// Header-only over the registry, so that the fuzz targets and the
 // benchmarks use it as well as the tests.
 #pragma once
 
@@ -30,13 +31,16 @@
 #include <string_view>
 #include <vector>
 
+#include "registry/tables.h"
+
 namespace tabrix::test {
 
-struct Family;
+using registry::Attach;
+using registry::Family;
 class Families;
 
-// One decoder attached by Families; the callback data of its tables.
-struct Subtable {
+// One decoder attached by Families; the receiver of its tables.
+struct Subtable : registry::Receiver {
     Families* owner;
     const Family* family;
     uint16_t pid;
@@ -53,157 +57,20 @@ struct Delivery {
 };
 
 namespace detail {
-inline void deliver(Subtable* s, void* table);
-template <class T>
-void on_table(void* ctx, T* table) {
-    deliver(static_cast<Subtable*>(ctx), table);
-}
-template <class T>
-T* as(void* p) {
-    return static_cast<T*>(p);
-}
+inline void deliver(registry::Receiver& r, const Family& f, void* table);
 }  // namespace detail
 
-struct Family {
-    const char* name;
-    // Families attached directly to a handle sit on `pid`, or on the PIDs
-    // of programs (kProgramPid: the PMT, `extension` is the program_number);
-    // the others take, under a demultiplexer, the table_ids `takes` accepts.
-    uint16_t pid;
-    bool (*takes)(uint8_t table_id);
-    bool (*attach)(tabrix_t*, uint8_t table_id, uint16_t extension, Subtable* ctx);
-    void (*detach)(tabrix_t*, uint8_t table_id, uint16_t extension);
-    void (*destroy)(void* table);
-    // The sections of a table; null for the families without generator.
-    tabrix_psi_section_t* (*generate)(tabrix_t*, void* table);
-    // Whether a table meets what the generator requires of it (null: any
-    // table does). A decoded table need not.
-    bool (*generable)(const void* table) = nullptr;
-
-    bool direct() const { return takes == nullptr; }
-};
-
-inline constexpr uint16_t kProgramPid = 0xFFFF;
-
-#define TABRIX_FAMILY_CB(T) &detail::on_table<T>, ctx
-#define TABRIX_FAMILY_DELETE(T, f) [](void* t) { f(detail::as<T>(t)); }
-
-inline const Family kFamilies[] = {
-    {"PAT", 0x0000, nullptr,
-     [](tabrix_t* h, uint8_t, uint16_t, Subtable* ctx) { return tabrix_pat_attach(h, TABRIX_FAMILY_CB(tabrix_pat_t)); },
-     [](tabrix_t* h, uint8_t, uint16_t) { tabrix_pat_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_pat_t, tabrix_pat_delete),
-     [](tabrix_t* h, void* t) { return tabrix_pat_sections_generate(h, detail::as<tabrix_pat_t>(t), 0); }},
-    {"PMT", kProgramPid, nullptr,
-     [](tabrix_t* h, uint8_t, uint16_t program, Subtable* ctx) {
-         return tabrix_pmt_attach(h, program, TABRIX_FAMILY_CB(tabrix_pmt_t));
-     },
-     [](tabrix_t* h, uint8_t, uint16_t) { tabrix_pmt_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_pmt_t, tabrix_pmt_delete),
-     [](tabrix_t* h, void* t) { return tabrix_pmt_sections_generate(h, detail::as<tabrix_pmt_t>(t)); }},
-    {"CAT", 0x0001, nullptr,
-     [](tabrix_t* h, uint8_t, uint16_t, Subtable* ctx) { return tabrix_cat_attach(h, TABRIX_FAMILY_CB(tabrix_cat_t)); },
-     [](tabrix_t* h, uint8_t, uint16_t) { tabrix_cat_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_cat_t, tabrix_cat_delete),
-     [](tabrix_t* h, void* t) { return tabrix_cat_sections_generate(h, detail::as<tabrix_cat_t>(t)); }},
-    {"RST", 0x0013, nullptr,
-     [](tabrix_t* h, uint8_t, uint16_t, Subtable* ctx) { return tabrix_rst_attach(h, TABRIX_FAMILY_CB(tabrix_rst_t)); },
-     [](tabrix_t* h, uint8_t, uint16_t) { tabrix_rst_detach(h); }, TABRIX_FAMILY_DELETE(tabrix_rst_t, tabrix_rst_delete),
-     [](tabrix_t* h, void* t) { return tabrix_rst_sections_generate(h, detail::as<tabrix_rst_t>(t)); }},
-    {"NIT", 0, [](uint8_t id) { return id == 0x40 || id == 0x41; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_nit_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_nit_t));
-     },
-     &tabrix_nit_detach, TABRIX_FAMILY_DELETE(tabrix_nit_t, tabrix_nit_delete),
-     [](tabrix_t* h, void* t) {
-         auto* nit = detail::as<tabrix_nit_t>(t);
-         return tabrix_nit_sections_generate(h, nit, nit->i_table_id);
-     }},
-    {"SDT", 0, [](uint8_t id) { return id == 0x42 || id == 0x46; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_sdt_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_sdt_t));
-     },
-     &tabrix_sdt_detach, TABRIX_FAMILY_DELETE(tabrix_sdt_t, tabrix_sdt_delete),
-     [](tabrix_t* h, void* t) { return tabrix_sdt_sections_generate(h, detail::as<tabrix_sdt_t>(t)); }},
-    {"BAT", 0, [](uint8_t id) { return id == 0x4a; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_bat_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_bat_t));
-     },
-     &tabrix_bat_detach, TABRIX_FAMILY_DELETE(tabrix_bat_t, tabrix_bat_delete),
-     [](tabrix_t* h, void* t) { return tabrix_bat_sections_generate(h, detail::as<tabrix_bat_t>(t)); }},
-    {"EIT", 0, [](uint8_t id) { return id >= 0x4e && id <= 0x6f; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_eit_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_eit_t));
-     },
-     &tabrix_eit_detach, TABRIX_FAMILY_DELETE(tabrix_eit_t, tabrix_eit_delete),
-     [](tabrix_t* h, void* t) {
-         auto* eit = detail::as<tabrix_eit_t>(t);
-         return tabrix_eit_sections_generate(h, eit, eit->i_table_id);
-     }},
-    {"TDT/TOT", 0, [](uint8_t id) { return id == 0x70 || id == 0x73; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_tot_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_tot_t));
-     },
-     &tabrix_tot_detach, TABRIX_FAMILY_DELETE(tabrix_tot_t, tabrix_tot_delete),
-     [](tabrix_t* h, void* t) { return tabrix_tot_sections_generate(h, detail::as<tabrix_tot_t>(t)); }},
-    {"splice_info", 0, [](uint8_t id) { return id == 0xfc; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_sis_attach(h, id, ext, TABRIX_FAMILY_CB(tabrix_sis_t));
-     },
-     &tabrix_sis_detach, TABRIX_FAMILY_DELETE(tabrix_sis_t, tabrix_sis_delete),
-     [](tabrix_t* h, void* t) { return tabrix_sis_sections_generate(h, detail::as<tabrix_sis_t>(t)); },
-     // A command length given, and descriptors that add up to the loop
-     // length and fit in the one section.
-     [](const void* t) {
-         auto* sis = static_cast<const tabrix_sis_t*>(t);
-         size_t n = 0;
-         for (const tabrix_descriptor_t* d = sis->p_first_descriptor; d; d = d->p_next) n += 2u + d->i_length;
-         return sis->i_splice_command_length != 0xfff && n == sis->i_descriptors_length &&
-                3 + 11 + sis->i_splice_command_length + 2 + n + 4 <= 1024;
-     }},
-    {"MGT", 0, [](uint8_t id) { return id == 0xc7; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_atsc_AttachMGT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_mgt_t));
-     },
-     &tabrix_atsc_DetachMGT, TABRIX_FAMILY_DELETE(tabrix_atsc_mgt_t, tabrix_atsc_DeleteMGT), nullptr},
-    {"VCT", 0, [](uint8_t id) { return id == 0xc8 || id == 0xc9; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_atsc_AttachVCT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_vct_t));
-     },
-     &tabrix_atsc_DetachVCT, TABRIX_FAMILY_DELETE(tabrix_atsc_vct_t, tabrix_atsc_DeleteVCT), nullptr},
-    {"ATSC EIT", 0, [](uint8_t id) { return id == 0xcb; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_atsc_AttachEIT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_eit_t));
-     },
-     &tabrix_atsc_DetachEIT, TABRIX_FAMILY_DELETE(tabrix_atsc_eit_t, tabrix_atsc_DeleteEIT), nullptr},
-    {"ETT", 0, [](uint8_t id) { return id == 0xcc; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_atsc_AttachETT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_ett_t));
-     },
-     &tabrix_atsc_DetachETT, TABRIX_FAMILY_DELETE(tabrix_atsc_ett_t, tabrix_atsc_DeleteETT), nullptr},
-    {"STT", 0, [](uint8_t id) { return id == 0xcd; },
-     [](tabrix_t* h, uint8_t id, uint16_t ext, Subtable* ctx) {
-         return tabrix_atsc_AttachSTT(h, id, ext, TABRIX_FAMILY_CB(tabrix_atsc_stt_t));
-     },
-     &tabrix_atsc_DetachSTT, TABRIX_FAMILY_DELETE(tabrix_atsc_stt_t, tabrix_atsc_DeleteSTT), nullptr},
-};
-
-#undef TABRIX_FAMILY_CB
-#undef TABRIX_FAMILY_DELETE
-
-// The row of a family by name, or null.
-inline const Family* family(const char* name) {
-    for (const Family& f : kFamilies)
-        if (std::string_view(f.name) == name) return &f;
-    return nullptr;
-}
+// The family of a name ("PAT", "splice info"), or null.
+inline const Family* family(const char* name) { return registry::family(name); }
 // The subtable family that takes a table_id, or null.
 inline const Family* family_for(uint8_t table_id) {
-    for (const Family& f : kFamilies)
-        if (f.takes && f.takes(table_id)) return &f;
-    return nullptr;
+    const Family* f = registry::family_for(table_id);
+    return f && !f->direct() ? f : nullptr;
 }
-// The direct family of a fixed PID (PAT, CAT, RST), or null.
+// The family of its own fixed PID (PAT, CAT, RST), or null.
 inline const Family* family_on(uint16_t pid) {
-    for (const Family& f : kFamilies)
-        if (f.direct() && f.pid == pid) return &f;
+    for (const Family& f : registry::families())
+        if (f.attach_by == Attach::own_handle && f.pid == pid) return &f;
     return nullptr;
 }
 
@@ -273,7 +140,7 @@ public:
     }
 
 private:
-    friend void detail::deliver(Subtable*, void*);
+    friend void detail::deliver(registry::Receiver&, const Family&, void*);
 
     // One handle with its decoder: a direct family, or a demultiplexer
     // (family null) with its subtables.
@@ -304,8 +171,8 @@ private:
         if (!h->tabrix) return;
         bool ok;
         if (f) {
-            Subtable& s = h->subs.emplace_back(
-                Subtable{this, f, pid, uint8_t(f->pid == kProgramPid ? 0x02 : 0x00), program, nullptr});
+            Subtable& s = h->subs.emplace_back(Subtable{
+                {&detail::deliver}, this, f, pid, uint8_t(f->attach_by == Attach::programs ? 0x02 : 0x00), program, nullptr});
             ok = f->attach(h->tabrix, s.table_id, program, &s);
             s.head = h->tabrix->p_decoder;
         } else {
@@ -323,7 +190,7 @@ private:
         auto* h = static_cast<Handle*>(data);
         const Family* f = family_for(table_id);
         if (!f) return;
-        Subtable& s = h->subs.emplace_back(Subtable{h->owner, f, h->pid, table_id, extension, nullptr});
+        Subtable& s = h->subs.emplace_back(Subtable{{&detail::deliver}, h->owner, f, h->pid, table_id, extension, nullptr});
         if (!f->attach(t, table_id, extension, &s)) {
             h->subs.pop_back();
             return;
@@ -339,7 +206,7 @@ private:
         Handles& hs = pids_[pid];
         size_t programs = 0;
         for (auto& h : hs) {
-            if (h->family && h->family->pid == kProgramPid) {
+            if (h->family && h->family->attach_by == Attach::programs) {
                 if (h->subs.front().extension == number) return;
                 ++programs;
             }
@@ -354,17 +221,17 @@ private:
                 ++it;
             }
         }
-        static const Family* const pmt = family("PMT");
-        attach(hs, pid, pmt, number);
+        attach(hs, pid, registry::family_for(0x02), number);
     }
 
-    // A delivered PAT names the PIDs of the programs' PMTs.
-    void on_pat(const tabrix_pat_t& pat) {
-        for (const tabrix_pat_program_t* p = pat.p_first_program; p; p = p->p_next) {
-            const uint16_t pid = uint16_t(p->i_pid & 0x1fff);
-            if (p->i_number == 0 || family_on(pid) || named_.count(pid)) continue;
-            add_program(pid, p->i_number);
-        }
+    // A delivered table (the PAT) names the PIDs of the programs' PMTs;
+    // the other PIDs it names have their demultiplexer already.
+    static void on_named(void* families, uint16_t pid, uint8_t table_id, uint16_t extension) {
+        auto& self = *static_cast<Families*>(families);
+        const Family* f = registry::family_for(table_id);
+        pid &= 0x1fff;
+        if (!f || f->attach_by != Attach::programs || family_on(pid) || self.named_.count(pid)) return;
+        self.add_program(pid, extension);
     }
 
     void release(Handle& h) {
@@ -386,14 +253,14 @@ private:
     size_t deliveries_ = 0;
 };
 
-inline void detail::deliver(Subtable* s, void* table) {
-    Families& f = *s->owner;
+inline void detail::deliver(registry::Receiver& r, const Family& family, void* table) {
+    auto& s = static_cast<Subtable&>(r);
+    Families& f = *s.owner;
     ++f.deliveries_;
-    const Delivery d{*s, table, s->head ? s->head->p_sections : nullptr};
-    static const Family* const pat = family("PAT");
-    if (s->family == pat) f.on_pat(*static_cast<const tabrix_pat_t*>(table));
+    const Delivery d{s, table, s.head ? s.head->p_sections : nullptr};
+    if (family.names) family.names(table, &Families::on_named, &f);
     if (f.observer_) f.observer_(d);
-    s->family->destroy(table);
+    family.destroy(table);
 }
 
 }  // namespace tabrix::test

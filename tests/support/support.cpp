@@ -88,6 +88,8 @@ size_t section_count(const tabrix_psi_section_t* s) {
     return n;
 }
 
+bool BytesLess::operator()(const Bytes& a, const Bytes& b) const { return a < b; }
+
 Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& b : parts) out.insert(out.end(), b.begin(), b.end());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <initializer_list>
 #include <vector>
@@ -15,6 +16,15 @@
 namespace tabrix::test {
 
 using Bytes = std::vector<uint8_t>;
+
+// Byte strings in order, for sets of them. The order is std::vector's, its
+// comparison made out of line: inlined, g++ 12 at -O3 warns falsely of the
+// memcmp in it (-Wstringop-overread).
+struct BytesLess {
+    bool operator()(const Bytes& a, const Bytes& b) const;
+};
+using ByteSet = std::set<Bytes, BytesLess>;
+using ByteMultiset = std::multiset<Bytes, BytesLess>;
 
 // ------------------------------------------------------------ files
 

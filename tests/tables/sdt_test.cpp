@@ -11,9 +11,7 @@ namespace {
 // A service entry on the wire; loop_length < 0 takes the descriptors' size.
 Bytes service_entry(uint16_t id, const Bytes& descriptors, int loop_length = -1) {
     const size_t len = loop_length < 0 ? descriptors.size() : size_t(loop_length);
-    Bytes out{uint8_t(id >> 8), uint8_t(id), 0xfd, uint8_t(0x80 | (len >> 8)), uint8_t(len)};
-    out.insert(out.end(), descriptors.begin(), descriptors.end());
-    return out;
+    return cat({{uint8_t(id >> 8), uint8_t(id), 0xfd, uint8_t(0x80 | (len >> 8)), uint8_t(len)}, descriptors});
 }
 
 Bytes sdt_body(uint16_t onid, std::initializer_list<Bytes> parts) {

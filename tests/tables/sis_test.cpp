@@ -151,9 +151,10 @@ TEST(Sis, CorruptedOrPrivateCueMessagesAreDropped) {
 }
 
 TEST(Sis, CommandTypes) {
-    for (const uint8_t type : {0x00, 0x04, 0x05, 0x06, 0x07, 0x01, 0x03, 0x08, 0xff}) {
+    // Reserved: 0x01 to 0x03 and 0x08 to 0xfe; private_command (0xff) is a command.
+    for (const uint8_t type : {0x00, 0x04, 0x05, 0x06, 0x07, 0xff, 0x01, 0x02, 0x03, 0x08, 0x80, 0xfe}) {
         SCOPED_TRACE(int(type));
-        const bool known = type == 0x00 || (type >= 0x04 && type <= 0x07);
+        const bool known = type == 0x00 || (type >= 0x04 && type <= 0x07) || type == 0xff;
         DemuxRig rig;
         Cue c;
         c.command_type = type;

@@ -20,15 +20,12 @@
 #include <utility>
 #include <vector>
 
-#include "support/atsc_descriptor_walk.h"
 #include "support/descriptor_walk.h"
 #include "support/support.h"
 #include "text/text_helpers.h"
 #include "util/reader.h"
 
-#ifdef TABRIX_WITH_TOOLS
-#include "textconv.h"
-#endif
+#include "registry/textconv.h"
 
 namespace tabrix::test {
 namespace {
@@ -197,7 +194,7 @@ void atsc_table_fields(const Bytes& s, std::vector<Field>& out) {
     }
 }
 
-void atsc_descriptor_fields(const AtscWalkedDescriptor& d, std::vector<Field>& out) {
+void atsc_descriptor_fields(const WalkedDescriptor& d, std::vector<Field>& out) {
     Reader r(d.bytes.data(), d.bytes.size());
     switch (d.tag) {
     case 0x87: {  // content advisory
@@ -239,16 +236,14 @@ Texts library_text(tabrix_text_converter_t* c, const Field& f, bool atsc, bool i
     return out;
 }
 
-#ifdef TABRIX_WITH_TOOLS
 Texts dumper_text(const Field& f, bool atsc) {
     const uint8_t* p = f.bytes.data();
-    if (!atsc) return {{"", tdump::dvb_text(p, f.bytes.size())}};
-    if (!is_mss(f.kind)) return {{"", tdump::utf16be_text(p, f.bytes.size())}};
+    if (!atsc) return {{"", registry::dvb_text(p, f.bytes.size())}};
+    if (!is_mss(f.kind)) return {{"", registry::utf16be_text(p, f.bytes.size())}};
     Texts out;
-    for (const tdump::AtscString& s : tdump::atsc_strings(p, f.bytes.size())) out.push_back({s.lang, s.text});
+    for (const registry::AtscString& s : registry::atsc_strings(p, f.bytes.size())) out.push_back({s.lang, s.text});
     return out;
 }
-#endif
 
 struct Capture {
     std::string name;
@@ -263,14 +258,22 @@ std::vector<Capture> captures() {
         c.name = name;
         c.isdb = is_isdb(name);
         const std::vector<Bytes> sections = capture_sections(name);
-        for (const WalkedDescriptor& d : walk_sections(sections)) descriptor_fields(d.tag, d.bytes, c.isdb, c.dvb);
+        for (const WalkedDescriptor& d : walk_sections(sections)) {
+            if (is_atsc_table(d.table_id))
+                atsc_descriptor_fields(d, c.atsc);
+            else
+                descriptor_fields(d.tag, d.bytes, c.isdb, c.dvb);
+        }
         for (const Bytes& s : sections)  // the TSDT, which the walk leaves out
             if (s[0] == 0x03)
-                for_each_raw_descriptor(payload(s), [&](uint8_t tag, uint8_t, const Bytes& body) {
-                    descriptor_fields(tag, body, c.isdb, c.dvb);
-                });
+                for (Reader r = payload(s); r.remaining() >= 2;) {
+                    const uint8_t tag = r.u8();
+                    const size_t length = r.u8();
+                    const uint8_t* body = r.bytes(length);
+                    if (!body) break;
+                    descriptor_fields(tag, Bytes(body, body + length), c.isdb, c.dvb);
+                }
         for (const Bytes& s : sections) atsc_table_fields(s, c.atsc);
-        for (const AtscWalkedDescriptor& d : atsc_walk_sections(sections)) atsc_descriptor_fields(d, c.atsc);
         all.push_back(std::move(c));
     }
     return all;
@@ -355,7 +358,6 @@ const std::vector<Capture>& all_captures() {
     return c;
 }
 
-#ifdef TABRIX_WITH_TOOLS
 // Every text field of every DVB and ATSC capture converted by the library
 // and by the dumper's own code: the same text, but where the library follows
 // the standards more closely. (ISDB text the dumper reads as DVB text, which
@@ -394,7 +396,6 @@ TEST(TextCaptures, LibraryBesideTheDumper) {
     EXPECT_GT(compared, 7000u);
     for (const auto& [key, why] : expected) EXPECT_TRUE(seen.count(key)) << "no longer differs: " << key.first << " " << key.second;
 }
-#endif
 
 // The names and texts of each reference decoding against the library's text
 // of the same capture, kind by kind (the distinct texts of each).

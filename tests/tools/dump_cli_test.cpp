@@ -391,7 +391,7 @@ TEST(DumpCli, SummaryAndMessages) {
 
 TEST(DumpCli, DemoStreamText) {
     const std::string ts = temp_path("demo.ts");
-    Outcome made = run(TABRIX_DEMO_EXE, {ts});
+    Outcome made = run(TABRIX_DEMO_EXE, {"-o", ts});
     ASSERT_EQ(made.status, 0) << made.err;
     Outcome r = dump({ts});
     EXPECT_EQ(r.status, 0) << r.err;

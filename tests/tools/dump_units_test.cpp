@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "input.h"
-#include "node.h"
-#include "registry.h"
+#include "registry/describe.h"
+#include "registry/node.h"
+#include "registry/textconv.h"
+#include "registry/timefmt.h"
 #include "support/support.h"
-#include "textconv.h"
-#include "timefmt.h"
 #include "tools/run.h"
 
 namespace tabrix::test {
 namespace {
 
-using tdump::Obj;
+using registry::Obj;
 
 std::string dvb(const std::string& bytes) {
-    return tdump::dvb_text(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return registry::dvb_text(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 TEST(DumpText, DvbCharacterTables) {
@@ -54,24 +54,24 @@ TEST(DumpText, DvbCharacterTables) {
 TEST(DumpText, AtscMultipleStrings) {
     const std::string two = std::string("\x02", 1) + "eng" + std::string("\x01\x00\x00\x05", 4) + "Hello" + "fra" +
                             std::string("\x02\x00\x00\x02", 4) + "Sa" + std::string("\x00\x3f\x04\x00\xe9\x00\x21", 7);
-    auto v = tdump::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), two.size());
+    auto v = registry::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), two.size());
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].lang, "eng");
     EXPECT_EQ(v[0].text, "Hello");
     EXPECT_EQ(v[1].lang, "fra");
     EXPECT_EQ(v[1].text, "Sa\xc3\xa9!");
     // Cut in the middle of a segment: what is there is shown, nothing beyond is read.
-    auto cut = tdump::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), 12);
+    auto cut = registry::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), 12);
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0].text, "Hell");
     // A compressed segment is named, not decoded.
     const std::string z = std::string("\x01", 1) + "eng" + std::string("\x01\x01\x00\x02\xab\xcd", 6);
-    auto c = tdump::atsc_strings(reinterpret_cast<const uint8_t*>(z.data()), z.size());
+    auto c = registry::atsc_strings(reinterpret_cast<const uint8_t*>(z.data()), z.size());
     ASSERT_EQ(c.size(), 1u);
     EXPECT_NE(c[0].text.find("compression 0x01"), std::string::npos);
     // Short names: UTF-16 with zero padding.
     const uint8_t name[14] = {0, 'K', 0, 'Q', 0, 'E', 0, 'D', 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(tdump::utf16be_text(name, sizeof name), "KQED");
+    EXPECT_EQ(registry::utf16be_text(name, sizeof name), "KQED");
 }
 
 TEST(DumpTime, DvbAndGpsTimes) {
@@ -86,30 +86,30 @@ TEST(DumpTime, DvbAndGpsTimes) {
         {0xFFFFFFFFFFull, ""},                      // undefined
         {0xC0791A0000ull, ""},                      // hour digit is not decimal
     };
-    for (const auto& c : dvb_cases) EXPECT_EQ(tdump::dvb_utc(c.in), c.out) << std::hex << c.in;
-    EXPECT_EQ(tdump::bcd_hms(0x014530), "01:45:30");
-    EXPECT_EQ(tdump::bcd_hms(0x01F530), "");
-    EXPECT_EQ(tdump::bcd_hm(0x0130), "01:30");
-    EXPECT_EQ(tdump::gps_date(0), "1980-01-06T00:00:00Z");
-    EXPECT_EQ(tdump::iso_utc(0x7fffffff), "2038-01-19T03:14:07Z");
-    EXPECT_EQ(tdump::iso_utc(int64_t(0x80000000)), "2038-01-19T03:14:08Z");
-    EXPECT_EQ(tdump::seconds_hms(3725), "01:02:05");
+    for (const auto& c : dvb_cases) EXPECT_EQ(registry::dvb_utc(c.in), c.out) << std::hex << c.in;
+    EXPECT_EQ(registry::bcd_hms(0x014530), "01:45:30");
+    EXPECT_EQ(registry::bcd_hms(0x01F530), "");
+    EXPECT_EQ(registry::bcd_hm(0x0130), "01:30");
+    EXPECT_EQ(registry::gps_date(0), "1980-01-06T00:00:00Z");
+    EXPECT_EQ(registry::iso_utc(0x7fffffff), "2038-01-19T03:14:07Z");
+    EXPECT_EQ(registry::iso_utc(int64_t(0x80000000)), "2038-01-19T03:14:08Z");
+    EXPECT_EQ(registry::seconds_hms(3725), "01:02:05");
 }
 
 TEST(DumpNode, OneDescriptionTwoRenderings) {
-    tdump::Node t;
+    registry::Node t;
     Obj o(t);
     o.plain("type", "table").plain("table", "XYZ").pid("pid", 0x12).hex("table_id", 0x4e, 2).u("table_id_extension", 7);
     o.u("version", 3).flag("current_next", true);
     o.u("count", 42).note("meaning").text("name", "a\"b\nc\x01\xff").null("nothing");
-    tdump::Arr list = o.arr("items");
+    registry::Arr list = o.arr("items");
     list.obj().u("id", 1).hex("kind", 0xab, 2);
     list.obj().u("id", 2).bytes("data", reinterpret_cast<const uint8_t*>("\x01\x02"), 2);
     o.arr("numbers").u(1).u(2);
     o.arr("empty");
 
     std::string json;
-    tdump::write_json(t, json);
+    registry::write_json(t, json);
     EXPECT_EQ(json,
               "{\"type\":\"table\",\"table\":\"XYZ\",\"pid\":18,\"table_id\":78,\"table_id_extension\":7,"
               "\"version\":3,\"current_next\":true,\"count\":42,\"name\":\"a\\\"b\\nc\\u0001\xef\xbf\xbd\","
@@ -118,7 +118,7 @@ TEST(DumpNode, OneDescriptionTwoRenderings) {
     EXPECT_TRUE(nlohmann::json::accept(json));
 
     std::string text;
-    tdump::write_text_table(t, text);
+    registry::write_text_table(t, text);
     EXPECT_EQ(text,
               "XYZ (table_id 0x4e) on PID 0x0012, version 3, current\n"
               "  count: 42 (meaning)\n"
@@ -142,11 +142,11 @@ TEST(DumpNode, DescriptorLoop) {
     tabrix_descriptor_t* list = tabrix_NewDescriptor(0x0a, 4, lang);
     list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0x0a, 3, odd));
     list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0x90, 2, priv));
-    tdump::Node n;
+    registry::Node n;
     Obj o(n);
-    tdump::describe_descriptors(o, "descriptors", list, tdump::kMpeg);
+    registry::describe_descriptors(o, "descriptors", list, registry::kMpeg);
     std::string json;
-    tdump::write_json(n, json);
+    registry::write_json(n, json);
     auto j = nlohmann::json::parse(json)["descriptors"];
     ASSERT_EQ(j.size(), 3u);
     EXPECT_EQ(j[0]["tag"], 10);
@@ -160,7 +160,7 @@ TEST(DumpNode, DescriptorLoop) {
     EXPECT_TRUE(j[2]["decoded"].is_null());
 
     std::string text;
-    tdump::write_text_fields(n, 0, text);
+    registry::write_text_fields(n, 0, text);
     EXPECT_EQ(text,
               "descriptors (3):\n"
               "  - ISO_639_language (tag 0x0a, 4 bytes)\n"

@@ -40,15 +40,21 @@ inline std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs exe with args; stdin_path (may be empty: /dev/null) is its standard input.
-inline Outcome run(const std::string& exe, const std::vector<std::string>& args, const std::string& stdin_path = "") {
+// Runs exe with args; stdin_path (may be empty: /dev/null) is its standard
+// input. Its standard output is kept in Outcome::out, or goes to an existing
+// file or device stdout_path (a terminal, say) when one is given.
+inline Outcome run(const std::string& exe, const std::vector<std::string>& args, const std::string& stdin_path = "",
+                   const std::string& stdout_path = "") {
     static int counter = 0;
     const std::string out_path = temp_path("out" + std::to_string(++counter));
     const std::string err_path = temp_path("err" + std::to_string(counter));
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, stdin_path.empty() ? "/dev/null" : stdin_path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (stdout_path.empty())
+        posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    else
+        posix_spawn_file_actions_addopen(&fa, 1, stdout_path.c_str(), O_WRONLY | O_NOCTTY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));

@@ -3,9 +3,13 @@
 // present/following and schedule, TDT, TOT and a splice information
 // section, repeated as a carousel. Everything in it is fixed, so the output
 // is the same on every run. Tables whose family this build of the library
-// lacks are left out.
+// lacks are left out. The stream goes to -o FILE, or to standard output when
+// that is not a terminal.
 #include <tabrix/all.h>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +21,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr int kExitUsage = 2;  // bad command line
 constexpr int kRounds = 3;
 constexpr uint16_t kTsId = 1;
 constexpr uint16_t kNetworkId = 0x3001;
@@ -90,7 +95,6 @@ void put_pat(tabrix_t* h, Writer& w) {
     tabrix_pat_delete(pat);
 }
 
-#if __has_include(<tabrix/tables/pmt.h>)
 void es(tabrix_pmt_t* pmt, uint8_t type, uint16_t pid, std::initializer_list<std::pair<uint8_t, Bytes>> descriptors) {
     tabrix_pmt_es_t* e = tabrix_pmt_es_add(pmt, type, pid);
     if (!e) return;
@@ -117,11 +121,7 @@ void put_pmts(tabrix_t* h, Writer& w) {
         tabrix_pmt_delete(pmt);
     }
 }
-#else
-void put_pmts(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/cat.h>)
 void put_cat(tabrix_t* h, Writer& w) {
     tabrix_cat_t* c = tabrix_cat_new(0, true);
     if (!c) return;
@@ -130,11 +130,7 @@ void put_cat(tabrix_t* h, Writer& w) {
     w.put(0x0001, tabrix_cat_sections_generate(h, c));
     tabrix_cat_delete(c);
 }
-#else
-void put_cat(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/nit.h>)
 void put_nit(tabrix_t* h, Writer& w) {
     tabrix_nit_t* nit = tabrix_nit_new(0x40, kNetworkId, kNetworkId, 0, true);
     if (!nit) return;
@@ -150,11 +146,7 @@ void put_nit(tabrix_t* h, Writer& w) {
     w.put(kNitPid, tabrix_nit_sections_generate(h, nit, 0x40));
     tabrix_nit_delete(nit);
 }
-#else
-void put_nit(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/sdt.h>)
 void put_sdt(tabrix_t* h, Writer& w) {
     tabrix_sdt_t* sdt = tabrix_sdt_new(0x42, kTsId, 0, true, kNetworkId);
     if (!sdt) return;
@@ -171,11 +163,7 @@ void put_sdt(tabrix_t* h, Writer& w) {
     w.put(0x0011, tabrix_sdt_sections_generate(h, sdt));
     tabrix_sdt_delete(sdt);
 }
-#else
-void put_sdt(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/bat.h>)
 void put_bat(tabrix_t* h, Writer& w) {
     tabrix_bat_t* bat = tabrix_bat_new(0x4a, 0x0042, 0, true);
     if (!bat) return;
@@ -188,11 +176,7 @@ void put_bat(tabrix_t* h, Writer& w) {
     w.put(0x0011, tabrix_bat_sections_generate(h, bat));
     tabrix_bat_delete(bat);
 }
-#else
-void put_bat(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/eit.h>)
 void event(tabrix_eit_t* eit, uint16_t id, uint64_t start, uint32_t duration, uint8_t status, const char* name,
            const char* txt, uint8_t content) {
     tabrix_eit_event_t* e = tabrix_eit_event_add(eit, id, start, duration, status, false, 0);
@@ -239,11 +223,7 @@ void put_eits(tabrix_t* h, Writer& w) {
         tabrix_eit_delete(sched);
     }
 }
-#else
-void put_eits(tabrix_t*, Writer&) {}
-#endif
 
-#if __has_include(<tabrix/tables/tot.h>)
 void put_time(tabrix_t* h, Writer& w, int round) {
     const uint64_t now = utc(kMjd, 12, 0, unsigned(round * 10));
     if (tabrix_tot_t* tdt = tabrix_tot_new(0x70, 0, 0, true, now)) {
@@ -258,11 +238,7 @@ void put_time(tabrix_t* h, Writer& w, int round) {
         tabrix_tot_delete(tot);
     }
 }
-#else
-void put_time(tabrix_t*, Writer&, int) {}
-#endif
 
-#if __has_include(<tabrix/tables/sis.h>)
 void put_splice(tabrix_t* h, Writer& w) {
     tabrix_sis_t* sis = tabrix_sis_new(0xfc, 0, 0, true, 0);
     if (!sis) return;
@@ -277,25 +253,40 @@ void put_splice(tabrix_t* h, Writer& w) {
     w.put(kSplicePid, tabrix_sis_sections_generate(h, sis));
     tabrix_sis_delete(sis);
 }
-#else
-void put_splice(tabrix_t*, Writer&) {}
-#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tabrix-demo-stream OUTPUT.ts\n");
-        return 2;
+    CLI::App app{"tabrix-demo-stream: writes a demo transport stream made with tabrix's own table generators and "
+                 "packetizer",
+                 "tabrix-demo-stream"};
+    std::string path;
+    app.add_option("-o,--output", path,
+                   "write the stream to FILE (- for standard output, the default when it is not a terminal)")
+        ->option_text("FILE");
+    app.footer("See man tabrix-demo-stream.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : kExitUsage;
     }
-    std::FILE* f = std::fopen(argv[1], "wb");
+    const bool to_stdout = path.empty() || path == "-";
+    if (path.empty() && isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr,
+                     "tabrix-demo-stream: standard output is a terminal: give -o FILE or redirect the output\n"
+                     "Run with --help for more information.\n");
+        return kExitUsage;
+    }
+    const std::string shown = to_stdout ? std::string("standard output") : path;
+    std::FILE* f = to_stdout ? stdout : std::fopen(path.c_str(), "wb");
     if (!f) {
-        std::perror(argv[1]);
+        std::fprintf(stderr, "tabrix-demo-stream: %s: %s\n", shown.c_str(), std::strerror(errno));
         return 1;
     }
     tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
     if (!h) {
-        std::fclose(f);
+        if (!to_stdout) std::fclose(f);
         return 1;
     }
     Writer w(f);
@@ -311,7 +302,7 @@ int main(int argc, char** argv) {
         put_splice(h, w);
     }
     tabrix_delete(h);
-    const bool ok = w.ok() && std::fclose(f) == 0;
-    if (!ok) std::perror(argv[1]);
+    const bool ok = w.ok() && (to_stdout ? std::fflush(f) == 0 && !std::ferror(f) : std::fclose(f) == 0);
+    if (!ok) std::fprintf(stderr, "tabrix-demo-stream: %s: write error: %s\n", shown.c_str(), std::strerror(errno));
     return ok ? 0 : 1;
 }

@@ -2,10 +2,11 @@
 #include "dumper.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <tuple>
 
-#include "names.h"
+#include "registry/names.h"
 
 namespace tdump {
 
@@ -33,40 +34,21 @@ size_t list_length(const tabrix_psi_section_t* s) {
 
 tabrix_demux_t* demux_of(const Slot& s) { return reinterpret_cast<tabrix_demux_t*>(s.h->p_decoder); }
 
-}  // namespace
-
-Node table_node(const Slot& s, const char* name, uint8_t table_id, long extension, int version, int current_next) {
-    Node n;
-    Obj o(n);
-    o.plain("type", "table").plain("table", name).pid("pid", s.pid).hex("table_id", table_id, 2);
-    if (extension >= 0)
-        o.u("table_id_extension", uint64_t(extension));
-    else
-        o.null("table_id_extension");
-    if (version >= 0)
-        o.u("version", unsigned(version));
-    else
-        o.null("version");
-    if (current_next >= 0)
-        o.flag("current_next", current_next != 0);
-    else
-        o.null("current_next");
-    return n;
+const Family* programs_family() {
+    for (const Family& f : families())
+        if (f.attach_by == Attach::programs) return &f;
+    return nullptr;
 }
 
+}  // namespace
+
 Dumper::Dumper(const Options& opts, std::FILE* out, std::FILE* err, Progress* progress)
-    : opts_(opts), out_(out), err_(err), progress_(progress), reg_(Registry::get()), pids_(kPidCount) {
-    for (unsigned f = 0; f < kFamilies; ++f)
-        if (const TableFamily* tf = reg_.family(Fam(f)); tf && wanted(*tf)) needed_ |= fam_bit(Fam(f));
-    want_family(0x0000, kPat);
-    want_family(0x0001, kCat);
-    want_family(0x0010, kNit);
-    want_family(0x0011, kSdt);
-    want_family(0x0011, kBat);
-    want_family(0x0012, kEit);
-    want_family(0x0013, kRst);
-    want_family(0x0014, kTot);
-    for (Fam f : {kMgt, kVct, kStt, kAtscEit, kEtt}) want_family(0x1ffb, f);
+    : opts_(opts), out_(out), err_(err), progress_(progress), programs_family_(programs_family()), pids_(kPidCount) {
+    assert(families().size() <= sizeof(FamMask) * 8);
+    for (const Family& f : families())
+        if (wanted(f)) needed_ |= fam_bit(f);
+    for (const Family& f : families())
+        if (f.pid != kNoPid) want_family(f.pid, f);
 }
 
 Dumper::~Dumper() {
@@ -80,7 +62,7 @@ void Dumper::release(Slot& s) {
     if (!s.h) return;
     if (s.h->p_decoder) {
         switch (s.kind) {
-        case Slot::Kind::direct: reg_.family(s.fam)->detach(s.h); break;
+        case Slot::Kind::direct: s.fam->detach(s.h, 0, 0); break;
         case Slot::Kind::demux: tabrix_DetachDemux(s.h); break;
         case Slot::Kind::sniffer:
             tabrix_decoder_delete(s.h->p_decoder);
@@ -93,10 +75,10 @@ void Dumper::release(Slot& s) {
     s.subtables.clear();
 }
 
-bool Dumper::wanted(const TableFamily& f) const {
+bool Dumper::wanted(const Family& f) const {
     if (opts_.summary || (opts_.names.empty() && opts_.table_ids.empty())) return true;
-    if (f.id == kPat || f.id == kPmt || f.id == kMgt) return true;  // they name the other PIDs
-    for (const std::string& one : split_names(f.names))
+    if (f.names) return true;  // it names the other PIDs
+    for (const std::string& one : split_names(f.tables))
         if (opts_.names.count(one)) return true;
     for (unsigned t : opts_.table_ids)
         if (f.accepts(uint8_t(t))) return true;
@@ -112,11 +94,10 @@ bool Dumper::printable(const Node& t, uint16_t pid) const {
     return tid && opts_.table_ids.count(unsigned(tid->i));
 }
 
-void Dumper::want_family(uint16_t pid, Fam f) {
-    const TableFamily* tf = reg_.family(f);
-    if (!tf || !needed(*tf) || pid >= kPidCount) return;
+void Dumper::want_family(uint16_t pid, const Family& f) {
+    if (!needed(f) || pid >= kPidCount) return;
     Pid& p = pids_[pid];
-    if (tf->direct) {
+    if (f.direct()) {
         if (p.direct & fam_bit(f)) return;
         p.direct |= fam_bit(f);
     } else {
@@ -128,7 +109,7 @@ void Dumper::want_family(uint16_t pid, Fam f) {
 }
 
 void Dumper::want_program(uint16_t pid, uint16_t program) {
-    if (!reg_.family(kPmt) || pid >= kPidCount) return;
+    if (!programs_family_ || pid >= kPidCount) return;
     Pid& p = pids_[pid];
     if (std::find(p.programs.begin(), p.programs.end(), program) != p.programs.end()) return;
     if (programs_ >= kMaxPrograms) {
@@ -154,6 +135,7 @@ Slot* Dumper::new_slot(uint16_t pid, Slot::Kind kind) {
     if (!s->h) return nullptr;
     s->h->p_sys = s.get();
     s->born = packets_;
+    s->take = &Dumper::on_table;
     Slot* raw = s.get();
     Pid& p = pids_[pid];
     if (kind == Slot::Kind::sniffer)
@@ -169,25 +151,26 @@ void Dumper::ensure(uint16_t pid) {
         release(*p.slots.back());
         p.slots.pop_back();
     };
-    for (Fam f : {kPat, kCat, kRst}) {
-        if (!(p.direct & fam_bit(f))) continue;
+    for (const Family& f : families()) {
+        if (f.attach_by != Attach::own_handle || !(p.direct & fam_bit(f))) continue;
         bool have = false;
-        for (auto& s : p.slots) have = have || (s->kind == Slot::Kind::direct && s->fam == f);
+        for (auto& s : p.slots) have = have || (s->kind == Slot::Kind::direct && s->fam == &f);
         if (have) continue;
         Slot* s = new_slot(pid, Slot::Kind::direct);
         if (!s) continue;
-        s->fam = f;
-        if (!reg_.family(f)->attach(s->h, s, 0)) drop_last();
+        s->fam = &f;
+        if (!f.attach(s->h, 0, 0, s)) drop_last();
     }
     for (uint16_t program : p.programs) {
         bool have = false;
-        for (auto& s : p.slots) have = have || (s->kind == Slot::Kind::direct && s->fam == kPmt && s->program == program);
+        for (auto& s : p.slots)
+            have = have || (s->kind == Slot::Kind::direct && s->fam == programs_family_ && s->program == program);
         if (have) continue;
         Slot* s = new_slot(pid, Slot::Kind::direct);
         if (!s) continue;
-        s->fam = kPmt;
+        s->fam = programs_family_;
         s->program = program;
-        if (!reg_.family(kPmt)->attach(s->h, s, program)) drop_last();
+        if (!programs_family_->attach(s->h, 0, program, s)) drop_last();
     }
     if (p.allowed && !p.demux) {
         Slot* s = new_slot(pid, Slot::Kind::demux);
@@ -216,8 +199,11 @@ void Dumper::packet(const uint8_t* pkt) {
     if (!p.counter) check_continuity(p, pkt);
     // Handles added while this packet is pushed get packets from the next one.
     const size_t n = p.slots.size();
-    for (size_t i = 0; i < n; ++i) tabrix_packet_push(p.slots[i]->h, pkt);
+    // The scan goes first: a section it hands over began before its decoder
+    // was attached, so it comes before any that decoder completes in this
+    // packet (sections packed back to back keep their order).
     if (opts_.scan) sniff(pid, pkt);
+    for (size_t i = 0; i < n; ++i) tabrix_packet_push(p.slots[i]->h, pkt);
     if (!invalidate_.empty() || !over_cap_.empty()) after_push();
     if (packets_ % kCheckEvery == 0) check_memory();
 }
@@ -290,10 +276,11 @@ void Dumper::on_sniffed(tabrix_t* h, tabrix_psi_section_t* section) {
 
 // The handle on this PID that decodes sections of f (with the extension
 // `ext`, for the PMT), or null.
-Slot* Dumper::decoder_for(Pid& p, const TableFamily& f, uint16_t ext) {
-    if (!f.direct) return (p.allowed & fam_bit(f.id)) ? p.demux : nullptr;
+Slot* Dumper::decoder_for(Pid& p, const Family& f, uint16_t ext) {
+    if (!f.direct()) return (p.allowed & fam_bit(f)) ? p.demux : nullptr;
     for (auto& s : p.slots)
-        if (s->kind == Slot::Kind::direct && s->fam == f.id && (f.id != kPmt || s->program == ext)) return s.get();
+        if (s->kind == Slot::Kind::direct && s->fam == &f && (f.attach_by != Attach::programs || s->program == ext))
+            return s.get();
     return nullptr;
 }
 
@@ -303,12 +290,9 @@ void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
     const uint64_t started = p.sniff_next_start;
     p.sniff_next_start = packets_;
     ++p.sniff_completed;
-    const TableFamily* f = reg_.family_for(sec->i_table_id);
+    const Family* f = family_for(sec->i_table_id);
     Slot* target = f ? decoder_for(p, *f, sec->i_extension) : nullptr;
-    // The ATSC tables are found through 0x1ffb and the MGT, the PAT and CAT
-    // only on their PIDs.
-    const bool scannable = f && (f->id == kPmt || f->id == kRst || (!f->direct && f->id < kMgt));
-    if (!scannable || !needed(*f)) {
+    if (!f || !f->scanned || !needed(*f)) {
         if (!target) {
             auto k = std::make_pair(pid, sec->i_table_id);
             if (other_sections_.size() < kMaxSeen || other_sections_.count(k)) ++other_sections_[k];
@@ -317,16 +301,18 @@ void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
         return;
     }
     if (!target) {
-        // Nobody decodes it here yet: attach, and hand over this section.
-        if (f->id == kPmt)
+        // Nobody decodes it here yet: attach.
+        if (f->attach_by == Attach::programs)
             want_program(pid, sec->i_extension);
         else
-            want_family(pid, f->id);
+            want_family(pid, *f);
         target = decoder_for(p, *f, sec->i_extension);
-    } else if (target->born < started) {
-        target = nullptr;  // it has had the whole section itself
     }
-    // else: attached since this section began, it missed the section's start.
+    // A decoder that was there before the section began has it itself (the
+    // scan goes before the packet is pushed: a demultiplexer that takes the
+    // family from now on completes it from this packet); one attached since
+    // the section began missed its start and is handed this one.
+    if (target && target->born < started) target = nullptr;
     if (!target || !target->h || !target->h->p_decoder) {
         tabrix_DeletePSISections(sec);
         return;
@@ -342,12 +328,12 @@ void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
 void Dumper::on_new_subtable(tabrix_t* h, uint8_t table_id, uint16_t extension, void* data) {
     Slot& s = *static_cast<Slot*>(data);
     Dumper& d = *s.dumper;
-    const TableFamily* f = d.reg_.family_for(table_id);
-    if (!f || f->direct || !(s.allowed & fam_bit(f->id))) return;
+    const Family* f = family_for(table_id);
+    if (!f || f->direct() || !(s.allowed & fam_bit(*f))) return;
     const uint16_t key_ext = f->short_key ? 0 : extension;
     // A short-keyed decoder is already there for another extension.
     if (tabrix_demuxGetSubDec(demux_of(s), table_id, key_ext)) return;
-    if (!f->attach_sub(h, table_id, key_ext, &s)) return;
+    if (!f->attach(h, table_id, key_ext, &s)) return;
     s.subtables[subkey(table_id, key_ext)] = ++d.tick_;
     ++d.subtables_;
     if (s.subtables.size() > kMaxSubtables || d.subtables_ > kMaxAllSubtables) d.over_cap_.push_back(&s);
@@ -443,18 +429,40 @@ void Dumper::check_memory() {
 
 // ------------------------------------------------------------ output
 
+void Dumper::on_table(Receiver& r, const Family& f, void* table) {
+    auto& s = static_cast<Slot&>(r);
+    Node n = f.describe(table, s.pid);
+    // The key of its decoder: a subtable decoder's is (table_id, extension),
+    // or (table_id, 0) when short-keyed.
+    const Node* id = n.find("table_id");
+    const Node* ext = n.find("table_id_extension");
+    const bool keyed = f.attach_by == Attach::subtable && !f.short_key && ext->kind == Kind::Int;
+    s.dumper->deliver(s, {&f, uint8_t(id->i), uint16_t(keyed ? ext->i : 0)}, std::move(n));
+    if (f.names) f.names(table, &Dumper::on_named, s.dumper);
+    f.destroy(table);
+}
+
+void Dumper::on_named(void* dumper, uint16_t pid, uint8_t table_id, uint16_t extension) {
+    auto& d = *static_cast<Dumper*>(dumper);
+    const Family* f = family_for(table_id);
+    if (!f) return;
+    if (f->attach_by == Attach::programs)
+        d.want_program(pid, extension);
+    else
+        d.want_family(pid, *f);
+}
+
 void Dumper::deliver(Slot& slot, const TableKey& key, Node&& table) {
     ++tick_;
     if (slot.kind == Slot::Kind::demux) {
         auto it = slot.subtables.find(subkey(key.table_id, key.extension));
         if (it != slot.subtables.end()) it->second = tick_;
     }
-    const TableFamily* f = reg_.family(key.fam);
-    // The PAT decoder decides after the callback whether its version is the
-    // current one, so its flag is cleared once the packet is pushed; the
-    // others' at once, so that a repetition in the same packet counts too.
-    if (opts_.all_versions || (f && f->unversioned)) {
-        if (key.fam == kPat)
+    // A decoder that takes the version as current after the callback has its
+    // flag cleared once the packet is pushed; the others at once, so that a
+    // repetition in the same packet counts too.
+    if (opts_.all_versions || key.fam->unversioned) {
+        if (key.fam->late_version)
             invalidate_.emplace_back(&slot, key);
         else
             forget_version(slot, key);
@@ -542,10 +550,11 @@ void Dumper::print_summary(const InputStats& in) {
         auto add_role = [&roles](const std::string& r) { roles += (roles.empty() ? "" : ", ") + r; };
         for (const auto& s : p.slots) {
             if (s->kind == Slot::Kind::direct)
-                add_role(s->fam == kPmt ? "PMT " + std::to_string(s->program) : family_label(s->fam));
+                add_role(s->fam->attach_by == Attach::programs ? std::string(s->fam->name) + " " + std::to_string(s->program)
+                                                               : s->fam->name);
         }
-        for (int f = 0; f < kFamilies; ++f)
-            if (p.demux && (p.demux->allowed & fam_bit(Fam(f)))) add_role(family_label(Fam(f)));
+        for (const Family& f : families())
+            if (p.demux && (p.demux->allowed & fam_bit(f))) add_role(f.name);
         if (p.sniffer) add_role("scan");
         Obj e = pids.obj();
         e.pid("pid", unsigned(pid)).u("packets", p.packets);

@@ -37,11 +37,18 @@
 #include <vector>
 
 #include "input.h"
-#include "node.h"
 #include "progress.h"
-#include "registry.h"
+#include "registry/node.h"
+#include "registry/tables.h"
 
 namespace tdump {
+
+// What each table family is, and how a table is shown: the registry's.
+using namespace tabrix::registry;
+
+// A set of families, by their index in families().
+using FamMask = uint32_t;
+inline FamMask fam_bit(const Family& f) { return FamMask(1) << index_of(f); }
 
 struct Options {
     bool json = false;
@@ -58,14 +65,14 @@ struct Options {
 
 class Dumper;
 
-// One handle with what it serves.
-struct Slot {
+// One handle with what it serves; it receives the tables of its decoders.
+struct Slot : Receiver {
     enum class Kind { direct, demux, sniffer };
     Dumper* dumper = nullptr;
     tabrix_t* h = nullptr;
     uint16_t pid = 0;
     Kind kind = Kind::direct;
-    Fam fam = kPat;                 // direct: the family
+    const Family* fam = nullptr;    // direct: the family
     uint16_t program = 0;           // direct PMT: the program
     FamMask allowed = 0;            // demux: families it may attach
     uint64_t born = 0;              // packets seen before it existed (it misses packet `born`)
@@ -74,7 +81,7 @@ struct Slot {
 
 // What identifies a delivered table's decoder.
 struct TableKey {
-    Fam fam;
+    const Family* fam;
     uint8_t table_id;
     uint16_t extension;  // as the decoder is keyed (0 for short-keyed families)
 };
@@ -99,10 +106,8 @@ public:
     // After the last packet: prints the summary when asked for.
     void finish(const InputStats& in);
 
-    // Called by the table families.
-    void deliver(Slot& s, const TableKey& key, Node&& table);
     void want_program(uint16_t pid, uint16_t program);
-    void want_family(uint16_t pid, Fam f);
+    void want_family(uint16_t pid, const Family& f);
 
     // Counters, for tests and the summary.
     uint64_t tables_printed() const { return printed_count_; }
@@ -132,11 +137,15 @@ private:
     static void on_message(tabrix_t* h, int level, const char* text);
     static void on_new_subtable(tabrix_t* h, uint8_t table_id, uint16_t extension, void* data);
     static void on_sniffed(tabrix_t* h, tabrix_psi_section_t* section);
+    // Every table of every family: described, printed, followed to the
+    // PIDs it names, released.
+    static void on_table(Receiver& r, const Family& f, void* table);
+    static void on_named(void* dumper, uint16_t pid, uint8_t table_id, uint16_t extension);
 
     // Whether the options ask for a family's tables (or for what names
     // their PIDs), worked out once for every family.
-    bool wanted(const TableFamily& f) const;
-    bool needed(const TableFamily& f) const { return needed_ & fam_bit(f.id); }
+    bool wanted(const Family& f) const;
+    bool needed(const Family& f) const { return needed_ & fam_bit(f); }
     bool printable(const Node& table, uint16_t pid) const;
     void ensure(uint16_t pid);
     Slot* new_slot(uint16_t pid, Slot::Kind kind);
@@ -144,7 +153,8 @@ private:
     void sniff(uint16_t pid, const uint8_t* packet);
     void check_continuity(Pid& p, const uint8_t* packet);
     void sniffed(Slot& s, tabrix_psi_section_t* section);
-    Slot* decoder_for(Pid& p, const TableFamily& f, uint16_t extension);
+    Slot* decoder_for(Pid& p, const Family& f, uint16_t extension);
+    void deliver(Slot& s, const TableKey& key, Node&& table);
     void after_push();
     void forget_version(Slot& slot, const TableKey& key);
     void evict(Slot& s, uint32_t key);
@@ -157,7 +167,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     Progress* progress_;
-    const Registry& reg_;
+    const Family* programs_family_;  // the family attached per program (the PMT)
     FamMask needed_ = 0;  // families the options ask for
     std::vector<Pid> pids_;
     uint64_t packets_ = 0;
@@ -175,10 +185,5 @@ private:
     std::map<std::pair<uint16_t, uint8_t>, uint64_t> other_sections_;  // scan: table_ids not decoded
     bool first_output_ = true;
 };
-
-// The start of every table node: type, table, pid, table_id,
-// table_id_extension, version and current_next (the last three as null for
-// tables without them: pass a negative value).
-Node table_node(const Slot& s, const char* name, uint8_t table_id, long extension, int version, int current_next);
 
 }  // namespace tdump

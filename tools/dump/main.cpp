@@ -3,33 +3,42 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dumper.h"
 #include "input.h"
-#include "names.h"
 #include "progress.h"
-#include "registry.h"
-#include "textconv.h"
+#include "registry/names.h"
+#include "registry/tables.h"
+#include "registry/textconv.h"
 
 namespace {
 
 constexpr int kExitInput = 1;  // the input could not be read as a transport stream
 constexpr int kExitUsage = 2;  // bad command line
 
-struct TableAlias {
-    const char* alias;
-    const char* names;  // comma-separated canonical names
-};
-const TableAlias kAliases[] = {
-    {"pat", "pat"}, {"cat", "cat"}, {"pmt", "pmt"}, {"rst", "rst"}, {"nit", "nit"}, {"sdt", "sdt"},
-    {"bat", "bat"}, {"eit", "eit"}, {"tdt", "tdt"}, {"tot", "tot"}, {"time", "tdt,tot"},
-    {"splice_information_table", "splice_information_table"}, {"splice", "splice_information_table"},
-    {"sit", "splice_information_table"}, {"scte35", "splice_information_table"},
-    {"mgt", "mgt"}, {"tvct", "tvct"}, {"cvct", "cvct"}, {"vct", "tvct,cvct"}, {"stt", "stt"},
-    {"atsc_eit", "atsc_eit"}, {"atsc-eit", "atsc_eit"}, {"ett", "ett"},
-};
+// The tables a --table name means (lower case): a table's own name, or an
+// alias of a family for all of its tables. False when no family knows it.
+bool tables_named(const std::string& name, std::set<std::string>& out) {
+    using namespace tabrix::registry;
+    bool known = false;
+    for (const Family& f : families()) {
+        const std::vector<std::string> tables = split_names(f.tables);
+        for (const std::string& t : tables) {
+            if (t != name) continue;
+            out.insert(t);
+            known = true;
+        }
+        for (const std::string& a : split_names(f.aliases)) {
+            if (a != name) continue;
+            out.insert(tables.begin(), tables.end());
+            known = true;
+        }
+    }
+    return known;
+}
 
 bool parse_number(const std::string& s, unsigned max, unsigned& out) {
     if (s.empty()) return false;
@@ -55,7 +64,7 @@ int main(int argc, char** argv) {
     tdump::Options opts;
     bool no_tables = false, no_progress = false, list_tables = false;
     app.add_option("file", path, "transport stream file, or - for standard input");
-    app.add_flag("--json", opts.json, "one JSON object per table (JSON Lines), see docs/dump.md");
+    app.add_flag("--json", opts.json, "one JSON object per table (JSON Lines), see man tabrix-dump");
     app.add_flag("--all-versions", opts.all_versions, "print every repetition of a table, not only each new version");
     app.add_option("--pid", pid_args, "print only the tables of these PIDs (decimal or 0x hex)")
         ->delimiter(',')
@@ -70,6 +79,7 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", opts.quiet, "do not show the library's error messages");
     app.add_flag("--no-progress", no_progress, "never show a progress bar");
     app.add_flag("--list-tables", list_tables, "list the tables this build decodes, and exit");
+    app.footer("See man tabrix-dump.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -77,7 +87,8 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : kExitUsage;
     }
     if (list_tables) {
-        for (const auto& n : tdump::Registry::get().table_names()) std::printf("%s\n", n.c_str());
+        for (const auto& f : tabrix::registry::families())
+            for (const std::string& n : tdump::split_names(f.tables)) std::printf("%s\n", n.c_str());
         return 0;
     }
     if (path.empty()) return usage_error("no input file (use - for standard input)");
@@ -93,14 +104,7 @@ int main(int argc, char** argv) {
             opts.table_ids.insert(tid);
             continue;
         }
-        const std::string name = tdump::lower(a);
-        bool known = false;
-        for (const auto& al : kAliases) {
-            if (name != al.alias) continue;
-            known = true;
-            for (const std::string& n : tdump::split_names(al.names)) opts.names.insert(n);
-        }
-        if (!known) return usage_error("--table: unknown table: " + a);
+        if (!tables_named(tdump::lower(a), opts.names)) return usage_error("--table: unknown table: " + a);
     }
 
     const std::string shown = path == "-" ? std::string("standard input") : path;

@@ -1,3 +1,5 @@
+#include <stdio.h>
+#include <string.h>
 #include <tabrix/all.h>
 
 int main(void)
@@ -12,5 +14,10 @@ int main(void)
     tabrix_DeletePSISections(s);
     tabrix_pat_delete(pat);
     tabrix_delete(h);
+    /* The library the program runs with is the one of its headers. */
+    if (strcmp(tabrix_version(), TABRIX_VERSION_STRING) != 0) {
+        fprintf(stderr, "library %s, headers %s\n", tabrix_version(), TABRIX_VERSION_STRING);
+        ok = 0;
+    }
     return ok ? 0 : 1;
 }

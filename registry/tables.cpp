@@ -1,0 +1,679 @@
+// The table families: one entry each, written with designated initializers
+// over the family's own table type, and erased to a Family.
+//
+// To add a family: its description (a function of the table building the
+// dumper's Node), its entry, and its line in kFamilies in the place the
+// dumper lists it.
+#include "registry/tables.h"
+
+#include <tabrix/all.h>
+
+#include "registry/describe.h"
+
+namespace tabrix::registry {
+
+Node table_node(uint16_t pid, const char* name, uint8_t table_id, long extension, int version, int current_next) {
+    Node n;
+    Obj o(n);
+    o.plain("type", "table").plain("table", name).pid("pid", pid).hex("table_id", table_id, 2);
+    if (extension >= 0)
+        o.u("table_id_extension", uint64_t(extension));
+    else
+        o.null("table_id_extension");
+    if (version >= 0)
+        o.u("version", unsigned(version));
+    else
+        o.null("version");
+    if (current_next >= 0)
+        o.flag("current_next", current_next != 0);
+    else
+        o.null("current_next");
+    return n;
+}
+
+namespace {
+
+template <class T>
+using Callback = void (*)(void* data, T* table);
+
+// One family over its table type T: what a Family says, typed.
+template <class T>
+struct Typed {
+    using table_t = T;
+    const char* name;
+    const char* tables;
+    const char* aliases = "";
+    bool (*accepts)(uint8_t table_id);
+    Attach attach_by;
+    uint16_t pid = kNoPid;
+    bool short_key = false;
+    bool unversioned = false;
+    bool late_version = false;
+    bool scanned = false;
+    bool (*attach)(tabrix_t*, uint8_t table_id, uint16_t extension, Callback<T>, void* data);
+    void (*detach)(tabrix_t*, uint8_t table_id, uint16_t extension);
+    void (*gather)(tabrix_t*, tabrix_psi_section_t*) = nullptr;
+    void (*destroy)(T*);
+    tabrix_psi_section_t* (*generate)(tabrix_t*, T*) = nullptr;
+    bool (*generable)(const T*) = nullptr;
+    Node (*describe)(const T*, uint16_t pid);
+    void (*names)(const T*, PidFound, void* ctx) = nullptr;
+};
+
+// The table_ids a family takes.
+template <uint8_t... Ids>
+bool ids(uint8_t t) {
+    return ((t == Ids) || ...);
+}
+template <uint8_t First, uint8_t Last>
+bool id_range(uint8_t t) {
+    return t >= First && t <= Last;
+}
+
+// Whether an optional function of an entry is given.
+template <class F>
+constexpr bool given(F f) {
+    return f != nullptr;
+}
+
+// The entry of families() whose attach function is this one.
+const Family& entry_attaching(bool (*attach)(tabrix_t*, uint8_t, uint16_t, Receiver*));
+
+// The Family of a typed entry E: its functions called through ones of the
+// erased types. Each table is handed over with E's entry of families().
+template <const auto& E>
+struct Erase {
+    using T = typename std::remove_cvref_t<decltype(E)>::table_t;
+
+    static void deliver(void* data, T* table) {
+        static const Family& f = entry_attaching(&attach);
+        auto* r = static_cast<Receiver*>(data);
+        r->take(*r, f, table);
+    }
+    static bool attach(tabrix_t* h, uint8_t table_id, uint16_t extension, Receiver* r) {
+        return E.attach(h, table_id, extension, &deliver, r);
+    }
+    static void destroy(void* t) { E.destroy(static_cast<T*>(t)); }
+    static tabrix_psi_section_t* generate(tabrix_t* h, void* t) { return E.generate(h, static_cast<T*>(t)); }
+    static bool generable(const void* t) { return E.generable(static_cast<const T*>(t)); }
+    static Node describe(const void* t, uint16_t pid) { return E.describe(static_cast<const T*>(t), pid); }
+    static void names(const void* t, PidFound found, void* ctx) { E.names(static_cast<const T*>(t), found, ctx); }
+
+    static constexpr Family family() {
+        return Family{
+            .name = E.name,
+            .tables = E.tables,
+            .aliases = E.aliases,
+            .accepts = E.accepts,
+            .attach_by = E.attach_by,
+            .pid = E.pid,
+            .short_key = E.short_key,
+            .unversioned = E.unversioned,
+            .late_version = E.late_version,
+            .scanned = E.scanned,
+            .attach = &attach,
+            .detach = E.detach,
+            .gather = E.gather,
+            .destroy = &destroy,
+            .generate = given(E.generate) ? &generate : nullptr,
+            .generable = given(E.generable) ? &generable : nullptr,
+            .describe = &describe,
+            .names = given(E.names) ? &names : nullptr,
+        };
+    }
+};
+
+// ------------------------------------------------------------ MPEG-2
+
+// PAT: the programs and their PMT PIDs, and the network PID.
+Node describe_pat(const tabrix_pat_t* pat, uint16_t pid) {
+    Node n = table_node(pid, "PAT", 0x00, pat->i_ts_id, pat->i_version, pat->b_current_next);
+    Obj o(n);
+    o.u("transport_stream_id", pat->i_ts_id);
+    const tabrix_pat_program_t* network = nullptr;
+    for (auto* p = pat->p_first_program; p; p = p->p_next)
+        if (p->i_number == 0 && !network) network = p;
+    if (network)
+        o.pid("network_pid", network->i_pid);
+    else
+        o.null("network_pid");
+    Arr programs = o.arr("programs");
+    for (auto* p = pat->p_first_program; p; p = p->p_next)
+        if (p->i_number != 0) programs.obj().u("program_number", p->i_number).pid("pid", p->i_pid);
+    return n;
+}
+
+// The network PID carries the NIT, the other PIDs the PMTs of the programs.
+void pat_names(const tabrix_pat_t* pat, PidFound found, void* ctx) {
+    for (auto* p = pat->p_first_program; p; p = p->p_next) {
+        if (p->i_number == 0)
+            found(ctx, p->i_pid, 0x40, 0);
+        else
+            found(ctx, p->i_pid, 0x02, p->i_number);
+    }
+}
+
+constexpr Typed<tabrix_pat_t> kPat{
+    .name = "PAT",
+    .tables = "pat",
+    .accepts = ids<0x00>,
+    .attach_by = Attach::own_handle,
+    .pid = 0x0000,
+    .late_version = true,
+    .attach = [](tabrix_t* h, uint8_t, uint16_t, Callback<tabrix_pat_t> cb, void* data) {
+        return tabrix_pat_attach(h, cb, data);
+    },
+    .detach = [](tabrix_t* h, uint8_t, uint16_t) { tabrix_pat_detach(h); },
+    .gather = &tabrix_pat_sections_gather,
+    .destroy = &tabrix_pat_delete,
+    .generate = [](tabrix_t* h, tabrix_pat_t* t) { return tabrix_pat_sections_generate(h, t, 0); },
+    .describe = &describe_pat,
+    .names = &pat_names,
+};
+
+// CAT: the conditional access descriptors of the transport stream.
+Node describe_cat(const tabrix_cat_t* cat, uint16_t pid) {
+    Node n = table_node(pid, "CAT", 0x01, -1, cat->i_version, cat->b_current_next);
+    Obj o(n);
+    describe_descriptors(o, "descriptors", cat->p_first_descriptor, kMpeg);
+    return n;
+}
+
+constexpr Typed<tabrix_cat_t> kCat{
+    .name = "CAT",
+    .tables = "cat",
+    .accepts = ids<0x01>,
+    .attach_by = Attach::own_handle,
+    .pid = 0x0001,
+    .attach = [](tabrix_t* h, uint8_t, uint16_t, Callback<tabrix_cat_t> cb, void* data) {
+        return tabrix_cat_attach(h, cb, data);
+    },
+    .detach = [](tabrix_t* h, uint8_t, uint16_t) { tabrix_cat_detach(h); },
+    .gather = &tabrix_cat_sections_gather,
+    .destroy = &tabrix_cat_delete,
+    .generate = &tabrix_cat_sections_generate,
+    .describe = &describe_cat,
+};
+
+// PMT: one program's PCR PID, descriptors and elementary streams.
+Node describe_pmt(const tabrix_pmt_t* pmt, uint16_t pid) {
+    Node n = table_node(pid, "PMT", 0x02, pmt->i_program_number, pmt->i_version, pmt->b_current_next);
+    Obj o(n);
+    o.u("program_number", pmt->i_program_number).pid("pcr_pid", pmt->i_pcr_pid);
+    describe_descriptors(o, "descriptors", pmt->p_first_descriptor, kMpeg);
+    Arr streams = o.arr("streams");
+    for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next) {
+        Obj e = streams.obj();
+        e.hex("stream_type", es->i_type, 2).note(stream_type_name(es->i_type)).pid("pid", es->i_pid);
+        describe_descriptors(e, "descriptors", es->p_first_descriptor, kMpeg);
+    }
+    return n;
+}
+
+// Streams of type 0x86 carry splice information.
+void pmt_names(const tabrix_pmt_t* pmt, PidFound found, void* ctx) {
+    for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next)
+        if (es->i_type == 0x86) found(ctx, es->i_pid, 0xfc, 0);
+}
+
+constexpr Typed<tabrix_pmt_t> kPmt{
+    .name = "PMT",
+    .tables = "pmt",
+    .accepts = ids<0x02>,
+    .attach_by = Attach::programs,
+    .scanned = true,
+    .attach = [](tabrix_t* h, uint8_t, uint16_t program, Callback<tabrix_pmt_t> cb, void* data) {
+        return tabrix_pmt_attach(h, program, cb, data);
+    },
+    .detach = [](tabrix_t* h, uint8_t, uint16_t) { tabrix_pmt_detach(h); },
+    .gather = &tabrix_pmt_sections_gather,
+    .destroy = &tabrix_pmt_delete,
+    .generate = &tabrix_pmt_sections_generate,
+    .describe = &describe_pmt,
+    .names = &pmt_names,
+};
+
+// ------------------------------------------------------------ DVB
+
+// RST: running status updates of individual events.
+Node describe_rst(const tabrix_rst_t* rst, uint16_t pid) {
+    Node n = table_node(pid, "RST", 0x71, -1, -1, -1);
+    Obj o(n);
+    Arr events = o.arr("events");
+    for (tabrix_rst_event_t* e = rst->p_first_event; e; e = e->p_next) {
+        events.obj()
+            .u("transport_stream_id", e->i_ts_id)
+            .u("original_network_id", e->i_orig_network_id)
+            .u("service_id", e->i_service_id)
+            .u("event_id", e->i_event_id)
+            .u("running_status", e->i_running_status)
+            .note(running_status_name(e->i_running_status));
+    }
+    return n;
+}
+
+constexpr Typed<tabrix_rst_t> kRst{
+    .name = "RST",
+    .tables = "rst",
+    .accepts = ids<0x71>,
+    .attach_by = Attach::own_handle,
+    .pid = 0x0013,
+    .scanned = true,
+    .attach = [](tabrix_t* h, uint8_t, uint16_t, Callback<tabrix_rst_t> cb, void* data) {
+        return tabrix_rst_attach(h, cb, data);
+    },
+    .detach = [](tabrix_t* h, uint8_t, uint16_t) { tabrix_rst_detach(h); },
+    .gather = &tabrix_rst_sections_gather,
+    .destroy = &tabrix_rst_delete,
+    .generate = &tabrix_rst_sections_generate,
+    .describe = &describe_rst,
+};
+
+// The transport stream loop of the NIT and the BAT, alike in both tables.
+template <class Ts>
+void transport_streams(Obj& o, Ts* first) {
+    Arr list = o.arr("transport_streams");
+    for (Ts* ts = first; ts; ts = ts->p_next) {
+        Obj e = list.obj();
+        e.u("transport_stream_id", ts->i_ts_id).u("original_network_id", ts->i_orig_network_id);
+        describe_descriptors(e, "descriptors", ts->p_first_descriptor, kDvb);
+    }
+}
+
+// NIT: one descriptor loop for the network, then the transport streams.
+Node describe_nit(const tabrix_nit_t* nit, uint16_t pid) {
+    Node n = table_node(pid, "NIT", nit->i_table_id, nit->i_extension, nit->i_version, nit->b_current_next);
+    Obj o(n);
+    o.u("network_id", nit->i_network_id);
+    describe_descriptors(o, "descriptors", nit->p_first_descriptor, kDvb);
+    transport_streams(o, nit->p_first_ts);
+    return n;
+}
+
+constexpr Typed<tabrix_nit_t> kNit{
+    .name = "NIT",
+    .tables = "nit",
+    .accepts = ids<0x40, 0x41>,
+    .attach_by = Attach::subtable,
+    .pid = 0x0010,
+    .scanned = true,
+    .attach = &tabrix_nit_attach,
+    .detach = &tabrix_nit_detach,
+    .destroy = &tabrix_nit_delete,
+    .generate = [](tabrix_t* h, tabrix_nit_t* t) { return tabrix_nit_sections_generate(h, t, t->i_table_id); },
+    .describe = &describe_nit,
+};
+
+// SDT: the services of a transport stream.
+Node describe_sdt(const tabrix_sdt_t* sdt, uint16_t pid) {
+    Node n = table_node(pid, "SDT", sdt->i_table_id, sdt->i_extension, sdt->i_version, sdt->b_current_next);
+    Obj o(n);
+    o.u("transport_stream_id", sdt->i_extension).u("original_network_id", sdt->i_network_id);
+    Arr services = o.arr("services");
+    for (tabrix_sdt_service_t* sv = sdt->p_first_service; sv; sv = sv->p_next) {
+        Obj e = services.obj();
+        e.u("service_id", sv->i_service_id)
+            .flag("eit_schedule", sv->b_eit_schedule)
+            .flag("eit_present_following", sv->b_eit_present)
+            .u("running_status", sv->i_running_status)
+            .note(running_status_name(sv->i_running_status))
+            .flag("free_ca_mode", sv->b_free_ca);
+        describe_descriptors(e, "descriptors", sv->p_first_descriptor, kDvb);
+    }
+    return n;
+}
+
+constexpr Typed<tabrix_sdt_t> kSdt{
+    .name = "SDT",
+    .tables = "sdt",
+    .accepts = ids<0x42, 0x46>,
+    .attach_by = Attach::subtable,
+    .pid = 0x0011,
+    .scanned = true,
+    .attach = &tabrix_sdt_attach,
+    .detach = &tabrix_sdt_detach,
+    .destroy = &tabrix_sdt_delete,
+    .generate = &tabrix_sdt_sections_generate,
+    .describe = &describe_sdt,
+};
+
+// BAT: one descriptor loop for the bouquet, then the transport streams.
+Node describe_bat(const tabrix_bat_t* bat, uint16_t pid) {
+    Node n = table_node(pid, "BAT", bat->i_table_id, bat->i_extension, bat->i_version, bat->b_current_next);
+    Obj o(n);
+    o.u("bouquet_id", bat->i_extension);
+    describe_descriptors(o, "descriptors", bat->p_first_descriptor, kDvb);
+    transport_streams(o, bat->p_first_ts);
+    return n;
+}
+
+constexpr Typed<tabrix_bat_t> kBat{
+    .name = "BAT",
+    .tables = "bat",
+    .accepts = ids<0x4a>,
+    .attach_by = Attach::subtable,
+    .pid = 0x0011,
+    .scanned = true,
+    .attach = &tabrix_bat_attach,
+    .detach = &tabrix_bat_detach,
+    .destroy = &tabrix_bat_delete,
+    .generate = &tabrix_bat_sections_generate,
+    .describe = &describe_bat,
+};
+
+// EIT: the events of one service, present/following or schedule.
+Node describe_eit(const tabrix_eit_t* eit, uint16_t pid) {
+    Node n = table_node(pid, "EIT", eit->i_table_id, eit->i_extension, eit->i_version, eit->b_current_next);
+    Obj o(n);
+    o.u("service_id", eit->i_extension)
+        .u("transport_stream_id", eit->i_ts_id)
+        .u("original_network_id", eit->i_network_id)
+        .u("segment_last_section_number", eit->i_segment_last_section_number)
+        .hex("last_table_id", eit->i_last_table_id, 2);
+    Arr events = o.arr("events");
+    for (tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
+        Obj e = events.obj();
+        e.u("event_id", ev->i_event_id);
+        dvb_time_field(e, "start_time", ev->i_start_time);
+        bcd_duration_field(e, "duration", ev->i_duration);
+        e.u("running_status", ev->i_running_status)
+            .note(running_status_name(ev->i_running_status))
+            .flag("free_ca_mode", ev->b_free_ca)
+            .flag("nvod_reference", ev->b_nvod);
+        describe_descriptors(e, "descriptors", ev->p_first_descriptor, kDvb);
+    }
+    return n;
+}
+
+constexpr Typed<tabrix_eit_t> kEit{
+    .name = "EIT",
+    .tables = "eit",
+    .accepts = id_range<0x4e, 0x6f>,
+    .attach_by = Attach::subtable,
+    .pid = 0x0012,
+    .scanned = true,
+    .attach = &tabrix_eit_attach,
+    .detach = &tabrix_eit_detach,
+    .destroy = &tabrix_eit_delete,
+    .generate = [](tabrix_t* h, tabrix_eit_t* t) { return tabrix_eit_sections_generate(h, t, t->i_table_id); },
+    .describe = &describe_eit,
+};
+
+// TDT and TOT: the UTC time, and for the TOT the local time offsets.
+Node describe_tot(const tabrix_tot_t* tot, uint16_t pid) {
+    const bool is_tot = tot->i_table_id == 0x73;
+    Node n = table_node(pid, is_tot ? "TOT" : "TDT", tot->i_table_id, -1, -1, -1);
+    Obj o(n);
+    dvb_time_field(o, "utc_time", tot->i_utc_time);
+    if (is_tot) describe_descriptors(o, "descriptors", tot->p_first_descriptor, kDvb);
+    return n;
+}
+
+constexpr Typed<tabrix_tot_t> kTot{
+    .name = "TDT/TOT",
+    .tables = "tdt,tot",
+    .aliases = "time",
+    .accepts = ids<0x70, 0x73>,
+    .attach_by = Attach::subtable,
+    .pid = 0x0014,
+    .short_key = true,
+    .scanned = true,
+    .attach = &tabrix_tot_attach,
+    .detach = &tabrix_tot_detach,
+    .destroy = &tabrix_tot_delete,
+    .generate = &tabrix_tot_sections_generate,
+    .describe = &describe_tot,
+};
+
+// ------------------------------------------------------------ SCTE 35
+
+// Splice information section: the header fields and the type and length of
+// the splice command (the library keeps no command body), then the splice
+// descriptors.
+Node describe_sis(const tabrix_sis_t* sis, uint16_t pid) {
+    Node n = table_node(pid, "splice_information_table", sis->i_table_id, -1, -1, -1);
+    Obj o(n);
+    o.u("protocol_version", sis->i_protocol_version)
+        .flag("encrypted_packet", sis->b_encrypted_packet)
+        .u("encryption_algorithm", sis->i_encryption_algorithm)
+        .u("pts_adjustment", sis->i_pts_adjustment)
+        .u("cw_index", sis->i_cw_index)
+        .u("splice_command_length", sis->i_splice_command_length)
+        .note(sis->i_splice_command_length == 0xfff ? "not given" : "")
+        .hex("splice_command_type", sis->i_splice_command_type, 2)
+        .note(splice_command_name(sis->i_splice_command_type))
+        .u("descriptor_loop_length", sis->i_descriptors_length);
+    describe_descriptors(o, "descriptors", sis->p_first_descriptor, kSplice);
+    return n;
+}
+
+// A command length given, and descriptors that add up to the loop length
+// and fit in the one section.
+bool sis_generable(const tabrix_sis_t* sis) {
+    size_t n = 0;
+    for (const tabrix_descriptor_t* d = sis->p_first_descriptor; d; d = d->p_next) n += 2u + d->i_length;
+    return sis->i_splice_command_length != 0xfff && n == sis->i_descriptors_length &&
+           3 + 11 + sis->i_splice_command_length + 2 + n + 4 <= 1024;
+}
+
+constexpr Typed<tabrix_sis_t> kSis{
+    .name = "splice info",
+    .tables = "splice_information_table",
+    .aliases = "splice,sit,scte35",
+    .accepts = ids<0xfc>,
+    .attach_by = Attach::subtable,
+    .short_key = true,
+    .unversioned = true,
+    .scanned = true,
+    .attach = &tabrix_sis_attach,
+    .detach = &tabrix_sis_detach,
+    .destroy = &tabrix_sis_delete,
+    .generate = &tabrix_sis_sections_generate,
+    .generable = &sis_generable,
+    .describe = &describe_sis,
+};
+
+// ------------------------------------------------------------ ATSC PSIP
+
+// MGT: the tables of the PSIP and their PIDs.
+Node describe_mgt(const tabrix_atsc_mgt_t* mgt, uint16_t pid) {
+    Node n = table_node(pid, "MGT", mgt->i_table_id, mgt->i_extension, mgt->i_version, mgt->b_current_next);
+    Obj o(n);
+    o.u("protocol_version", mgt->i_protocol_version);
+    Arr tables = o.arr("tables");
+    for (tabrix_atsc_mgt_table_t* t = mgt->p_first_table; t; t = t->p_next) {
+        Obj e = tables.obj();
+        e.hex("table_type", t->i_table_type, 4)
+            .note(atsc_table_type_name(t->i_table_type))
+            .pid("pid", t->i_table_type_pid)
+            .u("version", t->i_table_type_version)
+            .u("number_bytes", t->i_number_bytes);
+        describe_descriptors(e, "descriptors", t->p_first_descriptor, kAtsc);
+    }
+    describe_descriptors(o, "descriptors", mgt->p_first_descriptor, kAtsc);
+    return n;
+}
+
+// The PIDs of the EITs and of the ETTs.
+void mgt_names(const tabrix_atsc_mgt_t* mgt, PidFound found, void* ctx) {
+    for (tabrix_atsc_mgt_table_t* t = mgt->p_first_table; t; t = t->p_next) {
+        const unsigned type = t->i_table_type;
+        if (type >= 0x0100 && type <= 0x017f) found(ctx, t->i_table_type_pid, 0xcb, 0);
+        if (type == 0x0004 || (type >= 0x0200 && type <= 0x027f)) found(ctx, t->i_table_type_pid, 0xcc, 0);
+    }
+}
+
+constexpr Typed<tabrix_atsc_mgt_t> kMgt{
+    .name = "MGT",
+    .tables = "mgt",
+    .accepts = ids<0xc7>,
+    .attach_by = Attach::subtable,
+    .pid = 0x1ffb,
+    .attach = &tabrix_atsc_AttachMGT,
+    .detach = &tabrix_atsc_DetachMGT,
+    .destroy = &tabrix_atsc_DeleteMGT,
+    .describe = &describe_mgt,
+    .names = &mgt_names,
+};
+
+// VCT, terrestrial or cable: the virtual channels.
+Node describe_vct(const tabrix_atsc_vct_t* vct, uint16_t pid) {
+    Node n = table_node(pid, vct->b_cable_vct ? "CVCT" : "TVCT", vct->i_table_id, vct->i_extension, vct->i_version,
+                        vct->b_current_next);
+    Obj o(n);
+    o.u("transport_stream_id", vct->i_extension).u("protocol_version", vct->i_protocol_version);
+    Arr channels = o.arr("channels");
+    for (tabrix_atsc_vct_channel_t* c = vct->p_first_channel; c; c = c->p_next) {
+        Obj e = channels.obj();
+        e.text("short_name", utf16be_text(c->i_short_name, sizeof c->i_short_name))
+            .u("major_channel_number", c->i_major_number)
+            .u("minor_channel_number", c->i_minor_number)
+            .hex("modulation_mode", c->i_modulation, 2)
+            .note(atsc_modulation_name(c->i_modulation))
+            .u("carrier_frequency", c->i_carrier_freq)
+            .u("channel_tsid", c->i_channel_tsid)
+            .u("program_number", c->i_program_number)
+            .u("etm_location", c->i_etm_location)
+            .flag("access_controlled", c->b_access_controlled)
+            .flag("hidden", c->b_hidden)
+            .flag("path_select", c->b_path_select)
+            .flag("out_of_band", c->b_out_of_band)
+            .flag("hide_guide", c->b_hide_guide)
+            .hex("service_type", c->i_service_type, 2)
+            .note(atsc_service_type_name(c->i_service_type))
+            .u("source_id", c->i_source_id);
+        describe_descriptors(e, "descriptors", c->p_first_descriptor, kAtsc);
+    }
+    describe_descriptors(o, "descriptors", vct->p_first_descriptor, kAtsc);
+    return n;
+}
+
+constexpr Typed<tabrix_atsc_vct_t> kVct{
+    .name = "VCT",
+    .tables = "tvct,cvct",
+    .aliases = "vct",
+    .accepts = ids<0xc8, 0xc9>,
+    .attach_by = Attach::subtable,
+    .pid = 0x1ffb,
+    .attach = &tabrix_atsc_AttachVCT,
+    .detach = &tabrix_atsc_DetachVCT,
+    .destroy = &tabrix_atsc_DeleteVCT,
+    .describe = &describe_vct,
+};
+
+// STT: the system time, the GPS to UTC offset and daylight saving.
+Node describe_stt(const tabrix_atsc_stt_t* stt, uint16_t pid) {
+    Node n = table_node(pid, "STT", stt->i_table_id, stt->i_extension, stt->i_version, stt->b_current_next);
+    Obj o(n);
+    const unsigned ds = stt->i_daylight_savings;
+    o.u("system_time", stt->i_system_time)
+        .u("gps_utc_offset", stt->i_gps_utc_offset)
+        .plain("utc_time", iso_utc(int64_t(315964800) + int64_t(stt->i_system_time) - stt->i_gps_utc_offset))
+        .flag("ds_status", (ds >> 15) & 1)
+        .u("ds_day_of_month", (ds >> 8) & 0x1f)
+        .u("ds_hour", ds & 0xff);
+    describe_descriptors(o, "descriptors", stt->p_first_descriptor, kAtsc);
+    return n;
+}
+
+constexpr Typed<tabrix_atsc_stt_t> kStt{
+    .name = "STT",
+    .tables = "stt",
+    .accepts = ids<0xcd>,
+    .attach_by = Attach::subtable,
+    .pid = 0x1ffb,
+    .short_key = true,
+    .unversioned = true,
+    .attach = &tabrix_atsc_AttachSTT,
+    .detach = &tabrix_atsc_DetachSTT,
+    .destroy = &tabrix_atsc_DeleteSTT,
+    .describe = &describe_stt,
+};
+
+// ATSC EIT: the events of one virtual channel.
+Node describe_atsc_eit(const tabrix_atsc_eit_t* eit, uint16_t pid) {
+    Node n = table_node(pid, "ATSC_EIT", eit->i_table_id, eit->i_extension, eit->i_version, eit->b_current_next);
+    Obj o(n);
+    o.u("source_id", eit->i_source_id).u("protocol_version", eit->i_protocol_version);
+    Arr events = o.arr("events");
+    for (tabrix_atsc_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
+        Obj e = events.obj();
+        e.u("event_id", ev->i_event_id)
+            .plain("start_time", gps_date(ev->i_start_time))
+            .note("GPS time, no leap seconds")
+            .u("start_time_gps", ev->i_start_time)
+            .u("etm_location", ev->i_etm_location)
+            .u("length_in_seconds", ev->i_length_seconds)
+            .note(seconds_hms(ev->i_length_seconds));
+        strings_field(e, "title", ev->i_title, ev->i_title_length);
+        describe_descriptors(e, "descriptors", ev->p_first_descriptor, kAtsc);
+    }
+    return n;
+}
+
+constexpr Typed<tabrix_atsc_eit_t> kAtscEit{
+    .name = "ATSC EIT",
+    .tables = "atsc_eit",
+    .aliases = "atsc-eit",
+    .accepts = ids<0xcb>,
+    .attach_by = Attach::subtable,
+    .pid = 0x1ffb,
+    .attach = &tabrix_atsc_AttachEIT,
+    .detach = &tabrix_atsc_DetachEIT,
+    .destroy = &tabrix_atsc_DeleteEIT,
+    .describe = &describe_atsc_eit,
+};
+
+// ETT: the extended text of a channel or an event.
+Node describe_ett(const tabrix_atsc_ett_t* ett, uint16_t pid) {
+    Node n = table_node(pid, "ETT", ett->i_table_id, ett->i_extension, ett->i_version, ett->b_current_next);
+    Obj o(n);
+    o.u("protocol_version", ett->i_protocol_version).hex("etm_id", ett->i_etm_id, 8);
+    strings_field(o, "text", ett->p_etm, ett->p_etm ? ett->i_etm_length : 0);
+    return n;
+}
+
+constexpr Typed<tabrix_atsc_ett_t> kEtt{
+    .name = "ETT",
+    .tables = "ett",
+    .accepts = ids<0xcc>,
+    .attach_by = Attach::subtable,
+    .pid = 0x1ffb,
+    .attach = &tabrix_atsc_AttachETT,
+    .detach = &tabrix_atsc_DetachETT,
+    .destroy = &tabrix_atsc_DeleteETT,
+    .describe = &describe_ett,
+};
+
+// ------------------------------------------------------------ the list
+
+// In the order the dumper lists them (in its summary, and --list-tables).
+const Family kFamilies[] = {
+    Erase<kPat>::family(), Erase<kCat>::family(), Erase<kPmt>::family(), Erase<kRst>::family(),
+    Erase<kNit>::family(), Erase<kSdt>::family(), Erase<kBat>::family(), Erase<kEit>::family(),
+    Erase<kTot>::family(), Erase<kSis>::family(), Erase<kMgt>::family(), Erase<kVct>::family(),
+    Erase<kStt>::family(), Erase<kAtscEit>::family(), Erase<kEtt>::family(),
+};
+const Family& entry_attaching(bool (*attach)(tabrix_t*, uint8_t, uint16_t, Receiver*)) {
+    size_t i = 0;
+    while (kFamilies[i].attach != attach) ++i;
+    return kFamilies[i];
+}
+
+}  // namespace
+
+std::span<const Family> families() { return kFamilies; }
+
+const Family* family_for(uint8_t table_id) {
+    for (const Family& f : kFamilies)
+        if (f.accepts(table_id)) return &f;
+    return nullptr;
+}
+
+const Family* family(std::string_view name) {
+    for (const Family& f : kFamilies)
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+}  // namespace tabrix::registry

@@ -1,0 +1,80 @@
+// Broadcast times as ISO 8601 UTC.
+#include "registry/timefmt.h"
+
+#include <cstdio>
+
+namespace tabrix::registry {
+
+namespace {
+
+// Two BCD digits, or -1 when one of them is not decimal.
+int bcd2(uint32_t v) {
+    const int hi = int(v >> 4) & 15, lo = int(v) & 15;
+    return hi > 9 || lo > 9 ? -1 : hi * 10 + lo;
+}
+
+// Days since 1970-01-01 to year, month, day (proleptic Gregorian).
+void civil(int64_t days, int64_t& y, int& m, int& d) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+}  // namespace
+
+std::string iso_utc(int64_t t) {
+    int64_t days = t / 86400, rem = t % 86400;
+    if (rem < 0) {
+        rem += 86400;
+        --days;
+    }
+    int64_t y;
+    int m, d;
+    civil(days, y, m, d);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(y), m, d, int(rem / 3600),
+                  int(rem / 60 % 60), int(rem % 60));
+    return buf;
+}
+
+std::string dvb_utc(uint64_t t) {
+    if ((t & 0xffffffffffull) == 0xffffffffffull) return {};
+    int64_t mjd = int64_t((t >> 24) & 0xffff);
+    if (mjd < 40587) mjd += 65536;
+    const int h = bcd2(uint32_t(t >> 16) & 0xff), mi = bcd2(uint32_t(t >> 8) & 0xff), s = bcd2(uint32_t(t) & 0xff);
+    if (h < 0 || mi < 0 || s < 0) return {};
+    return iso_utc((mjd - 40587) * 86400 + h * 3600 + mi * 60 + s);
+}
+
+std::string bcd_hms(uint32_t v) {
+    const int h = bcd2(v >> 16 & 0xff), m = bcd2(v >> 8 & 0xff), s = bcd2(v & 0xff);
+    if (h < 0 || m < 0 || s < 0) return {};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+    return buf;
+}
+
+std::string bcd_hm(uint32_t v) {
+    const int h = bcd2(v >> 8 & 0xff), m = bcd2(v & 0xff);
+    if (h < 0 || m < 0) return {};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", h, m);
+    return buf;
+}
+
+std::string gps_date(uint64_t gps) { return iso_utc(315964800 + int64_t(gps)); }
+
+std::string seconds_hms(uint64_t s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(s / 3600),
+                  static_cast<unsigned long long>(s / 60 % 60), static_cast<unsigned long long>(s % 60));
+    return buf;
+}
+
+}  // namespace tabrix::registry

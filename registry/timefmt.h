@@ -1,0 +1,28 @@
+// Broadcast times as ISO 8601 UTC.
+//
+// DVB times are 40 bits: a 16-bit Modified Julian Date and six BCD digits
+// hh mm ss. The 16-bit MJD wraps on 2038-04-23; a date that would fall
+// before 1970 (MJD below 40587) is read as one after the wrap (MJD + 65536).
+// ATSC times count GPS seconds from 1980-01-06 00:00:00.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tabrix::registry {
+
+// "YYYY-MM-DDThh:mm:ssZ"; empty when all 40 bits are ones (undefined) or a
+// BCD digit is not a decimal digit.
+std::string dvb_utc(uint64_t mjd_bcd);
+// "hh:mm:ss" of six BCD digits; empty when a digit is not decimal.
+std::string bcd_hms(uint32_t bcd);
+// "hh:mm" of four BCD digits (time offsets); empty when not decimal.
+std::string bcd_hm(uint32_t bcd);
+// Seconds since 1970 as ISO 8601 UTC.
+std::string iso_utc(int64_t unix_seconds);
+// GPS seconds as a calendar date, without leap-second correction.
+std::string gps_date(uint64_t gps_seconds);
+// Seconds as "hh:mm:ss" (hours may exceed 24).
+std::string seconds_hms(uint64_t seconds);
+
+}  // namespace tabrix::registry

@@ -1,0 +1,412 @@
+// Real captures (tests/data/streams, with their facts and reference
+// decodings): every descriptor of every capture whose tag has a codec
+// decodes, generates back the broadcast bytes (with the reserved bits as the
+// generator writes them) and decodes the same again; the decoded fields
+// agree with what the captures say elsewhere.
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "descriptors/codecs.h"
+#include "support/atsc.h"
+#include "support/descriptor_walk.h"
+
+namespace tabrix::test {
+namespace {
+
+using Json = nlohmann::json;
+
+// A descriptor of a capture, with the name of its item.
+struct Found {
+    std::string item;
+    WalkedDescriptor d;
+};
+
+// Every descriptor of every capture, walked once.
+const std::vector<Found>& all_found() {
+    static const std::vector<Found> found = [] {
+        std::vector<Found> out;
+        for (const std::string& name : stream_names())
+            for (WalkedDescriptor& d : capture_descriptors(name)) out.push_back({name, std::move(d)});
+        return out;
+    }();
+    return found;
+}
+
+std::vector<const Found*> with_tag(uint8_t tag, const std::string& item = "") {
+    std::vector<const Found*> out;
+    for (const Found& f : all_found())
+        if (f.d.tag == tag && (item.empty() || f.item == item)) out.push_back(&f);
+    return out;
+}
+
+std::string where(const Found& f) {
+    std::ostringstream o;
+    o << f.item << ", " << loop_name(f.d.loop) << " of table 0x" << std::hex << unsigned(f.d.table_id) << ", tag 0x"
+      << unsigned(f.d.tag) << ", length " << std::dec << f.d.bytes.size() << ", section " << f.d.section;
+    return o.str();
+}
+
+bool takes(const Codec& c, uint8_t tag) { return std::find(c.tags.begin(), c.tags.end(), tag) != c.tags.end(); }
+
+// Private tags of DVB and ISDB streams that mean something else there (0x83
+// and 0x86 in a NIT, 0x8a in an ISDB SDT) happen to fit these layouts: every
+// descriptor of a tag a codec decodes is decoded, wherever it stands.
+TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
+    std::map<const Codec*, size_t> decoded;
+    for (const Found& f : all_found()) {
+        for (const Codec& c : codecs()) {
+            if (!takes(c, f.d.tag)) continue;
+            SCOPED_TRACE(where(f));
+            ExactDescriptor d(f.d.tag, f.d.bytes);
+            void* x = c.decode(d);
+            ASSERT_NE(x, nullptr);
+            ++decoded[&c];
+            if (!c.generates()) continue;
+            Generated g = c.generate(x, false);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(payload(g.get()), c.as_generated(f.d.bytes));
+            ExactDescriptor again(c.tag(), payload(g.get()));
+            const void* y = c.decode(again);
+            ASSERT_NE(y, nullptr);
+            EXPECT_TRUE(c.same(x, y));
+        }
+    }
+    // The codecs the captures carry, as often as the table says.
+    for (const Codec& c : codecs()) EXPECT_GE(decoded[&c], c.captured) << c.name;
+
+    // Each tag the facts name in the tables walked is found and decoded.
+    std::set<int> in_facts;
+    for (const std::string& name : stream_names()) {
+        std::function<void(const Json&)> walk = [&](const Json& j) {
+            if (j.is_object()) {
+                for (auto& [k, v] : j.items()) {
+                    if (k == "descriptors" && v.is_array()) {
+                        for (const Json& t : v)
+                            if (t.is_number_integer()) in_facts.insert(t.get<int>());
+                    } else {
+                        walk(v);
+                    }
+                }
+            } else if (j.is_array()) {
+                for (const Json& v : j) walk(v);
+            }
+        };
+        const Json facts = load_facts(name);
+        for (const Json& t : facts["tables"])
+            if (is_walked_table(uint8_t(t.value("table_id", 0)))) walk(t);
+    }
+    size_t with_codec = 0;
+    for (int tag : in_facts) {
+        for (const Codec& c : codecs()) {
+            if (!takes(c, uint8_t(tag))) continue;
+            ++with_codec;
+            EXPECT_GT(decoded[&c], 0u) << "tag " << tag << " " << c.name;
+        }
+    }
+    EXPECT_GE(with_codec, 20u);
+}
+
+Bytes slice(const Bytes& b, size_t at, size_t n) { return Bytes(b.begin() + long(at), b.begin() + long(at + n)); }
+Bytes bytes(const uint8_t* p, size_t n) { return p ? Bytes(p, p + n) : Bytes(); }
+std::string text(const uint8_t* p, size_t n) { return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string(); }
+
+// Names and texts are the bytes of the stream, character-table selector
+// included.
+TEST(DescriptorCaptures, NamesAndTextsAreTheStreamBytes) {
+    size_t services = 0, events = 0, extended = 0, components = 0, names = 0;
+    std::set<std::pair<std::string, std::string>> hotbird;  // (provider, service) names
+    for (const Found& f : all_found()) {
+        const WalkedDescriptor& w = f.d;
+        SCOPED_TRACE(where(f));
+        ExactDescriptor d(w.tag, w.bytes);
+        const Bytes& b = w.bytes;
+        if (w.tag == tag_of<tabrix_DecodeServiceDr>() && w.loop == Loop::sdt_service) {
+            const tabrix_service_dr_t* x = tabrix_DecodeServiceDr(d);
+            ASSERT_NE(x, nullptr);
+            const size_t pl = b[1], sl = b[2 + pl];
+            ASSERT_EQ(3 + pl + sl, b.size());
+            EXPECT_EQ(x->i_service_type, b[0]);
+            EXPECT_EQ(bytes(x->i_service_provider_name, x->i_service_provider_name_length), slice(b, 2, pl));
+            EXPECT_EQ(bytes(x->i_service_name, x->i_service_name_length), slice(b, 3 + pl, sl));
+            if (f.item == "dvbs-hotbird-live")
+                hotbird.emplace(text(x->i_service_provider_name, x->i_service_provider_name_length),
+                                text(x->i_service_name, x->i_service_name_length));
+            ++services;
+        } else if (w.tag == tag_of<tabrix_DecodeNetworkNameDr>() || w.tag == tag_of<tabrix_DecodeBouquetNameDr>()) {
+            const tabrix_network_name_dr_t* n = tabrix_DecodeNetworkNameDr(d);
+            const tabrix_bouquet_name_dr_t* q = tabrix_DecodeBouquetNameDr(d);
+            EXPECT_EQ(n ? bytes(n->i_name_byte, n->i_name_length) : bytes(q->i_name_byte, q->i_name_length), b);
+            ++names;
+        } else if (w.tag == tag_of<tabrix_DecodeShortEventDr>()) {
+            const tabrix_short_event_dr_t* x = tabrix_DecodeShortEventDr(d);
+            ASSERT_NE(x, nullptr);
+            const size_t nl = b[3], tl = b[4 + nl];
+            EXPECT_EQ(bytes(x->i_iso_639_code, 3), slice(b, 0, 3));
+            EXPECT_EQ(bytes(x->i_event_name, size_t(x->i_event_name_length)), slice(b, 4, nl));
+            EXPECT_EQ(bytes(x->i_text, size_t(x->i_text_length)), slice(b, 5 + nl, tl));
+            ++events;
+        } else if (w.tag == tag_of<tabrix_DecodeExtendedEventDr>()) {
+            const tabrix_extended_event_dr_t* x = tabrix_DecodeExtendedEventDr(d);
+            ASSERT_NE(x, nullptr);
+            size_t at = 5;
+            int items = 0;
+            for (; at < 5u + b[4]; ++items) {
+                ASSERT_LT(items, x->i_entry_count);
+                const size_t dl = b[at], il = b[at + 1 + dl];
+                EXPECT_EQ(bytes(x->p_item_description[items], x->i_item_description_length[items]), slice(b, at + 1, dl));
+                EXPECT_EQ(bytes(x->p_item[items], x->i_item_length[items]), slice(b, at + 2 + dl, il));
+                at += 2 + dl + il;
+            }
+            EXPECT_EQ(items, x->i_entry_count);
+            EXPECT_EQ(bytes(x->p_text, size_t(x->i_text_length)), slice(b, at + 1, b[at]));
+            ++extended;
+        } else if (w.tag == tag_of<tabrix_DecodeComponentDr>()) {
+            const tabrix_component_dr_t* x = tabrix_DecodeComponentDr(d);
+            ASSERT_NE(x, nullptr);
+            EXPECT_EQ(bytes(x->p_text, size_t(x->i_text_length)), slice(b, 6, b.size() - 6));
+            ++components;
+        }
+    }
+    EXPECT_GT(services, 600u);
+    EXPECT_GT(events, 900u);
+    EXPECT_GT(extended, 1000u);
+    EXPECT_GT(components, 1000u);
+    EXPECT_GT(names, 10u);
+    // A Hot Bird service, its names behind the 0x05 table selector.
+    const std::string provider = "\x05SkyItalia", service = "\x05" "Aljazeera Mubasher";
+    EXPECT_TRUE(hotbird.count({provider, service}));
+}
+
+// Every service of every SDT that the facts give a service descriptor has
+// one that decodes.
+TEST(DescriptorCaptures, ServiceDescriptorOfEverySdtService) {
+    size_t items = 0;
+    for (const std::string& name : stream_names()) {
+        const Json facts = load_facts(name);
+        if (facts["reference"].is_null() || !stream_exists(name + ".sections.bin") ||
+            facts["reference"]["sections_file_kind"] != "complete tables in order")
+            continue;
+        size_t expected = 0, found = 0;
+        for (const Json& t : facts["tables"])
+            if (t["table"] == "SDT")
+                for (const Json& s : t["services"])
+                    for (const Json& tag : s["descriptors"]) expected += tag == tag_of<tabrix_DecodeServiceDr>();
+        for (const Found* f : with_tag(tag_of<tabrix_DecodeServiceDr>(), name)) {
+            if (f->d.loop != Loop::sdt_service) continue;
+            ExactDescriptor d(f->d.tag, f->d.bytes);
+            found += tabrix_DecodeServiceDr(d) != nullptr;
+        }
+        EXPECT_EQ(found, expected) << name;
+        items += expected != 0;
+    }
+    EXPECT_GE(items, 4u);
+}
+
+// A few values a correct decoder finds in the MPEG-2 descriptors of the
+// captures.
+TEST(DescriptorCaptures, MpegValues) {
+    std::set<std::string> languages;
+    std::set<uint32_t> formats;
+    std::set<std::pair<int, int>> ca;
+    for (const char* name : {"dvbs-hotbird-live", "hevc-uhd-live", "teletext-colours", "atsc-pmt-tvct"}) {
+        for (const Found& f : all_found()) {
+            if (f.item != name) continue;
+            ExactDescriptor d(f.d.tag, f.d.bytes);
+            if (auto* l = tabrix_DecodeISO639Dr(d))
+                for (int i = 0; i < l->i_code_count; ++i)
+                    languages.insert(std::string(reinterpret_cast<const char*>(l->code[i].i_iso_639_code), 3));
+            if (auto* r = tabrix_DecodeRegistrationDr(d)) formats.insert(r->i_format_identifier);
+            if (auto* c = tabrix_DecodeCADr(d)) ca.insert({c->i_ca_system_id, c->i_ca_pid});
+            if (auto* v = tabrix_DecodeVStreamDr(d)) {
+                EXPECT_TRUE(v->b_mpeg2);
+                EXPECT_EQ(v->i_frame_rate_code, 7);
+                EXPECT_EQ(v->i_profile_level_indication, 0x44);
+                EXPECT_EQ(v->i_chroma_format, 1);
+            }
+            if (auto* m = tabrix_DecodeMaxBitrateDr(d)) {
+                EXPECT_EQ(m->i_max_bitrate, 0x507u);
+            }
+        }
+    }
+    for (const char* lang : {"ita", "eng", "ger", "qaa", "und"}) EXPECT_TRUE(languages.count(lang)) << lang;
+    EXPECT_TRUE(formats.count(0x43554549));  // CUEI
+    EXPECT_TRUE(formats.count(0x41432d33));  // AC-3
+    EXPECT_TRUE(ca.count({0x0919, 0x0640}));
+    EXPECT_TRUE(ca.count({0x0500, 0x0400}));
+}
+
+// The descriptors as the library's own ATSC table decoders hand them over:
+// every one of a tag with a codec in the MGT, VCT, ATSC EIT and STT that the
+// decoders deliver from the captures decodes, and the decoders find as many
+// as the walker does.
+TEST(DescriptorCaptures, FromTheAtscTableDecoders) {
+    std::map<uint8_t, const Codec*> by_tag;
+    for (const Codec& c : codecs())
+        for (uint8_t tag : c.tags) by_tag[tag] = &c;
+    size_t items = 0;
+    for (const std::string& name : stream_names()) {
+        std::set<int> pids;
+        const Json facts = load_facts(name);
+        for (const auto& t : facts["tables"])
+            if (t.value("table_id", 0) >= 0xc7 && t.value("table_id", 0) <= 0xcd && t["pid"].is_number())
+                pids.insert(t["pid"].get<int>());
+        if (pids.empty()) continue;
+        SCOPED_TRACE(name);
+        std::map<int, size_t> walked, delivered;
+        for (const Found& f : all_found())
+            if (f.item == name && f.d.table_id >= 0xc7 && by_tag.count(f.d.tag)) ++walked[f.d.tag];
+
+        auto decode_list = [&](const tabrix_descriptor_t* list) {
+            for (auto* d = const_cast<tabrix_descriptor_t*>(list); d; d = d->p_next) {
+                auto codec = by_tag.find(d->i_tag);
+                if (codec == by_tag.end()) continue;
+                EXPECT_NE(codec->second->decode(d), nullptr) << "tag " << std::hex << unsigned(d->i_tag);
+                ++delivered[d->i_tag];
+            }
+        };
+        const Bytes ts = read_file(stream_path(name + ".ts"));
+        for (int pid : pids) {
+            AtscDemux demux(TABRIX_MSG_ERROR, uint16_t(pid));
+            size_t seen = 0;
+            for (const uint8_t* p : packets(ts)) {
+                if (packet_pid(p) != pid) continue;
+                demux.push_packet(p);
+                // Tables gathered from several PIDs onto one may repeat a
+                // version: each pair gets a fresh decoder after a delivery.
+                for (; seen < demux.delivered.size(); ++seen)
+                    demux.detach(demux.delivered[seen].table_id, demux.delivered[seen].extension);
+            }
+            for (const auto& t : demux.mgt) {
+                decode_list(t->p_first_descriptor);
+                for (auto* e = t->p_first_table; e; e = e->p_next) decode_list(e->p_first_descriptor);
+            }
+            for (const auto& t : demux.vct) {
+                decode_list(t->p_first_descriptor);
+                for (auto* c = t->p_first_channel; c; c = c->p_next) decode_list(c->p_first_descriptor);
+            }
+            for (const auto& t : demux.eit)
+                for (auto* e = t->p_first_event; e; e = e->p_next) decode_list(e->p_first_descriptor);
+            for (const auto& t : demux.stt) decode_list(t->p_first_descriptor);
+        }
+        EXPECT_EQ(delivered, walked);
+        items += !delivered.empty();
+    }
+    EXPECT_GE(items, 4u);  // atsc-eit-live, atsc-psip-set, atsc-pmt-tvct, atsc-tvct-pmt
+}
+
+bool is_language(const uint8_t* code) {
+    return std::islower(code[0]) && std::islower(code[1]) && std::islower(code[2]);
+}
+
+// The AC-3 descriptor of the ATSC PMT, field by field: the optional fields
+// follow each other up to the language code at the very end.
+TEST(DescriptorCaptures, Ac3Audio) {
+    for (const char* item : {"atsc-pmt-tvct", "atsc-tvct-pmt"}) {
+        SCOPED_TRACE(item);
+        for (const Found* f : with_tag(tag_of<tabrix_DecodeAc3AudioDr>(), item)) {
+            ExactDescriptor d(f->d.tag, f->d.bytes);
+            auto* x = tabrix_DecodeAc3AudioDr(d);
+            ASSERT_NE(x, nullptr);
+            EXPECT_EQ(x->i_sample_rate_code, 0);  // 48 kHz
+            EXPECT_EQ(x->i_bsid, 8);
+            EXPECT_EQ(x->i_bit_rate_code, 14);  // 384 kbit/s
+            EXPECT_EQ(x->i_bsmod, 0);           // complete main
+            EXPECT_EQ(x->i_num_channels, 2);    // 2/0
+            EXPECT_EQ(x->b_full_svc, 1);
+            EXPECT_EQ(x->i_langcod, 0xff);
+            EXPECT_EQ(x->i_priority, 1);
+            EXPECT_EQ(x->i_textlen, 0);
+            EXPECT_EQ(x->b_language_flag, 1);
+            EXPECT_EQ(x->b_language_flag_2, 0);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(x->i_language), 3), "eng");
+        }
+    }
+    // Every AC-3 descriptor of the live EITs names its language the same way.
+    size_t live = 0;
+    for (const Found* f : with_tag(tag_of<tabrix_DecodeAc3AudioDr>(), "atsc-eit-live")) {
+        ExactDescriptor d(f->d.tag, f->d.bytes);
+        auto* x = tabrix_DecodeAc3AudioDr(d);
+        ASSERT_NE(x, nullptr);
+        EXPECT_TRUE(x->b_language_flag && is_language(x->i_language)) << where(*f);
+        ++live;
+    }
+    EXPECT_GT(live, 0u);
+}
+
+TEST(DescriptorCaptures, CaptionServices) {
+    size_t services = 0;
+    for (const Found* f : with_tag(tag_of<tabrix_DecodeCaptionServiceDr>(), "atsc-eit-live")) {
+        ExactDescriptor d(f->d.tag, f->d.bytes);
+        auto* x = tabrix_DecodeCaptionServiceDr(d);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->i_number_of_services, (f->d.bytes.size() - 1) / 6) << where(*f);
+        for (unsigned i = 0; i < x->i_number_of_services; ++i) {
+            const tabrix_caption_service_t& s = x->service[i];
+            EXPECT_TRUE(is_language(s.i_iso_639_code)) << where(*f);
+            // A digital service has a number from 1 to 63; a line 21 one none.
+            if (s.b_digital_cc) {
+                EXPECT_GE(s.i_caption_service_number, 1) << where(*f);
+            } else {
+                EXPECT_EQ(s.i_caption_service_number, 0) << where(*f);
+            }
+            ++services;
+        }
+    }
+    EXPECT_GT(services, 0u);
+}
+
+// The service location of the TVCT channel that carries the PMT's program
+// names the PMT's PCR PID and each of its streams with its stream type.
+TEST(DescriptorCaptures, ServiceLocationAgreesWithThePmt) {
+    for (const char* item : {"atsc-pmt-tvct", "atsc-tvct-pmt"}) {
+        SCOPED_TRACE(item);
+        const Json facts = load_facts(item);
+        const Json *pmt = nullptr, *tvct = nullptr;
+        for (const auto& t : facts["tables"]) (t["table"] == "PMT" ? pmt : tvct) = &t;
+        ASSERT_TRUE(pmt && tvct);
+        // The walker gives the channels' descriptors in channel order, one
+        // service location each.
+        const std::vector<const Found*> locations = with_tag(tag_of<tabrix_DecodeServiceLocationDr>(), item);
+        const auto& channels = (*tvct)["channels"];
+        ASSERT_EQ(locations.size(), channels.size());
+        bool matched = false;
+        for (size_t i = 0; i < channels.size(); ++i) {
+            ExactDescriptor d(locations[i]->d.tag, locations[i]->d.bytes);
+            auto* x = tabrix_DecodeServiceLocationDr(d);
+            ASSERT_NE(x, nullptr);
+            if (channels[i]["program_number"] != (*pmt)["program_number"]) continue;
+            matched = true;
+            EXPECT_EQ(x->i_pcr_pid, (*pmt)["pcr_pid"].get<int>());
+            for (const auto& stream : (*pmt)["streams"]) {
+                bool listed = false;
+                for (unsigned e = 0; e < x->i_number_elements; ++e)
+                    listed |= x->element[e].i_elementary_pid == stream["pid"].get<int>() &&
+                              x->element[e].i_stream_type == stream["stream_type"].get<int>();
+                EXPECT_TRUE(listed) << "stream " << stream["pid"];
+            }
+        }
+        EXPECT_TRUE(matched);
+    }
+}
+
+// PDC labels of the Czech EITs are dates and times of day.
+TEST(DescriptorCaptures, PdcLabelsAreCalendarTimes) {
+    size_t labels = 0;
+    for (const Found* f : with_tag(tag_of<tabrix_DecodePDCDr>())) {
+        ExactDescriptor d(f->d.tag, f->d.bytes);
+        auto* x = tabrix_DecodePDCDr(d);
+        ASSERT_NE(x, nullptr) << where(*f);
+        EXPECT_TRUE(x->i_day >= 1 && x->i_day <= 31 && x->i_month >= 1 && x->i_month <= 12 && x->i_hour < 24 &&
+                    x->i_minute < 60)
+            << where(*f) << ": " << unsigned(x->i_day) << "/" << unsigned(x->i_month) << " " << unsigned(x->i_hour)
+            << ":" << unsigned(x->i_minute);
+        ++labels;
+    }
+    EXPECT_GT(labels, 100u);
+}
+
+}  // namespace
+}  // namespace tabrix::test
