@@ -1,6 +1,5 @@
-// The text fields of every capture: the library's conversion beside the
-// dumper's own (while the dumper has one), and beside the names and texts of
-// the captures' reference decodings.
+// The text fields of every capture through the library, beside the names
+// and texts of the captures' reference decodings.
 //
 // The fields: service, provider, network and bouquet names, event names and
 // texts (short and extended event, with the items), component texts; ATSC
@@ -11,8 +10,6 @@
 // data content texts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
@@ -25,7 +22,6 @@
 #include "text/text_helpers.h"
 #include "util/reader.h"
 
-#include "registry/textconv.h"
 
 namespace tabrix::test {
 namespace {
@@ -236,15 +232,6 @@ Texts library_text(tabrix_text_converter_t* c, const Field& f, bool atsc, bool i
     return out;
 }
 
-Texts dumper_text(const Field& f, bool atsc) {
-    const uint8_t* p = f.bytes.data();
-    if (!atsc) return {{"", registry::dvb_text(p, f.bytes.size())}};
-    if (!is_mss(f.kind)) return {{"", registry::utf16be_text(p, f.bytes.size())}};
-    Texts out;
-    for (const registry::AtscString& s : registry::atsc_strings(p, f.bytes.size())) out.push_back({s.lang, s.text});
-    return out;
-}
-
 struct Capture {
     std::string name;
     bool isdb = false;
@@ -277,22 +264,6 @@ std::vector<Capture> captures() {
         all.push_back(std::move(c));
     }
     return all;
-}
-
-std::string hex(const Bytes& b) {
-    std::string s;
-    char buf[4];
-    for (uint8_t x : b) {
-        std::snprintf(buf, sizeof buf, "%02x", x);
-        s += buf;
-    }
-    return s;
-}
-
-std::string show(const Texts& t) {
-    std::string s;
-    for (const Decoded& d : t) s += (s.empty() ? "" : " | ") + (d.lang.empty() ? "" : d.lang + ":") + d.text;
-    return s;
 }
 
 // ------------------------------------------------------------ the reference decodings
@@ -356,45 +327,6 @@ std::map<std::string, std::multiset<std::string>> reference_texts(const std::str
 const std::vector<Capture>& all_captures() {
     static const std::vector<Capture> c = captures();
     return c;
-}
-
-// Every text field of every DVB and ATSC capture converted by the library
-// and by the dumper's own code: the same text, but where the library follows
-// the standards more closely. (ISDB text the dumper reads as DVB text, which
-// it is not: those captures are checked against their references only.)
-TEST(TextCaptures, LibraryBesideTheDumper) {
-    // The fields that differ, each with the reason.
-    const std::map<std::pair<std::string, std::string>, const char*> expected = {
-        {{"crash-regression-live", "network_name"},
-         "a TSDT of corrupted bytes read in the default table: a diacritic before a character without a "
-         "precomposed form gives the character and a combining mark (the dumper: U+FFFD and the character), "
-         "0xA4 is the euro sign and 0xE2 D with stroke, 0xC9 and 0xCC are not diacritics, a NUL is left out"},
-        {{"crash-regression-live", "extended_text_message"},
-         "an ETT of corrupted bytes whose multiple string structure announces strings past its end: refused "
-         "(the dumper shows the strings it can and names the segments it cannot decode)"},
-    };
-    Converter conv = make_converter();
-    std::set<std::pair<std::string, std::string>> seen;
-    size_t compared = 0;
-    for (const Capture& c : all_captures()) {
-        if (c.isdb) continue;
-        for (bool atsc : {false, true})
-            for (const Field& f : atsc ? c.atsc : c.dvb) {
-                ++compared;
-                const std::string lib = show(library_text(conv.get(), f, atsc, false));
-                const std::string dump = show(dumper_text(f, atsc));
-                if (lib == dump) continue;
-                const auto key = std::make_pair(c.name, f.kind);
-                seen.insert(key);
-                const auto it = expected.find(key);
-                std::cout << c.name << " " << f.kind << " " << hex(f.bytes).substr(0, 64) << "...\n  differs: "
-                          << (it == expected.end() ? "NOT EXPECTED" : it->second) << "\n";
-                EXPECT_NE(it, expected.end()) << c.name << " " << f.kind << "\n  library: " << lib
-                                              << "\n  dumper:  " << dump;
-            }
-    }
-    EXPECT_GT(compared, 7000u);
-    for (const auto& [key, why] : expected) EXPECT_TRUE(seen.count(key)) << "no longer differs: " << key.first << " " << key.second;
 }
 
 // The names and texts of each reference decoding against the library's text

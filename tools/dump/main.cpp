@@ -12,7 +12,6 @@
 #include "progress.h"
 #include "registry/names.h"
 #include "registry/tables.h"
-#include "registry/textconv.h"
 
 namespace {
 
@@ -129,7 +128,6 @@ int main(int argc, char** argv) {
             status = kExitInput;
         }
     }
-    tdump::close_converters();
     if (std::ferror(stdout)) {
         std::fprintf(stderr, "tabrix-dump: error writing the output\n");
         status = kExitInput;
