@@ -3,11 +3,14 @@
 // close), and with a descriptor kept open. The strings are the event names
 // and texts and the service names of two captures: Czech in the default
 // table (ISO/IEC 6937 with its diacritics) and Italian in ISO/IEC 8859-9.
-// Throughput counts the input bytes.
+// Throughput counts the input bytes; the library's rows also give how many
+// times faster than iconv per string they are (x_iconv_per_string).
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <tabrix/text.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -98,16 +101,19 @@ size_t iconv_string(iconv_t cd, const std::vector<uint8_t>& s, size_t skip, char
 // The library; iconv opened and closed for each string; iconv kept open.
 enum Mode { kTabrix, kIconvPerString, kIconvKept };
 
-void run(benchmark::State& state, const Strings& strings, Mode mode) {
-    if (strings.empty()) {
-        state.SkipWithError("capture not found");
-        return;
-    }
-    std::vector<char> buf(TABRIX_TEXT_UTF8_SIZE(255));
+// What a benchmark of one mode converts: every string once a pass.
+struct Converters {
+    std::vector<char> buf = std::vector<char>(TABRIX_TEXT_UTF8_SIZE(255));
     tabrix_text_converter_t* conv = tabrix_text_converter_new(0);
     iconv_t kept[2] = {iconv_open("UTF-8", "ISO6937"), iconv_open("UTF-8", "ISO-8859-9")};
-    size_t out_bytes = 0;
-    for (auto _ : state) {
+    ~Converters() {
+        iconv_close(kept[0]);
+        iconv_close(kept[1]);
+        tabrix_text_converter_delete(conv);
+    }
+    // One pass over the strings; the bytes of UTF-8 written.
+    size_t pass(const Strings& strings, Mode mode) {
+        size_t out_bytes = 0;
         for (const auto& s : strings) {
             size_t skip;
             const char* table = iconv_table(s, skip);
@@ -122,10 +128,40 @@ void run(benchmark::State& state, const Strings& strings, Mode mode) {
             }
             benchmark::DoNotOptimize(buf.data());
         }
+        return out_bytes;
     }
-    iconv_close(kept[0]);
-    iconv_close(kept[1]);
-    tabrix_text_converter_delete(conv);
+    // Seconds a pass takes, the best of a few runs of about 20 ms each.
+    double seconds_per_pass(const Strings& strings, Mode mode) {
+        using clock = std::chrono::steady_clock;
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            size_t passes = 0;
+            const auto start = clock::now();
+            double elapsed = 0;
+            while (elapsed < 0.02) {
+                pass(strings, mode);
+                ++passes;
+                elapsed = std::chrono::duration<double>(clock::now() - start).count();
+            }
+            best = std::min(best, elapsed / double(passes));
+        }
+        return best;
+    }
+};
+
+void run(benchmark::State& state, const Strings& strings, Mode mode) {
+    if (strings.empty()) {
+        state.SkipWithError("capture not found");
+        return;
+    }
+    Converters c;
+    size_t out_bytes = 0;
+    for (auto _ : state) out_bytes += c.pass(strings, mode);
+    // The library's rows say how many times faster than iconv per string
+    // they are, both timed the same way beside each other.
+    if (mode == kTabrix)
+        state.counters["x_iconv_per_string"] =
+            c.seconds_per_pass(strings, kIconvPerString) / c.seconds_per_pass(strings, kTabrix);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total(strings)));
     state.counters["strings"] = benchmark::Counter(double(strings.size()) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
