@@ -15,7 +15,6 @@
 #include "registry/node.h"
 #include "registry/scte35.h"
 #include "registry/tables.h"
-#include "registry/textconv.h"
 
 namespace {
 
@@ -202,7 +201,6 @@ int main(int argc, char** argv) {
             status = kExitInput;
         }
     }
-    tdump::close_converters();
     if (std::ferror(stdout)) {
         std::fprintf(stderr, "tabrix-dump: error writing the output\n");
         status = kExitInput;
