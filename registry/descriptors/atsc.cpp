@@ -1,6 +1,6 @@
-// The ATSC and SCTE descriptors, the logical channel number descriptor (a
-// private descriptor of DVB networks), and the names of the SCTE 35 splice
-// descriptors.
+// The ATSC and SCTE descriptors and the names of the SCTE 35 splice
+// descriptors (the logical channel number descriptor of DVB networks is in
+// dvb_private.cpp).
 #include "registry/describe.h"
 
 namespace tabrix::registry {
@@ -28,15 +28,6 @@ TABRIX_DESCRIPTOR(ac3_audio, 0x81, kMpeg | kAtsc, "AC-3_audio_stream", tabrix_De
     o.flag("language_flag", x->b_language_flag).flag("language_flag_2", x->b_language_flag_2);
     if (x->b_language_flag) o.plain("language", code3(x->i_language));
     if (x->b_language_flag_2) o.plain("language_2", code3(x->i_language_2));
-}
-
-TABRIX_DESCRIPTOR(lcn, 0x83, kDvb, "logical_channel_number", tabrix_DecodeLCNDr, tabrix_GenLCNDr, flat) {
-    Arr list = o.arr("entries");
-    for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i)
-        list.obj()
-            .u("service_id", x->entry[i].i_service_id)
-            .flag("visible_service", x->entry[i].b_visible_service_flag)
-            .u("logical_channel_number", x->entry[i].i_logical_channel_number);
 }
 
 TABRIX_DESCRIPTOR(caption_service, 0x86, kMpeg | kAtsc, "caption_service", tabrix_DecodeCaptionServiceDr,

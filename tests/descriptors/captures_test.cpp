@@ -51,14 +51,31 @@ std::string where(const Found& f) {
 
 bool takes(const Codec& c, uint8_t tag) { return std::find(c.tags.begin(), c.tags.end(), tag) != c.tags.end(); }
 
-// Private tags of DVB and ISDB streams that mean something else there (0x83
-// and 0x86 in a NIT, 0x8a in an ISDB SDT) happen to fit these layouts: every
-// descriptor of a tag a codec decodes is decoded, wherever it stands.
+// The registry's entry for a descriptor where it stands (its loop's
+// context, the specifier in force there, its extension tag).
+const reg::Descriptor* entry_for(const WalkedDescriptor& d) {
+    return reg::descriptor(d.tag, context_of(d.loop), d.specifier, d.bytes.data(), d.bytes.size());
+}
+
+// Whether a codec reads the descriptor: the one the registry gives where it
+// stands; where the registry gives none, every codec of a tag that one codec
+// alone takes (private tags of DVB and ISDB streams that mean something
+// else there, 0x86 in a NIT or 0x8a in an ISDB SDT, happen to fit these
+// layouts, and are read wherever they stand).
+bool reads(const Codec& c, const Found& f) {
+    if (const reg::Descriptor* e = entry_for(f.d)) return e->decode == c.facts->decode;
+    // (the codecs of a specifier or an extension tag are read only where the registry says)
+    if (!takes(c, f.d.tag) || c.facts->specifier || c.facts->extension != reg::kNoExtension) return false;
+    for (const Codec& other : codecs())
+        if (other.facts->decode != c.facts->decode && takes(other, f.d.tag)) return false;
+    return true;
+}
+
 TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
     std::map<const Codec*, size_t> decoded;
     for (const Found& f : all_found()) {
         for (const Codec& c : codecs()) {
-            if (!takes(c, f.d.tag)) continue;
+            if (!reads(c, f)) continue;
             SCOPED_TRACE(where(f));
             ExactDescriptor d(f.d.tag, f.d.bytes);
             void* x = c.decode(d);
@@ -98,13 +115,18 @@ TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
         for (const Json& t : facts["tables"])
             if (is_walked_table(uint8_t(t.value("table_id", 0)))) walk(t);
     }
+    // (a tag of several codecs, by extension tag or specifier: one of them)
     size_t with_codec = 0;
     for (int tag : in_facts) {
+        size_t codecs_of_tag = 0, of_tag = 0;
         for (const Codec& c : codecs()) {
-            if (!takes(c, uint8_t(tag))) continue;
-            ++with_codec;
-            EXPECT_GT(decoded[&c], 0u) << "tag " << tag << " " << c.name;
+            if (!takes(c, uint8_t(tag)) || c.facts->specifier) continue;  // (those of a specifier: their counts)
+            ++codecs_of_tag;
+            of_tag += decoded[&c];
         }
+        if (!codecs_of_tag) continue;
+        ++with_codec;
+        EXPECT_GT(of_tag, 0u) << "tag " << tag;
     }
     EXPECT_GE(with_codec, 20u);
 }
@@ -245,7 +267,8 @@ TEST(DescriptorCaptures, MpegValues) {
 TEST(DescriptorCaptures, FromTheAtscTableDecoders) {
     std::map<uint8_t, const Codec*> by_tag;
     for (const Codec& c : codecs())
-        for (uint8_t tag : c.tags) by_tag[tag] = &c;
+        if (!c.facts->specifier && c.facts->extension == reg::kNoExtension)
+            for (uint8_t tag : c.tags) by_tag[tag] = &c;
     size_t items = 0;
     for (const std::string& name : stream_names()) {
         std::set<int> pids;
