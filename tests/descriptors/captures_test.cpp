@@ -18,18 +18,34 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A descriptor of a capture, with the name of its item.
+// A descriptor of a capture, with the name of its item and the item's
+// system (registry/descriptors.h).
 struct Found {
     std::string item;
     WalkedDescriptor d;
+    uint8_t system = reg::kNoSystem;
 };
+
+// The system of a capture, as the dumper learns it from its first look.
+uint8_t system_of(const std::vector<WalkedDescriptor>& all) {
+    reg::StreamSystem s;
+    for (const WalkedDescriptor& d : all) {
+        ExactDescriptor e(d.tag, d.bytes);
+        s.loop(context_of(d.loop));
+        s.descriptor(*e.get(), context_of(d.loop), d.specifier);
+    }
+    return s.system();
+}
 
 // Every descriptor of every capture, walked once.
 const std::vector<Found>& all_found() {
     static const std::vector<Found> found = [] {
         std::vector<Found> out;
-        for (const std::string& name : stream_names())
-            for (WalkedDescriptor& d : capture_descriptors(name)) out.push_back({name, std::move(d)});
+        for (const std::string& name : stream_names()) {
+            std::vector<WalkedDescriptor> all = capture_descriptors(name);
+            const uint8_t system = system_of(all);
+            for (WalkedDescriptor& d : all) out.push_back({name, std::move(d), system});
+        }
         return out;
     }();
     return found;
@@ -52,9 +68,11 @@ std::string where(const Found& f) {
 bool takes(const Codec& c, uint8_t tag) { return std::find(c.tags.begin(), c.tags.end(), tag) != c.tags.end(); }
 
 // The registry's entry for a descriptor where it stands (its loop's
-// context, the specifier in force there, its extension tag).
-const reg::Descriptor* entry_for(const WalkedDescriptor& d) {
-    return reg::descriptor(d.tag, context_of(d.loop), d.specifier, d.bytes.data(), d.bytes.size());
+// context, the specifier in force there, its extension tag, the system of
+// its stream).
+const reg::Descriptor* entry_for(const Found& f) {
+    const WalkedDescriptor& d = f.d;
+    return reg::descriptor(d.tag, context_of(d.loop), d.specifier, d.bytes.data(), d.bytes.size(), f.system);
 }
 
 // Whether a codec reads the descriptor: the one the registry gives where it
@@ -63,9 +81,10 @@ const reg::Descriptor* entry_for(const WalkedDescriptor& d) {
 // else there, 0x86 in a NIT or 0x8a in an ISDB SDT, happen to fit these
 // layouts, and are read wherever they stand).
 bool reads(const Codec& c, const Found& f) {
-    if (const reg::Descriptor* e = entry_for(f.d)) return e->decode == c.facts->decode;
-    // (the codecs of a specifier or an extension tag are read only where the registry says)
-    if (!takes(c, f.d.tag) || c.facts->specifier || c.facts->extension != reg::kNoExtension) return false;
+    if (const reg::Descriptor* e = entry_for(f)) return e->decode == c.facts->decode;
+    // (the codecs of a specifier, an extension tag or a system are read only where the registry says)
+    if (!takes(c, f.d.tag) || c.facts->specifier || c.facts->extension != reg::kNoExtension || c.facts->system)
+        return false;
     for (const Codec& other : codecs())
         if (other.facts->decode != c.facts->decode && takes(other, f.d.tag)) return false;
     return true;
