@@ -17,6 +17,9 @@
 // TABRIX_DESCRIPTOR_NAME(tag, contexts, "name"); a second tag of a codec
 // takes the codec and the description of an earlier entry with
 // TABRIX_DESCRIPTOR_SECOND_TAG(identifier, tag, contexts, "name", entry).
+// A splice descriptor of SCTE 35 (identifier CUEI), decoded with its cue, is
+// TABRIX_SPLICE_DESCRIPTOR(identifier, tag, "name") followed by the
+// description of the decoded tabrix_scte35_descriptor_t x.
 // An extension descriptor's entry names its extension tag:
 // TABRIX_EXTENSION_DESCRIPTOR(identifier, extension_tag, "name", decoder,
 // generator, shape); a private-range tag bound by a private_data_specifier
@@ -283,6 +286,18 @@ consteval auto collect() {
         static constexpr Descriptor value = detail::second_tag(FIRST##_entry::value, TAG, CTX, NAME); \
     };                                                                                           \
     using ID##_entry = Entry<N>
+
+#define TABRIX_SPLICE_DESCRIPTOR(ID, TAG, NAME) TABRIX_SPLICE_DESCRIPTOR_AT(__COUNTER__, ID, TAG, NAME)
+#define TABRIX_SPLICE_DESCRIPTOR_AT(N, ID, TAG, NAME)                                                   \
+    void describe_##ID(const tabrix_scte35_descriptor_t* x, ::tabrix::registry::Obj& o);               \
+    template <>                                                                                        \
+    struct Entry<N> {                                                                                  \
+        static constexpr bool present = true;                                                          \
+        static constexpr Descriptor value{                                                             \
+            .tag = TAG, .contexts = kSplice, .name = NAME, .describe_splice = &describe_##ID};         \
+    };                                                                                                 \
+    void describe_##ID([[maybe_unused]] const tabrix_scte35_descriptor_t* x,                           \
+                       [[maybe_unused]] ::tabrix::registry::Obj& o)
 
 #define TABRIX_DESCRIPTORS_END(FUNCTION)                    \
     namespace detail {                                      \

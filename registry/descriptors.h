@@ -15,6 +15,8 @@
 #include <span>
 #include <type_traits>
 
+struct tabrix_scte35_descriptor_s;
+
 namespace tabrix::registry {
 
 class Obj;
@@ -68,6 +70,9 @@ struct Descriptor {
     // Decodes and adds the decoded fields to o; false when the codec refuses
     // the descriptor.
     bool (*describe)(tabrix_descriptor_t*, Obj& o) = nullptr;
+    // A splice descriptor (context kSplice), decoded with its cue
+    // (tabrix/scte35.h): adds the decoded fields after the identifier.
+    void (*describe_splice)(const tabrix_scte35_descriptor_s*, Obj& o) = nullptr;
     // The extension tag of an extension descriptor's entry (the first byte
     // of its payload), kNoExtension for the others.
     int16_t extension = kNoExtension;

@@ -32,6 +32,7 @@ struct Entries {
     }
 };
 
+// (its entries are those of the logical channel descriptor, and of NorDig's version 2 lists)
 struct HdSimulcast {
     using record_t = tabrix_hd_simulcast_lcn_dr_t;
     static constexpr uint8_t tag = 0x88;
@@ -136,13 +137,7 @@ struct NorDigV2 {
             l.i_first_service = x.i_number_of_services;
             l.i_number_of_services = uint8_t(n / 4);
             if (x.i_number_of_services + l.i_number_of_services > std::size(x.service)) return false;
-            for (unsigned i = 0; i < l.i_number_of_services; ++i) {
-                tabrix_lcn_entry_t& e = x.service[x.i_number_of_services++];
-                e.i_service_id = r.u16();
-                e.b_visible_service_flag = r.flag();
-                r.skip_bits(5);
-                e.i_logical_channel_number = uint16_t(r.bits(10));
-            }
+            for (unsigned i = 0; i < l.i_number_of_services; ++i) HdSimulcast::read(r, x.service[x.i_number_of_services++]);
         }
         return r.ok();
     }
@@ -164,10 +159,7 @@ struct NorDigV2 {
             w.u8(l.i_channel_list_id).u8(l.i_channel_list_name_length);
             w.bytes(x.i_names + l.i_channel_list_name_offset, l.i_channel_list_name_length);
             w.bytes(l.i_country_code, 3).u8(4u * l.i_number_of_services);
-            for (unsigned k = 0; k < l.i_number_of_services; ++k) {
-                const tabrix_lcn_entry_t& e = x.service[l.i_first_service + k];
-                w.u16(e.i_service_id).flag(e.b_visible_service_flag != 0).ones(5).bits(10, e.i_logical_channel_number);
-            }
+            for (unsigned k = 0; k < l.i_number_of_services; ++k) HdSimulcast::put(w, x.service[l.i_first_service + k]);
         }
     }
 };

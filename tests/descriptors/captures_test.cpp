@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -448,6 +449,173 @@ TEST(DescriptorCaptures, PdcLabelsAreCalendarTimes) {
         ++labels;
     }
     EXPECT_GT(labels, 100u);
+}
+
+}  // namespace
+}  // namespace tabrix::test
+
+namespace tabrix::test {
+namespace {
+
+// A number as the reference writes it: decimal with thousands commas,
+// 0x-hex, or true/false.
+uint64_t reference_number(std::string v) {
+    if (v == "true") return 1;
+    if (v == "false") return 0;
+    v.erase(std::remove(v.begin(), v.end(), ','), v.end());
+    return std::stoull(v, nullptr, v.rfind("0x", 0) == 0 ? 16 : 10);
+}
+
+using Tuples = std::multiset<std::vector<uint64_t>>;
+
+// The attributes `names` of every element `item` inside each element
+// `outer` of a capture's reference (the element itself when item is empty).
+Tuples reference_tuples(const std::string& capture, const std::string& outer, const std::string& item,
+                        const std::vector<std::string>& names) {
+    const Bytes file = read_file(stream_path(capture + ".reference.xml"));
+    const std::string xml(file.begin(), file.end());
+    Tuples out;
+    auto attributes = [&](const std::string& element) {
+        std::vector<uint64_t> t;
+        for (const std::string& n : names) {
+            const std::regex a(" " + n + "=\"([^\"]*)\"");
+            std::smatch m;
+            if (!std::regex_search(element, m, a)) return;
+            t.push_back(reference_number(m[1]));
+        }
+        out.insert(t);
+    };
+    for (size_t at = 0; (at = xml.find("<" + outer, at)) != std::string::npos; ++at) {
+        const size_t head_end = xml.find('>', at);
+        if (item.empty()) {
+            attributes(xml.substr(at, head_end - at));
+            continue;
+        }
+        const size_t end = xml.find("</" + outer + ">", at);
+        const std::string body = xml.substr(head_end, end - head_end);
+        for (size_t i = 0; (i = body.find("<" + item + " ", i)) != std::string::npos; ++i)
+            attributes(body.substr(i, body.find('>', i) - i));
+    }
+    return out;
+}
+
+// Per descriptor kind: where the reference has it, and the same fields as
+// our decoding gives them, entry by entry.
+struct ReferenceRow {
+    const char* capture;
+    const char* outer;
+    const char* item;
+    std::vector<std::string> names;
+    const reg::Descriptor& entry;
+    std::function<void(tabrix_descriptor_t*, Tuples&)> ours;
+};
+
+template <auto Decode, class F>
+std::function<void(tabrix_descriptor_t*, Tuples&)> each(F f) {
+    return [f](tabrix_descriptor_t* d, Tuples& out) {
+        auto* x = Decode(d);
+        ASSERT_NE(x, nullptr);
+        f(*x, out);
+    };
+}
+
+TEST(DescriptorCaptures, FieldsAgreeWithTheReference) {
+    const std::vector<ReferenceRow> rows = {
+        {"dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "service",
+         {"service_id", "service_type", "channel_id", "logical_channel_number", "sky_id"},
+         reg::entry_of<tabrix_DecodeSkyLCNDr>(), each<tabrix_DecodeSkyLCNDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
+                 const auto& e = x.entry[i];
+                 out.insert({e.i_service_id, e.i_service_type, e.i_channel_id, e.i_logical_channel_number, e.i_sky_id});
+             }
+         })},
+        {"dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "", {"region_id"},
+         reg::entry_of<tabrix_DecodeSkyLCNDr>(),
+         each<tabrix_DecodeSkyLCNDr>([](const auto& x, Tuples& out) { out.insert({x.i_region_id}); })},
+        {"dvb-si-set", "eutelsat_channel_number_descriptor", "service",
+         {"original_network_id", "transport_stream_id", "service_id", "eutelsat_channel_number"},
+         reg::entry_of<tabrix_DecodeEutelsatChannelNumberDr>(),
+         each<tabrix_DecodeEutelsatChannelNumberDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
+                 const auto& e = x.entry[i];
+                 out.insert({e.i_original_network_id, e.i_transport_stream_id, e.i_service_id, e.i_eutelsat_channel_number});
+             }
+         })},
+        {"dvb-si-set", "eacem_HD_simulcast_logical_channel_descriptor", "service",
+         {"service_id", "logical_channel_number", "visible_service"}, reg::entry_of<tabrix_DecodeHDSimulcastLCNDr>(),
+         each<tabrix_DecodeHDSimulcastLCNDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_entries; ++i)
+                 out.insert({x.entry[i].i_service_id, x.entry[i].i_logical_channel_number,
+                             uint64_t(x.entry[i].b_visible_service_flag)});
+         })},
+        {"dvb-si-set", "T2MI_descriptor", "", {"t2mi_stream_id", "num_t2mi_streams_minus_one", "pcr_iscr_common_clock_flag"},
+         reg::entry_of<tabrix_DecodeT2MIDr>(), each<tabrix_DecodeT2MIDr>([](const auto& x, Tuples& out) {
+             out.insert({x.i_t2mi_stream_id, x.i_num_t2mi_streams_minus_one, uint64_t(x.b_pcr_iscr_common_clock_flag)});
+         })},
+        {"dvb-si-set", "supplementary_audio_descriptor", "", {"mix_type", "editorial_classification"},
+         reg::entry_of<tabrix_DecodeSupplementaryAudioDr>(), each<tabrix_DecodeSupplementaryAudioDr>([](const auto& x, Tuples& out) {
+             out.insert({x.i_mix_type, x.i_editorial_classification});
+         })},
+        {"dvb-si-set", "message_descriptor", "", {"message_id"}, reg::entry_of<tabrix_DecodeMessageDr>(),
+         each<tabrix_DecodeMessageDr>([](const auto& x, Tuples& out) { out.insert({x.i_message_id}); })},
+        // The ATSC descriptors of the PSIP captures.
+        {"atsc-eit-live", "content_advisory_descriptor", "region", {"rating_region"},
+         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_rating_region_count; ++i) out.insert({x.region[i].i_rating_region});
+         })},
+        {"atsc-eit-live", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
+         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
+                 out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
+         })},
+        {"atsc-psip-set", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
+         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
+                 out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
+         })},
+        {"atsc-psip-set", "ATSC_time_shifted_service_descriptor", "service",
+         {"time_shift", "major_channel_number", "minor_channel_number"}, reg::entry_of<tabrix_DecodeAtscTimeShiftedServiceDr>(),
+         each<tabrix_DecodeAtscTimeShiftedServiceDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_services; ++i)
+                 out.insert({x.service[i].i_time_shift, x.service[i].i_major_channel_number, x.service[i].i_minor_channel_number});
+         })},
+        {"atsc-psip-set", "genre_descriptor", "attribute", {"value"}, reg::entry_of<tabrix_DecodeAtscGenreDr>(),
+         each<tabrix_DecodeAtscGenreDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_attribute_count; ++i) out.insert({x.i_attribute[i]});
+         })},
+        {"atsc-psip-set", "dcc_departing_request_descriptor", "", {"dcc_departing_request_type"},
+         reg::entry_of<tabrix_DecodeDCCDepartingRequestDr>(),
+         each<tabrix_DecodeDCCDepartingRequestDr>([](const auto& x, Tuples& out) { out.insert({x.i_request_type}); })},
+        {"atsc-psip-set", "dcc_arriving_request_descriptor", "", {"dcc_arriving_request_type"},
+         reg::entry_of<tabrix_DecodeDCCArrivingRequestDr>(),
+         each<tabrix_DecodeDCCArrivingRequestDr>([](const auto& x, Tuples& out) { out.insert({x.i_request_type}); })},
+        {"atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"audio_service_type", "number_of_channels"},
+         reg::entry_of<tabrix_DecodeAtscEac3Dr>(), each<tabrix_DecodeAtscEac3Dr>([](const auto& x, Tuples& out) {
+             out.insert({x.i_audio_service_type, x.i_number_of_channels});
+         })},
+        {"atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"bsid", "priority", "mainid", "asvc"},
+         reg::entry_of<tabrix_DecodeAtscEac3Dr>(), each<tabrix_DecodeAtscEac3Dr>([](const auto& x, Tuples& out) {
+             if (x.b_bsid_flag && x.b_mainid_flag && x.b_asvc_flag) out.insert({x.i_bsid, x.i_priority, x.i_mainid, x.i_asvc});
+         })},
+    };
+    for (const ReferenceRow& row : rows) {
+        SCOPED_TRACE(std::string(row.capture) + " " + row.outer + " " + row.item);
+        const Tuples theirs = reference_tuples(row.capture, row.outer, row.item, row.names);
+        Tuples ours;
+        size_t descriptors = 0;
+        for (const Found& f : all_found()) {
+            if (f.item != row.capture || entry_for(f) != &row.entry) continue;
+            ExactDescriptor d(f.d.tag, f.d.bytes);
+            row.ours(d, ours);
+            ++descriptors;
+        }
+        EXPECT_GT(descriptors, 0u);
+        EXPECT_FALSE(theirs.empty());
+        // The walker sees each table once per version where the reference
+        // may repeat it: the same entries, whatever their number.
+        EXPECT_EQ(std::set<std::vector<uint64_t>>(ours.begin(), ours.end()),
+                  std::set<std::vector<uint64_t>>(theirs.begin(), theirs.end()));
+    }
 }
 
 }  // namespace
