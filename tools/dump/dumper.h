@@ -118,6 +118,11 @@ public:
     // Counters, for tests and the summary.
     uint64_t tables_printed() const { return printed_count_; }
 
+    // The system of the stream so far, which gives private-range tags their
+    // meaning; a dumper may start with one that a first look found.
+    const StreamSystem& system() const { return system_; }
+    void start_as(const StreamSystem& s) { system_ = s; }
+
 private:
     struct Pid {
         uint64_t packets = 0, discontinuities = 0, duplicates = 0, crc_errors = 0;
@@ -196,6 +201,7 @@ private:
     std::map<std::tuple<uint16_t, std::string, uint8_t>, Seen> seen_;
     std::map<std::pair<uint16_t, uint8_t>, uint64_t> other_sections_;  // scan: table_ids not decoded
     bool first_output_ = true;
+    StreamSystem system_;
 };
 
 }  // namespace tdump
