@@ -211,6 +211,21 @@ TABRIX_EXTENSION_DESCRIPTOR(dts_neural, 0x0f, "DTS_Neural", tabrix_DecodeDTSNeur
     o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
 }
 
+TABRIX_EXTENSION_DESCRIPTOR(video_depth_range, 0x10, "video_depth_range", tabrix_DecodeVideoDepthRangeDr,
+                            tabrix_GenVideoDepthRangeDr, zero_filled) {
+    Arr list = o.arr("ranges");
+    for (size_t i = 0; i < entries(x->i_number_of_ranges, x->range); ++i) {
+        const tabrix_video_depth_range_t& g = x->range[i];
+        Obj e = list.obj();
+        e.u("range_type", g.i_range_type);
+        if (g.i_range_type == 0)
+            e.plain("video_max_disparity_hint", std::to_string(g.i_video_max_disparity_hint))
+                .plain("video_min_disparity_hint", std::to_string(g.i_video_min_disparity_hint));
+        else if (g.i_range_type > 1 && size_t(g.i_first_selector) + g.i_selector_length <= std::size(x->selector))
+            e.bytes("range_selector", x->selector + g.i_first_selector, g.i_selector_length);
+    }
+}
+
 TABRIX_EXTENSION_DESCRIPTOR(t2mi, 0x11, "T2MI", tabrix_DecodeT2MIDr, tabrix_GenT2MIDr, zero_filled) {
     o.u("t2mi_stream_id", x->i_t2mi_stream_id)
         .u("num_t2mi_streams_minus_one", x->i_num_t2mi_streams_minus_one)
@@ -293,6 +308,12 @@ TABRIX_EXTENSION_DESCRIPTOR(s2x_delivery_system, 0x17, "S2X_satellite_delivery_s
     o.bytes("reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
 }
 
+TABRIX_EXTENSION_DESCRIPTOR(protection_message, 0x18, "protection_message", tabrix_DecodeProtectionMessageDr,
+                            tabrix_GenProtectionMessageDr, zero_filled) {
+    Arr tags = o.arr("component_tags");
+    for (size_t i = 0; i < entries(x->i_component_count, x->i_component_tag); ++i) tags.hex(x->i_component_tag[i], 2);
+}
+
 TABRIX_EXTENSION_DESCRIPTOR(audio_preselection, 0x19, "audio_preselection", tabrix_DecodeAudioPreselectionDr,
                             tabrix_GenAudioPreselectionDr, zero_filled) {
     Arr list = o.arr("preselections");
@@ -333,6 +354,33 @@ TABRIX_EXTENSION_DESCRIPTOR(ttml_subtitling, 0x20, "TTML_subtitling", tabrix_Dec
     }
     o.text("text", dvb_text(x->i_text, entries(x->i_text_length, x->i_text)));
     o.bytes("reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
+}
+
+TABRIX_EXTENSION_DESCRIPTOR(dts_uhd, 0x21, "DTS-UHD", tabrix_DecodeDTSUHDDr, tabrix_GenDTSUHDDr, zero_filled) {
+    o.u("DecoderProfileCode", x->i_decoder_profile_code)
+        .u("FrameDurationCode", x->i_frame_duration_code)
+        .u("MaxPayloadCode", x->i_max_payload_code)
+        .u("StreamIndex", x->i_stream_index)
+        .bytes("codec_selector", x->i_codec_selector, entries(x->i_codec_selector_length, x->i_codec_selector));
+}
+
+TABRIX_EXTENSION_DESCRIPTOR(service_prominence, 0x22, "service_prominence", tabrix_DecodeServiceProminenceDr,
+                            tabrix_GenServiceProminenceDr, zero_filled) {
+    Arr list = o.arr("SOGI_list");
+    for (size_t i = 0; i < entries(x->i_number_of_sogis, x->sogi); ++i) {
+        const tabrix_sogi_t& e = x->sogi[i];
+        Obj j = list.obj();
+        j.flag("SOGI_flag", e.b_sogi_flag).flag("target_region_flag", e.b_target_region_flag);
+        j.flag("service_flag", e.b_service_flag).u("SOGI_priority", e.i_sogi_priority);
+        if (e.b_service_flag) j.u("service_id", e.i_service_id);
+        if (!e.b_target_region_flag) continue;
+        Arr regions = j.arr("target_regions");
+        for (size_t k = e.i_first_region; k < size_t(e.i_first_region) + e.i_number_of_regions && k < std::size(x->region); ++k) {
+            Obj g = regions.obj();
+            region(g, x->region[k]);
+        }
+    }
+    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
 }
 
 }  // namespace

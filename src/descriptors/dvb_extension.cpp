@@ -835,6 +835,182 @@ struct C2BundleDeliverySystem {
     }
 };
 
+struct VideoDepthRange {
+    using record_t = tabrix_video_depth_range_dr_t;
+    static constexpr uint8_t tag = 0x7f;
+    static constexpr uint8_t extension = 0x10;
+    static constexpr bool zero_filled = true;
+
+    static int16_t signed12(uint64_t v) { return int16_t(v & 0x800 ? int(v) - 0x1000 : int(v)); }
+    // The range's length on the wire; for types 0 and 1 the layout's.
+    static size_t size(const tabrix_video_depth_range_t& g) {
+        return g.i_range_type == 0 ? 3 : g.i_range_type == 1 ? 0 : g.i_selector_length;
+    }
+
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1; }
+    static bool parse(Reader& r, record_t& x) {
+        while (!r.empty()) {
+            if (x.i_number_of_ranges == std::size(x.range)) return false;
+            tabrix_video_depth_range_t& g = x.range[x.i_number_of_ranges++];
+            g.i_range_type = r.u8();
+            const uint8_t n = r.u8();
+            if (!r.ok() || !r.has(n)) return false;
+            if (g.i_range_type == 0) {
+                if (n != 3) return false;
+                g.i_video_max_disparity_hint = signed12(r.bits(12));
+                g.i_video_min_disparity_hint = signed12(r.bits(12));
+            } else if (g.i_range_type == 1) {
+                if (n != 0) return false;
+            } else {
+                g.i_first_selector = x.i_selector_bytes;
+                g.i_selector_length = n;
+                r.copy(x.selector + x.i_selector_bytes, n);  // n fits: the bytes come from one payload
+                x.i_selector_bytes = uint8_t(x.i_selector_bytes + n);
+            }
+        }
+        return r.ok();
+    }
+    static size_t length(record_t& x) {
+        if (x.i_number_of_ranges > std::size(x.range)) return codec::refused;
+        size_t n = 0;
+        for (unsigned i = 0; i < x.i_number_of_ranges; ++i) {
+            const tabrix_video_depth_range_t& g = x.range[i];
+            if (g.i_range_type > 1 && g.i_first_selector + g.i_selector_length > std::size(x.selector))
+                return codec::refused;
+            n += 2 + size(g);
+        }
+        return n;
+    }
+    static void write(Writer& w, const record_t& x) {
+        for (unsigned i = 0; i < x.i_number_of_ranges; ++i) {
+            const tabrix_video_depth_range_t& g = x.range[i];
+            w.u8(g.i_range_type).u8(size(g));
+            if (g.i_range_type == 0)
+                w.bits(12, uint16_t(g.i_video_max_disparity_hint)).bits(12, uint16_t(g.i_video_min_disparity_hint));
+            else if (g.i_range_type > 1)
+                w.bytes(x.selector + g.i_first_selector, g.i_selector_length);
+        }
+    }
+};
+
+struct ProtectionMessage {
+    using record_t = tabrix_protection_message_dr_t;
+    static constexpr uint8_t tag = 0x7f;
+    static constexpr uint8_t extension = 0x18;
+    static constexpr bool zero_filled = true;
+
+    static bool accept(const tabrix_descriptor_t& d) {
+        return selector_length(d) >= 1 && selector_length(d) == 1u + (d.p_data[1] & 0x0fu);
+    }
+    static bool parse(Reader& r, record_t& x) {
+        r.skip_bits(4);
+        x.i_component_count = uint8_t(r.bits(4));
+        return r.copy(x.i_component_tag, x.i_component_count);
+    }
+    static size_t length(record_t& x) { return 1u + codec::lower(x.i_component_count, 15); }
+    static void write(Writer& w, const record_t& x) {
+        w.ones(4).bits(4, x.i_component_count).bytes(x.i_component_tag, x.i_component_count);
+    }
+};
+
+struct DtsUhd {
+    using record_t = tabrix_dts_uhd_dr_t;
+    static constexpr uint8_t tag = 0x7f;
+    static constexpr uint8_t extension = 0x21;
+    static constexpr bool zero_filled = true;
+
+    static bool accept(const tabrix_descriptor_t& d) { return selector_length(d) >= 2; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_decoder_profile_code = uint8_t(r.bits(6));
+        x.i_frame_duration_code = uint8_t(r.bits(2));
+        x.i_max_payload_code = uint8_t(r.bits(3));
+        r.skip_bits(2);
+        x.i_stream_index = uint8_t(r.bits(3));
+        codec::read_rest(r, x.i_codec_selector_length, x.i_codec_selector);
+        return r.ok();
+    }
+    static size_t length(record_t& x) { return 2u + codec::lower(x.i_codec_selector_length, 252); }
+    static void write(Writer& w, const record_t& x) {
+        w.bits(6, x.i_decoder_profile_code).bits(2, x.i_frame_duration_code).bits(3, x.i_max_payload_code).ones(2);
+        w.bits(3, x.i_stream_index).bytes(x.i_codec_selector, x.i_codec_selector_length);
+    }
+};
+
+struct ServiceProminence {
+    using record_t = tabrix_service_prominence_dr_t;
+    static constexpr uint8_t tag = 0x7f;
+    static constexpr uint8_t extension = 0x22;
+    static constexpr bool zero_filled = true;
+
+    static bool accept(const tabrix_descriptor_t& d) { return selector_length(d) >= 1; }
+    static bool parse(Reader& r, record_t& x) {
+        Reader list = r.sub(r.u8());
+        if (!r.ok()) return false;
+        while (!list.empty()) {
+            if (x.i_number_of_sogis == std::size(x.sogi)) return false;
+            tabrix_sogi_t& e = x.sogi[x.i_number_of_sogis++];
+            e.b_sogi_flag = list.flag();
+            e.b_target_region_flag = list.flag();
+            e.b_service_flag = list.flag();
+            list.skip_bits(1);
+            e.i_sogi_priority = uint16_t(list.bits(12));
+            if (e.b_service_flag) e.i_service_id = list.u16();
+            if (e.b_target_region_flag) {
+                Reader loop = list.sub(list.u8());
+                if (!list.ok()) return false;
+                e.i_first_region = x.i_number_of_regions;
+                while (!loop.empty()) {
+                    if (x.i_number_of_regions == std::size(x.region)) return false;
+                    read_region(loop, x.region[x.i_number_of_regions++]);
+                    ++e.i_number_of_regions;
+                }
+                if (!loop.ok()) return false;
+            }
+            if (!list.ok()) return false;
+        }
+        codec::read_rest(r, x.i_private_data_length, x.i_private_data);
+        return r.ok();
+    }
+    static size_t regions_size(const record_t& x, const tabrix_sogi_t& e) {
+        size_t n = 0;
+        for (unsigned k = 0; k < e.i_number_of_regions; ++k) n += region_size(x.region[e.i_first_region + k]);
+        return n;
+    }
+    static size_t list_size(const record_t& x) {
+        size_t n = 0;
+        for (unsigned i = 0; i < x.i_number_of_sogis; ++i) {
+            const tabrix_sogi_t& e = x.sogi[i];
+            n += 2 + (e.b_service_flag ? 2 : 0) + (e.b_target_region_flag ? 1 + regions_size(x, e) : 0);
+        }
+        return n;
+    }
+    static size_t length(record_t& x) {
+        if (x.i_number_of_sogis > std::size(x.sogi)) return codec::refused;
+        for (unsigned i = 0; i < x.i_number_of_sogis; ++i) {
+            const tabrix_sogi_t& e = x.sogi[i];
+            if (e.b_target_region_flag && (e.i_first_region + e.i_number_of_regions > std::size(x.region) ||
+                                           regions_size(x, e) > 255))
+                return codec::refused;
+        }
+        const size_t list = list_size(x);
+        if (list > 255) return codec::refused;
+        return 1 + list + codec::lower(x.i_private_data_length, std::size(x.i_private_data));
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.u8(list_size(x));
+        for (unsigned i = 0; i < x.i_number_of_sogis; ++i) {
+            const tabrix_sogi_t& e = x.sogi[i];
+            w.flag(e.b_sogi_flag != 0).flag(e.b_target_region_flag != 0).flag(e.b_service_flag != 0).ones(1);
+            w.bits(12, e.i_sogi_priority);
+            if (e.b_service_flag) w.u16(e.i_service_id);
+            if (!e.b_target_region_flag) continue;
+            w.u8(regions_size(x, e));
+            for (unsigned k = 0; k < e.i_number_of_regions; ++k) write_region(w, x.region[e.i_first_region + k]);
+        }
+        w.bytes(x.i_private_data, x.i_private_data_length);
+    }
+};
+
 }  // namespace
 
 TABRIX_CODEC_ENTRY_POINTS(T2DeliverySystem, T2DeliverySystem)
@@ -856,3 +1032,7 @@ TABRIX_CODEC_ENTRY_POINTS(AudioPreselection, AudioPreselection)
 TABRIX_CODEC_ENTRY_POINTS(TTMLSubtitling, TtmlSubtitling)
 TABRIX_CODEC_ENTRY_POINTS(S2XDeliverySystem, S2xDeliverySystem)
 TABRIX_CODEC_ENTRY_POINTS(C2BundleDeliverySystem, C2BundleDeliverySystem)
+TABRIX_CODEC_ENTRY_POINTS(VideoDepthRange, VideoDepthRange)
+TABRIX_CODEC_ENTRY_POINTS(ProtectionMessage, ProtectionMessage)
+TABRIX_CODEC_ENTRY_POINTS(DTSUHD, DtsUhd)
+TABRIX_CODEC_ENTRY_POINTS(ServiceProminence, ServiceProminence)

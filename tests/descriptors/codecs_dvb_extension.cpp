@@ -287,6 +287,50 @@ static void fill(tabrix_c2_bundle_delivery_system_dr_t& x, Rand& r, unsigned n, 
         x.entry[i] = {r.byte(), r.byte(), r.next(), uint8_t(r.bits(2)), uint8_t(r.bits(3)), uint8_t(r.bits(3)), int32_t(r.bits(1))};
 }
 
+static void fields(Fields& f, const tabrix_video_depth_range_dr_t& x) {
+    f.list("range", x.range, x.i_number_of_ranges, [&x](Fields& f, const tabrix_video_depth_range_t& g) {
+        f("i_type", g.i_range_type);
+        if (g.i_range_type == 0) f("i_max", g.i_video_max_disparity_hint)("i_min", g.i_video_min_disparity_hint);
+        if (g.i_range_type > 1 && g.i_first_selector + g.i_selector_length <= 252)
+            f.text("selector", x.selector + g.i_first_selector, g.i_selector_length);
+    });
+}
+static void fields(Fields& f, const tabrix_protection_message_dr_t& x) {
+    f.bytes("i_component_tag", x.i_component_tag, x.i_component_count);
+}
+static void fields(Fields& f, const tabrix_dts_uhd_dr_t& x) {
+    f("i_profile", x.i_decoder_profile_code)("i_duration", x.i_frame_duration_code)("i_payload", x.i_max_payload_code);
+    f("i_stream_index", x.i_stream_index).bytes("i_codec_selector", x.i_codec_selector, x.i_codec_selector_length);
+}
+static void fields(Fields& f, const tabrix_service_prominence_dr_t& x) {
+    f.list("sogi", x.sogi, x.i_number_of_sogis, [&x](Fields& f, const tabrix_sogi_t& e) {
+        f("b_sogi", e.b_sogi_flag)("b_region", e.b_target_region_flag)("b_service", e.b_service_flag)("i_priority", e.i_sogi_priority);
+        if (e.b_service_flag) f("i_service_id", e.i_service_id);
+        if (!e.b_target_region_flag || e.i_first_region + e.i_number_of_regions > 250) return;
+        f("i_regions", e.i_number_of_regions);
+        for (unsigned k = 0; k < e.i_number_of_regions; ++k) fields(f, x.region[e.i_first_region + k]);
+    });
+    f.bytes("i_private_data", x.i_private_data, x.i_private_data_length);
+}
+static void fill(tabrix_dts_uhd_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_decoder_profile_code = uint8_t(r.bits(6)), x.i_frame_duration_code = uint8_t(r.bits(2));
+    x.i_max_payload_code = uint8_t(r.bits(3)), x.i_stream_index = uint8_t(r.bits(3));
+    x.i_codec_selector_length = uint8_t(n), r.bytes(x.i_codec_selector, n);
+}
+static void fill(tabrix_service_prominence_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_number_of_sogis = uint8_t(n), x.i_number_of_regions = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        tabrix_sogi_t& e = x.sogi[i];
+        e.b_sogi_flag = int32_t(r.bits(1)), e.b_target_region_flag = int32_t(r.bits(1)), e.b_service_flag = int32_t(r.bits(1));
+        e.i_sogi_priority = uint16_t(r.bits(12));
+        if (e.b_service_flag) e.i_service_id = uint16_t(r.bits(16));
+        if (!e.b_target_region_flag) continue;
+        e.i_first_region = x.i_number_of_regions, e.i_number_of_regions = uint8_t(r.bits(2));
+        for (unsigned k = 0; k < e.i_number_of_regions; ++k) fill(x.region[x.i_number_of_regions++], r);
+    }
+    x.i_private_data_length = uint8_t(r.bits(3)), r.bytes(x.i_private_data, x.i_private_data_length);
+}
+
 // n cells of up to 3 frequencies and 3 subcells; with or without tfs_flag
 // by the first random bit (one frequency a cell without).
 static void fill(tabrix_t2_delivery_system_dr_t& x, Rand& r, unsigned n, Texts&) {
@@ -544,6 +588,63 @@ std::vector<Codec> dvb_extension_codecs() {
             .wire = {{"config and info", [](auto& x) { x.i_config_id = 5, x.i_additional_info_length = 2, x.i_additional_info[0] = 9; },
                       ext(0x0f, {0x05, 0x09, 0x00})}},
             .records = {{"random", nullptr, {0, 1, 253}, 5}},
+        }),
+        codec<tabrix_DecodeVideoDepthRangeDr>({
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"disparity hints, a production hint, a selector",
+                      [](auto& x) {
+                          x.i_number_of_ranges = 3, x.range[0] = {0, 100, -50, 0, 0}, x.range[1] = {1, 0, 0, 0, 0};
+                          x.range[2] = {7, 0, 0, 0, 2}, x.i_selector_bytes = 2, x.selector[0] = 0xab, x.selector[1] = 0xcd;
+                      },
+                      ext(0x10, {0, 3, 0x06, 0x4f, 0xce, 1, 0, 7, 2, 0xab, 0xcd})}},
+            .records = {{"fifty disparity ranges", [](auto& x) { x.i_number_of_ranges = 50; }}},
+            .rules = {{"disparity hints of another length", ext(0x10, {0, 2, 1, 2}), false},
+                      {"a production hint with bytes", ext(0x10, {1, 1, 0}), false},
+                      {"a selector past the payload", ext(0x10, {5, 3, 1, 2}), false},
+                      {"a range cut", ext(0x10, {5}), false}},
+        }),
+        codec<tabrix_DecodeProtectionMessageDr>({
+            .as_generated = set_bits({{1, 0xf0}}),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"two components", [](auto& x) { x.i_component_count = 2, x.i_component_tag[0] = 1, x.i_component_tag[1] = 0x22; },
+                      ext(0x18, {0xf2, 0x01, 0x22})},
+                     {"reserved bits ignored", [](auto&) {}, ext(0x18, {0x00}), Way::decode}},
+            .records = {{"fifteen", [](auto& x) { x.i_component_count = 15; }}},
+            .rules = {{"fewer tags than counted", ext(0x18, {0xf2, 0x01}), false},
+                      {"more tags than counted", ext(0x18, {0xf1, 0x01, 0x02}), false},
+                      {"no byte", ext(0x18, {}), false}},
+        }),
+        codec<tabrix_DecodeDTSUHDDr>({
+            .accepts = selector_rule(0x21, at_least(2)),
+            .as_generated = set_bits({{2, 0x18}}),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"codes and a selector",
+                      [](auto& x) {
+                          x.i_decoder_profile_code = 2, x.i_frame_duration_code = 1, x.i_max_payload_code = 5;
+                          x.i_stream_index = 3, x.i_codec_selector_length = 1, x.i_codec_selector[0] = 0x77;
+                      },
+                      ext(0x21, {0x09, 0xbb, 0x77})}},
+            .records = {{"random", nullptr, {0, 1, 252}, 5}},
+        }),
+        codec<tabrix_DecodeServiceProminenceDr>({
+            .any_record = any_flat,
+            .wire = {{"a service in two regions, a bare entry, private data",
+                      [](auto& x) {
+                          x.i_number_of_sogis = 2, x.sogi[0] = {1, 1, 1, 0x123, 0x4567, 0, 2}, x.sogi[1] = {0, 0, 0, 0xfff, 0, 0, 0};
+                          x.i_number_of_regions = 2, x.region[0].i_region_depth = 1, x.region[0].i_primary_region_code = 3;
+                          x.region[1].b_country_code_flag = 1, std::memcpy(x.region[1].i_country_code, "GBR", 3);
+                          x.i_private_data_length = 1, x.i_private_data[0] = 0x5a;
+                      },
+                      ext(0x22, {0x0d, 0xf1, 0x23, 0x45, 0x67, 0x06, 0xf9, 0x03, 0xfc, 'G', 'B', 'R', 0x1f, 0xff, 0x5a})},
+                     {"no entry", [](auto&) {}, ext(0x22, {0x00})}},
+            .records = {{"random", nullptr, {0, 1, 5, 20}, 10}},
+            .rules = {{"a region cut by its loop", ext(0x22, {0x05, 0x40, 0x00, 0x02, 0xfb, 0x01}), false},
+                      {"the list past the payload", ext(0x22, {0x04, 0x00, 0x00}), false},
+                      {"an entry cut by the list", ext(0x22, {0x01, 0x00, 0x00}), false},
+                      {"no byte", ext(0x22, {}), false}},
         }),
         codec<tabrix_DecodeT2MIDr>({
             .accepts = selector_rule(0x11, at_least(3)),

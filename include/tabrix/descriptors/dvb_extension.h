@@ -433,6 +433,85 @@ TABRIX_API tabrix_c2_bundle_delivery_system_dr_t *tabrix_DecodeC2BundleDeliveryS
 TABRIX_API tabrix_descriptor_t *tabrix_GenC2BundleDeliverySystemDr(tabrix_c2_bundle_delivery_system_dr_t *p_decoded,
                                                                    bool b_duplicate);
 
+/* video_depth_range_descriptor (extension 0x10): the ranges (up to 127);
+ * range_type 0 carries the maximum and minimum disparity hints (12-bit
+ * signed), type 1 nothing, the other types selector bytes, kept in the
+ * shared array selector[] (each range naming its first and count). A range
+ * of type 0 or 1 of another length is refused. */
+typedef struct tabrix_video_depth_range_s {
+    uint8_t i_range_type;
+    int16_t i_video_max_disparity_hint; /* type 0 */
+    int16_t i_video_min_disparity_hint; /* type 0 */
+    uint8_t i_first_selector, i_selector_length; /* other types: into selector[] */
+} tabrix_video_depth_range_t;
+
+typedef struct tabrix_video_depth_range_dr_s {
+    uint8_t i_number_of_ranges;
+    tabrix_video_depth_range_t range[127];
+    uint8_t i_selector_bytes;
+    uint8_t selector[252];
+} tabrix_video_depth_range_dr_t;
+
+TABRIX_API tabrix_video_depth_range_dr_t *tabrix_DecodeVideoDepthRangeDr(tabrix_descriptor_t *p_descriptor);
+/* Refuses a record whose ranges name bytes outside selector[]. */
+TABRIX_API tabrix_descriptor_t *tabrix_GenVideoDepthRangeDr(tabrix_video_depth_range_dr_t *p_decoded,
+                                                            bool b_duplicate);
+
+/* protection_message_descriptor (extension 0x18): the component tags of
+ * the components that carry protection messages (up to 15); bytes after
+ * them are refused. */
+typedef struct tabrix_protection_message_dr_s {
+    uint8_t i_component_count; /* 4 bits */
+    uint8_t i_component_tag[15];
+} tabrix_protection_message_dr_t;
+
+TABRIX_API tabrix_protection_message_dr_t *tabrix_DecodeProtectionMessageDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenProtectionMessageDr(tabrix_protection_message_dr_t *p_decoded,
+                                                              bool b_duplicate);
+
+/* DTS-UHD_descriptor (extension 0x21, the DTS:X stream descriptor):
+ * decoder profile, frame duration, maximum payload and stream index codes,
+ * then the codec selector bytes. */
+typedef struct tabrix_dts_uhd_dr_s {
+    uint8_t i_decoder_profile_code; /* 6 bits */
+    uint8_t i_frame_duration_code;  /* 2 bits */
+    uint8_t i_max_payload_code;     /* 3 bits */
+    uint8_t i_stream_index;         /* 3 bits */
+    uint8_t i_codec_selector_length;
+    uint8_t i_codec_selector[252];
+} tabrix_dts_uhd_dr_t;
+
+TABRIX_API tabrix_dts_uhd_dr_t *tabrix_DecodeDTSUHDDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenDTSUHDDr(tabrix_dts_uhd_dr_t *p_decoded, bool b_duplicate);
+
+/* service_prominence_descriptor (extension 0x22): the SOGI entries (up to
+ * 126), each with its priority, optional service_id and target regions
+ * (kept in the shared array region[], each entry naming its first and
+ * count), then the private data. A region loop that does not hold whole
+ * regions is refused. */
+typedef struct tabrix_sogi_s {
+    int32_t b_sogi_flag;
+    int32_t b_target_region_flag;
+    int32_t b_service_flag;
+    uint16_t i_sogi_priority; /* 12 bits */
+    uint16_t i_service_id;    /* with b_service_flag */
+    uint8_t i_first_region, i_number_of_regions; /* with b_target_region_flag: into region[] */
+} tabrix_sogi_t;
+
+typedef struct tabrix_service_prominence_dr_s {
+    uint8_t i_number_of_sogis;
+    tabrix_sogi_t sogi[126];
+    uint8_t i_number_of_regions;
+    tabrix_target_region_t region[250];
+    uint8_t i_private_data_length;
+    uint8_t i_private_data[253];
+} tabrix_service_prominence_dr_t;
+
+TABRIX_API tabrix_service_prominence_dr_t *tabrix_DecodeServiceProminenceDr(tabrix_descriptor_t *p_descriptor);
+/* Refuses a record whose entries name regions outside region[]. */
+TABRIX_API tabrix_descriptor_t *tabrix_GenServiceProminenceDr(tabrix_service_prominence_dr_t *p_decoded,
+                                                              bool b_duplicate);
+
 #ifdef __cplusplus
 }
 #endif
