@@ -202,6 +202,7 @@ void Dumper::ensure(uint16_t pid) {
 }
 
 void Dumper::packet(const uint8_t* pkt) {
+    const TextScope text(text_);
     ++packets_;
     const uint16_t pid = uint16_t((pkt[1] & 0x1f) << 8 | pkt[2]);
     Pid& p = pids_[pid];
@@ -569,6 +570,7 @@ void Dumper::on_message(tabrix_t* h, int level, const char* text) {
 }
 
 void Dumper::finish(const InputStats& in) {
+    const TextScope text(text_);
     after_push();
     if (opts_.summary) print_summary(in);
     std::fflush(out_);
