@@ -12,6 +12,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,47 +269,52 @@ std::vector<Capture> captures() {
 
 // ------------------------------------------------------------ the reference decodings
 
+// Where a reference shows a kind of name or text: an attribute of its
+// elements of a name, or the text of their child of that name.
+struct TextSource {
+    const char* kind;
+    const char* element;
+    const char* field;
+    bool child;
+};
+const TextSource atsc_sources[] = {
+    {"atsc_string", "string", "text", false},
+    {"short_name", "channel", "short_name", false},
+};
+const TextSource dvb_sources[] = {
+    {"service_provider_name", "service_descriptor", "service_provider_name", false},
+    {"service_name", "service_descriptor", "service_name", false},
+    {"network_name", "network_name_descriptor", "network_name", false},
+    {"bouquet_name", "bouquet_name_descriptor", "bouquet_name", false},
+    {"event_name", "short_event_descriptor", "event_name", true},
+    {"event_text", "short_event_descriptor", "text", true},
+    {"extended_text", "extended_event_descriptor", "text", true},
+    {"item_description", "item", "description", true},
+    {"item", "item", "name", true},
+    {"component_text", "component_descriptor", "text", false},
+    {"ts_name", "TS_information_descriptor", "ts_name", false},
+    {"audio_component_text", "audio_component_descriptor", "text", false},
+    {"data_content_text", "data_content_descriptor", "text", false},
+};
+
 // The names and texts of a reference decoding, by the kind of field they
 // are; each kind the reference shows.
 std::map<std::string, std::multiset<std::string>> reference_texts(const std::string& capture, bool atsc) {
     std::map<std::string, std::multiset<std::string>> out;
     const RefElement* reference = reference_of(capture);
     if (!reference) return out;
-    // Under a kind: what `value` finds in each element `element` (one of its
-    // attributes, or the text of one of its children).
-    auto collect = [&](const char* kind, const char* element, auto value) {
-        auto& set = out[kind];
-        for (const RefElement* e : reference->find(element))
-            if (const std::string* v = value(*e)) set.insert(*v);
-        if (set.empty()) out.erase(kind);
-    };
-    auto attribute = [&](const char* kind, const char* element, const char* field) {
-        collect(kind, element, [&](const RefElement& e) { return e.attr(field); });
-    };
-    auto child_text = [&](const char* kind, const char* element, const char* field) {
-        collect(kind, element, [&](const RefElement& e) {
-            const RefElement* k = e.child(field);
-            return k ? &k->text : nullptr;
-        });
-    };
-    if (atsc) {
-        attribute("atsc_string", "string", "text");
-        attribute("short_name", "channel", "short_name");
-        return out;
+    const std::span<const TextSource> sources = atsc ? std::span<const TextSource>(atsc_sources) : dvb_sources;
+    for (const TextSource& s : sources) {
+        std::multiset<std::string> texts;
+        for (const RefElement* e : reference->find(s.element)) {
+            if (!s.child) {
+                if (const std::string* v = e->attr(s.field)) texts.insert(*v);
+            } else if (const RefElement* k = e->child(s.field)) {
+                texts.insert(k->text);
+            }
+        }
+        if (!texts.empty()) out[s.kind] = std::move(texts);
     }
-    attribute("service_provider_name", "service_descriptor", "service_provider_name");
-    attribute("service_name", "service_descriptor", "service_name");
-    attribute("network_name", "network_name_descriptor", "network_name");
-    attribute("bouquet_name", "bouquet_name_descriptor", "bouquet_name");
-    child_text("event_name", "short_event_descriptor", "event_name");
-    child_text("event_text", "short_event_descriptor", "text");
-    child_text("extended_text", "extended_event_descriptor", "text");
-    child_text("item_description", "item", "description");
-    child_text("item", "item", "name");
-    attribute("component_text", "component_descriptor", "text");
-    attribute("ts_name", "TS_information_descriptor", "ts_name");
-    attribute("audio_component_text", "audio_component_descriptor", "text");
-    attribute("data_content_text", "data_content_descriptor", "text");
     return out;
 }
 
