@@ -6,7 +6,6 @@
 #include <cctype>
 #include <functional>
 #include <map>
-#include <regex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "descriptors/codecs.h"
 #include "support/atsc.h"
 #include "support/descriptor_walk.h"
+#include "support/reference.h"
 
 namespace tabrix::test {
 namespace {
@@ -454,59 +454,7 @@ TEST(DescriptorCaptures, PdcLabelsAreCalendarTimes) {
 
 // ------------------------------------------------------------ the reference decodings
 
-// The elements of one kind in a capture's reference decoding: each its
-// attributes and the hex of its children, as "key=value" lines (numbers in
-// lower-case hex without leading zeros, hex bytes without blanks).
-std::string normal(const std::string& v) {
-    if (v.size() > 2 && v[0] == '0' && v[1] == 'x') {
-        std::ostringstream o;
-        o << "0x" << std::hex << std::stoull(v.substr(2), nullptr, 16);
-        return o.str();
-    }
-    std::string out;
-    bool hex = !v.empty();
-    for (char c : v)
-        if (!std::isxdigit(static_cast<unsigned char>(c)) && !std::isspace(static_cast<unsigned char>(c))) hex = false;
-    if (!hex) return v;
-    for (char c : v)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-using Fieldset = std::map<std::string, std::string>;
-std::set<Fieldset> reference_elements(const std::string& item, const std::string& kind) {
-    std::set<Fieldset> out;
-    if (!stream_exists(item + ".reference.xml")) return out;
-    const Bytes b = read_file(stream_path(item + ".reference.xml"));
-    const std::string xml(b.begin(), b.end());
-    const std::string open = "<" + kind;
-    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
-        const char after = xml[at + open.size()];
-        if (after != ' ' && after != '>' && after != '/') continue;
-        const size_t head_end = xml.find('>', at);
-        const std::string head = xml.substr(at, head_end - at);
-        Fieldset f;
-        for (size_t eq = head.find("=\""); eq != std::string::npos; eq = head.find("=\"", eq + 2)) {
-            const size_t key = head.rfind(' ', eq) + 1;
-            const size_t end = head.find('"', eq + 2);
-            f[head.substr(key, eq - key)] = normal(head.substr(eq + 2, end - eq - 2));
-        }
-        if (head.back() != '/') {
-            const size_t close = xml.find("</" + kind + ">", head_end);
-            const std::string body = xml.substr(head_end + 1, close - head_end - 1);
-            for (size_t c = body.find('<'); c != std::string::npos; c = body.find('<', c + 1)) {
-                const size_t name_end = body.find('>', c);
-                const std::string name = body.substr(c + 1, name_end - c - 1);
-                if (name.empty() || name[0] == '/' || name.find(' ') != std::string::npos) continue;
-                const size_t value_end = body.find("</" + name + ">", name_end);
-                f[name] = normal(body.substr(name_end + 1, value_end - name_end - 1));
-            }
-        }
-        out.insert(f);
-    }
-    return out;
-}
-
-std::string hex_value(unsigned v) {
+std::string hex_value(uint64_t v) {
     std::ostringstream o;
     o << "0x" << std::hex << v;
     return o.str();
@@ -515,6 +463,32 @@ std::string hex_bytes(const uint8_t* p, size_t n) {
     std::ostringstream o;
     for (size_t i = 0; i < n; ++i) o << std::hex << (p[i] >> 4) << (p[i] & 15);
     return o.str();
+}
+
+// A reference value in the form of the fields below: numbers in lower-case
+// hex without leading zeros, hex bytes without blanks, other texts as they
+// are.
+std::string normal(const std::string& v) {
+    if (v.size() > 2 && v[0] == '0' && v[1] == 'x') return hex_value(reference_number(v));
+    return hex_text(v).value_or(v);
+}
+
+// The elements of one kind in a capture's reference decoding: each its
+// attributes and the texts of its children without attributes (the hex
+// bytes of the descriptors), by name.
+using Fieldset = std::map<std::string, std::string>;
+std::set<Fieldset> reference_elements(const std::string& item, const std::string& kind) {
+    std::set<Fieldset> out;
+    const RefElement* reference = reference_of(item);
+    if (!reference) return out;
+    for (const RefElement* e : reference->find(kind)) {
+        Fieldset f;
+        for (const auto& [name, value] : e->attrs) f[name] = normal(value);
+        for (const RefElement& k : e->kids)
+            if (k.attrs.empty()) f[k.name] = normal(k.text);
+        out.insert(f);
+    }
+    return out;
 }
 
 // One kind of descriptor as the reference shows it: its element, and the
@@ -630,44 +604,24 @@ TEST(DescriptorCaptures, FieldsAgreeWithTheReferenceDecodings) {
 namespace tabrix::test {
 namespace {
 
-// A number as the reference writes it: decimal with thousands commas,
-// 0x-hex, or true/false.
-uint64_t reference_number(std::string v) {
-    if (v == "true") return 1;
-    if (v == "false") return 0;
-    v.erase(std::remove(v.begin(), v.end(), ','), v.end());
-    return std::stoull(v, nullptr, v.rfind("0x", 0) == 0 ? 16 : 10);
-}
-
 using Tuples = std::multiset<std::vector<uint64_t>>;
 
 // The attributes `names` of every element `item` inside each element
-// `outer` of a capture's reference (the element itself when item is empty).
+// `outer` of a capture's reference (the element itself when item is empty);
+// an element without one of them gives none.
 Tuples reference_tuples(const std::string& capture, const std::string& outer, const std::string& item,
                         const std::vector<std::string>& names) {
-    const Bytes file = read_file(stream_path(capture + ".reference.xml"));
-    const std::string xml(file.begin(), file.end());
     Tuples out;
-    auto attributes = [&](const std::string& element) {
+    const RefElement* reference = reference_of(capture);
+    if (!reference) return out;
+    for (const RefElement* e : item.empty() ? reference->find(outer) : reference->find(item, outer)) {
         std::vector<uint64_t> t;
         for (const std::string& n : names) {
-            const std::regex a(" " + n + "=\"([^\"]*)\"");
-            std::smatch m;
-            if (!std::regex_search(element, m, a)) return;
-            t.push_back(reference_number(m[1]));
+            const std::string* a = e->attr(n);
+            if (!a) break;
+            t.push_back(reference_number(*a));
         }
-        out.insert(t);
-    };
-    for (size_t at = 0; (at = xml.find("<" + outer, at)) != std::string::npos; ++at) {
-        const size_t head_end = xml.find('>', at);
-        if (item.empty()) {
-            attributes(xml.substr(at, head_end - at));
-            continue;
-        }
-        const size_t end = xml.find("</" + outer + ">", at);
-        const std::string body = xml.substr(head_end, end - head_end);
-        for (size_t i = 0; (i = body.find("<" + item + " ", i)) != std::string::npos; ++i)
-            attributes(body.substr(i, body.find('>', i) - i));
+        if (t.size() == names.size()) out.insert(t);
     }
     return out;
 }

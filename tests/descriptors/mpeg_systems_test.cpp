@@ -17,6 +17,7 @@
 #include "registry/descriptors.h"
 #include "registry/node.h"
 #include "support/descriptor_walk.h"
+#include "support/reference.h"
 #include "support/scte35.h"
 #include "descriptors/codecs.h"
 
@@ -212,34 +213,11 @@ TEST(MpegSystemsDescriptors, EveryCodecHasDumperCases) {
 
 // ------------------------------------------------------------ captures
 
-// The attributes of every element of a name in a reference decoding, each
-// as a map of attribute to value.
-std::vector<std::map<std::string, std::string>> reference_elements(const std::string& xml, const std::string& element) {
-    std::vector<std::map<std::string, std::string>> out;
-    const std::string open = "<" + element + " ";
-    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
-        const size_t end = xml.find('>', at);
-        std::map<std::string, std::string> attrs;
-        size_t p = at + open.size();
-        while (p < end) {
-            const size_t eq = xml.find("=\"", p);
-            if (eq == std::string::npos || eq > end) break;
-            const size_t close = xml.find('"', eq + 2);
-            std::string key = xml.substr(p, eq - p);
-            key.erase(0, key.find_first_not_of(' '));
-            attrs[key] = xml.substr(eq + 2, close - eq - 2);
-            p = close + 1;
-        }
-        out.push_back(std::move(attrs));
-    }
-    return out;
-}
-
 // A value of the reference ("0x1F", "31", "true") or of our JSON, as one
 // comparable text.
 std::string normal(const std::string& v) {
     if (v == "true" || v == "false") return v;
-    return std::to_string(std::stoull(v, nullptr, v.rfind("0x", 0) == 0 ? 16 : 10));
+    return std::to_string(reference_number(v));
 }
 std::string normal(const nlohmann::json& v) {
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
@@ -277,15 +255,14 @@ TEST(MpegSystemsDescriptorsInCaptures, FieldsAgreeWithTheReference) {
         SCOPED_TRACE(k.element);
         size_t compared = 0;
         for (const std::string& name : stream_names()) {
-            if (!stream_exists(name + ".reference.xml")) continue;
-            const Bytes file = read_file(stream_path(name + ".reference.xml"));
-            const std::string xml(file.begin(), file.end());
+            const RefElement* reference = reference_of(name);
+            if (!reference) continue;
             std::set<std::vector<std::string>> theirs, ours;
-            for (const auto& attrs : reference_elements(xml, k.element)) {
+            for (const RefElement* e : reference->find(k.element)) {
                 std::vector<std::string> values;
                 for (const auto& [mine, their] : k.fields) {
-                    auto v = attrs.find(their);
-                    values.push_back(v == attrs.end() ? "absent" : normal(v->second));
+                    const std::string* v = e->attr(their);
+                    values.push_back(v ? normal(*v) : "absent");
                 }
                 theirs.insert(values);
             }

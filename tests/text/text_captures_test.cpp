@@ -11,13 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/descriptor_walk.h"
+#include "support/reference.h"
 #include "support/support.h"
 #include "text/text_helpers.h"
 #include "util/reader.h"
@@ -268,59 +269,52 @@ std::vector<Capture> captures() {
 
 // ------------------------------------------------------------ the reference decodings
 
-std::string xml_unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out += s[i];
-            continue;
-        }
-        const size_t end = s.find(';', i);
-        const std::string e = s.substr(i + 1, end - i - 1);
-        if (e == "amp") out += '&';
-        else if (e == "lt") out += '<';
-        else if (e == "gt") out += '>';
-        else if (e == "quot") out += '"';
-        else if (e == "apos") out += '\'';
-        else if (!e.empty() && e[0] == '#')
-            out += utf8_of({uint32_t(e[1] == 'x' ? std::stoul(e.substr(2), nullptr, 16) : std::stoul(e.substr(1)))});
-        i = end;
-    }
-    return out;
-}
+// Where a reference shows a kind of name or text: an attribute of its
+// elements of a name, or the text of their child of that name.
+struct TextSource {
+    const char* kind;
+    const char* element;
+    const char* field;
+    bool child;
+};
+const TextSource atsc_sources[] = {
+    {"atsc_string", "string", "text", false},
+    {"short_name", "channel", "short_name", false},
+};
+const TextSource dvb_sources[] = {
+    {"service_provider_name", "service_descriptor", "service_provider_name", false},
+    {"service_name", "service_descriptor", "service_name", false},
+    {"network_name", "network_name_descriptor", "network_name", false},
+    {"bouquet_name", "bouquet_name_descriptor", "bouquet_name", false},
+    {"event_name", "short_event_descriptor", "event_name", true},
+    {"event_text", "short_event_descriptor", "text", true},
+    {"extended_text", "extended_event_descriptor", "text", true},
+    {"item_description", "item", "description", true},
+    {"item", "item", "name", true},
+    {"component_text", "component_descriptor", "text", false},
+    {"ts_name", "TS_information_descriptor", "ts_name", false},
+    {"audio_component_text", "audio_component_descriptor", "text", false},
+    {"data_content_text", "data_content_descriptor", "text", false},
+};
 
 // The names and texts of a reference decoding, by the kind of field they
 // are; each kind the reference shows.
 std::map<std::string, std::multiset<std::string>> reference_texts(const std::string& capture, bool atsc) {
     std::map<std::string, std::multiset<std::string>> out;
-    if (!stream_exists(capture + ".reference.xml")) return out;
-    const Bytes file = read_file(stream_path(capture + ".reference.xml"));
-    const std::string xml(file.begin(), file.end());
-    auto collect = [&](const char* kind, const std::string& pattern, int group) {
-        const std::regex re(pattern);
-        auto& set = out[kind];
-        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), re); it != std::sregex_iterator(); ++it)
-            set.insert(xml_unescape((*it)[group].str()));
-        if (set.empty()) out.erase(kind);
-    };
-    if (atsc) {
-        collect("atsc_string", R"re(<string language="([^"]*)" text="([^"]*)"/>)re", 2);
-        collect("short_name", R"re(short_name="([^"]*)")re", 1);
-        return out;
+    const RefElement* reference = reference_of(capture);
+    if (!reference) return out;
+    const std::span<const TextSource> sources = atsc ? std::span<const TextSource>(atsc_sources) : dvb_sources;
+    for (const TextSource& s : sources) {
+        std::multiset<std::string> texts;
+        for (const RefElement* e : reference->find(s.element)) {
+            if (!s.child) {
+                if (const std::string* v = e->attr(s.field)) texts.insert(*v);
+            } else if (const RefElement* k = e->child(s.field)) {
+                texts.insert(k->text);
+            }
+        }
+        if (!texts.empty()) out[s.kind] = std::move(texts);
     }
-    collect("service_provider_name", R"re(<service_descriptor [^>]*service_provider_name="([^"]*)")re", 1);
-    collect("service_name", R"re(<service_descriptor [^>]*service_name="([^"]*)")re", 1);
-    collect("network_name", R"re(<network_name_descriptor network_name="([^"]*)")re", 1);
-    collect("bouquet_name", R"re(<bouquet_name_descriptor bouquet_name="([^"]*)")re", 1);
-    collect("event_name", R"re(<short_event_descriptor[^>]*>\s*<event_name>([^<]*)</event_name>)re", 1);
-    collect("event_text", R"re(</event_name>\s*<text>([^<]*)</text>)re", 1);
-    collect("extended_text", R"re(<extended_event_descriptor[^>]*>\s*<text>([^<]*)</text>)re", 1);
-    collect("item_description", R"re(<item>\s*<description>([^<]*)</description>)re", 1);
-    collect("item", R"re(</description>\s*<name>([^<]*)</name>)re", 1);
-    collect("component_text", R"re(<component_descriptor [^>]*text="([^"]*)")re", 1);
-    collect("ts_name", R"re(<TS_information_descriptor [^>]*ts_name="([^"]*)")re", 1);
-    collect("audio_component_text", R"re(<audio_component_descriptor [^>]*text="([^"]*)")re", 1);
-    collect("data_content_text", R"re(<data_content_descriptor [^>]*text="([^"]*)")re", 1);
     return out;
 }
 

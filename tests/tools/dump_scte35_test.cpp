@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reference.h"
 #include "support/scte35.h"
 #include "tools/run.h"
 
@@ -31,64 +32,8 @@ std::vector<json> tables_of(const Outcome& r) {
 
 // ------------------------------------------------------------ reference decodings
 
-// One element of a reference decoding: its name, attributes, text and
-// children. The files are plain XML: elements, attributes in double quotes,
-// text made of hex bytes.
-struct Element {
-    std::string name;
-    std::map<std::string, std::string> attrs;
-    std::string text;
-    std::vector<Element> kids;
-};
-
-Element parse_xml(const std::string& s) {
-    Element root;
-    std::vector<Element*> open{&root};
-    size_t i = 0;
-    while (i < s.size()) {
-        if (s[i] != '<') {
-            const size_t next = s.find('<', i);
-            open.back()->text += s.substr(i, next - i);
-            i = next;
-            continue;
-        }
-        const size_t end = s.find('>', i);
-        std::string tag = s.substr(i + 1, end - i - 1);
-        i = end + 1;
-        if (tag[0] == '?' || tag[0] == '!') continue;
-        if (tag[0] == '/') {
-            open.pop_back();
-            continue;
-        }
-        const bool empty = tag.back() == '/';
-        if (empty) tag.pop_back();
-        Element e;
-        size_t k = tag.find_first_of(" \n");
-        e.name = tag.substr(0, k);
-        while (k != std::string::npos && (k = tag.find_first_not_of(" \n", k)) != std::string::npos) {
-            const size_t eq = tag.find('=', k);
-            const size_t q1 = tag.find('"', eq), q2 = tag.find('"', q1 + 1);
-            e.attrs[tag.substr(k, eq - k)] = tag.substr(q1 + 1, q2 - q1 - 1);
-            k = q2 + 1;
-        }
-        open.back()->kids.push_back(std::move(e));
-        if (!empty) open.push_back(&open.back()->kids.back());
-    }
-    return root;
-}
-
-std::string compact_hex(const std::string& text) {
-    std::string h;
-    for (char c : text)
-        if (std::isxdigit(static_cast<unsigned char>(c))) h += char(std::tolower(static_cast<unsigned char>(c)));
-    return h;
-}
-
-// A reference number: decimal with thousands separators, or 0x hex.
-uint64_t number(std::string v) {
-    std::erase(v, ',');
-    return std::strtoull(v.c_str(), nullptr, 0);
-}
+// The hex bytes of an element's text (what is not hex shows as it is).
+std::string hex_of(const RefElement& e) { return hex_text(e.text).value_or(e.text); }
 
 // The reference's attribute names that differ from the dumper's keys.
 std::string key_of(const std::string& a) {
@@ -119,7 +64,7 @@ std::string gps_text(uint64_t gps) {
 
 // Every attribute of e against the field of the same meaning in o (a
 // splice_time inside o holds the pts_time).
-void expect_attrs(const Element& e, const json& o, const std::string& where) {
+void expect_attrs(const RefElement& e, const json& o, const std::string& where) {
     for (const auto& [a, v] : e.attrs) {
         const std::string k = key_of(a);
         const json* f = o.contains(k) ? &o[k] : nullptr;
@@ -132,15 +77,15 @@ void expect_attrs(const Element& e, const json& o, const std::string& where) {
         else if (k == "utc_splice_time")
             EXPECT_EQ(gps_text(f->get<uint64_t>()), v) << where << " " << k;
         else
-            EXPECT_EQ(f->get<uint64_t>(), number(v)) << where << " " << k;
+            EXPECT_EQ(f->get<uint64_t>(), reference_number(v)) << where << " " << k;
     }
 }
 
 // A command or a splice descriptor with its children.
-void expect_element(const Element& e, const json& o, const std::string& where) {
+void expect_element(const RefElement& e, const json& o, const std::string& where) {
     expect_attrs(e, o, where + "/" + e.name);
     size_t component = 0, event = 0;
-    for (const Element& k : e.kids) {
+    for (const RefElement& k : e.kids) {
         const std::string at = where + "/" + e.name + "/" + k.name;
         if (k.name == "break_duration") {
             expect_attrs(k, o["break_duration"], at);
@@ -151,14 +96,14 @@ void expect_element(const Element& e, const json& o, const std::string& where) {
             ASSERT_LT(event, o["events"].size()) << at;
             expect_element(k, o["events"][event++], at);
         } else if (k.name == "segmentation_upid") {
-            EXPECT_EQ(o["segmentation_upid_type"], number(k.attrs.at("type"))) << at;
-            EXPECT_EQ(o["segmentation_upid_raw"], compact_hex(k.text)) << at;
+            EXPECT_EQ(o["segmentation_upid_type"], reference_number(k.attrs.at("type"))) << at;
+            EXPECT_EQ(o["segmentation_upid_raw"], hex_of(k)) << at;
         } else {
             ADD_FAILURE() << at << ": not compared";
         }
     }
     if (e.name == "private_command") {
-        EXPECT_EQ(o["private_byte"], compact_hex(e.text)) << where;
+        EXPECT_EQ(o["private_byte"], hex_of(e)) << where;
     }
     if (o.contains("components") && o["components"].is_array()) {
         EXPECT_EQ(component, o["components"].size()) << where;
@@ -171,9 +116,9 @@ TEST(DumpScte35, CapturesFieldByFieldAgainstTheReference) {
         EXPECT_EQ(r.status, 0) << capture;
         EXPECT_EQ(r.err, "") << capture;
         const std::vector<json> got = tables_of(r);
-        const Element ref = parse_xml(std::string(
-            [&] { Bytes b = read_file(stream_path(capture + ".reference.xml")); return std::string(b.begin(), b.end()); }()));
-        const std::vector<Element>& want = ref.kids.at(0).kids;
+        const RefElement* ref = reference_of(capture);
+        ASSERT_NE(ref, nullptr) << capture;
+        const std::vector<RefElement>& want = ref->kids.at(0).kids;
         ASSERT_EQ(got.size(), want.size()) << capture;
         for (size_t i = 0; i < want.size(); ++i) {
             const std::string where = capture + " #" + std::to_string(i);
@@ -182,9 +127,9 @@ TEST(DumpScte35, CapturesFieldByFieldAgainstTheReference) {
             expect_attrs(want[i], t, where);
             size_t d = 0;
             bool command = false;
-            for (const Element& e : want[i].kids) {
+            for (const RefElement& e : want[i].kids) {
                 if (e.name == "metadata") {
-                    EXPECT_EQ(t["pid"], number(e.attrs.at("PID"))) << where;
+                    EXPECT_EQ(t["pid"], reference_number(e.attrs.at("PID"))) << where;
                 } else if (e.name.starts_with("splice_") && e.name.ends_with("_descriptor")) {
                     ASSERT_LT(d, t["descriptors"].size()) << where;
                     const json& one = t["descriptors"][d++];
