@@ -370,6 +370,10 @@ Node describe_eit(const tabrix_eit_t* eit, uint16_t pid) {
         .u("original_network_id", eit->i_network_id)
         .u("segment_last_section_number", eit->i_segment_last_section_number)
         .hex("last_table_id", eit->i_last_table_id, 2);
+    // Whether every section its headers announce was in; an incomplete
+    // version comes again once they are.
+    o.flag("complete", eit->b_complete);
+    if (!eit->b_complete) o.note("sections missing");
     Arr events = o.arr("events");
     for (tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
         Obj e = events.obj();

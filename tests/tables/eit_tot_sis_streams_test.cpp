@@ -231,47 +231,6 @@ TEST(EitTotSisStreams, RealTablesRegenerateToTheSameContent) {
 
 namespace {
 
-// The EIT sections of a capture's dump as a carousel sends them: each
-// version of a subtable in its dump order, and a second pass of the
-// version's sections just before its next version begins (or at the end).
-// `lost` removes the first pass of every fifth section; with
-// `keep_continuity` their packets are taken out as if never sent (as a
-// section lost to a bad CRC_32 leaves the counter), else the continuity
-// counter jumps where they were.
-Bytes carousel(const std::vector<Bytes>& dump, bool lost, bool keep_continuity) {
-    tabrix_packetizer_t pz;
-    tabrix_packetizer_init(&pz, 0x12);
-    Bytes ts;
-    auto send = [&](const Bytes& s, bool on_air) {
-        tabrix_psi_section_t* one = tabrix_NewPSISection(int(s.size()));
-        std::copy(s.begin(), s.end(), one->p_data);
-        one->i_length = uint16_t(s.size() - 3);
-        if (on_air || !keep_continuity) {
-            const Bytes b = packetize(pz, one);
-            if (on_air) ts.insert(ts.end(), b.begin(), b.end());
-        }
-        tabrix_DeletePSISections(one);
-    };
-    // (table_id, service_id) -> the version on air and its sections.
-    std::map<std::pair<int, int>, std::pair<int, std::vector<Bytes>>> live;
-    auto second_pass = [&](std::vector<Bytes>& sections) {
-        for (const Bytes& s : sections) send(s, true);
-        sections.clear();
-    };
-    size_t n = 0;
-    for (const Bytes& s : dump) {
-        if (s[0] < 0x4e || s[0] > 0x6f) continue;
-        auto& [version, sections] = live[{s[0], s[3] << 8 | s[4]}];
-        const int v = s[5] >> 1 & 0x1f;
-        if (!sections.empty() && version != v) second_pass(sections);
-        version = v;
-        sections.push_back(s);
-        send(s, !(lost && n++ % 5 == 2));
-    }
-    for (auto& [key, live_version] : live) second_pass(live_version.second);
-    return ts;
-}
-
 using Version = std::tuple<int, int, int>;  // table_id, service_id, version
 
 std::map<Version, std::vector<const tabrix_eit_t*>> by_version(const DemuxRig& rig) {
@@ -291,13 +250,13 @@ TEST(EitTotSisStreams, SectionsLostInTheFirstPassAreDeliveredFromTheSecond) {
     for (const char* name : {"dvbs-hotbird-live", "dvb-eit-czech-raw"}) {
         const std::vector<Bytes> dump = split_sections(read_file(stream_path(std::string(name) + ".sections.bin")));
         DemuxRig intact(true, TABRIX_MSG_ERROR);
-        intact.push_ts(carousel(dump, false, true));
+        intact.push_ts(eit_carousel(dump, {}));
         const auto want = by_version(intact);
         ASSERT_FALSE(want.empty());
         for (const bool keep_continuity : {true, false}) {
             SCOPED_TRACE(std::string(name) + (keep_continuity ? ", continuity kept" : ", continuity broken"));
             DemuxRig rig(true, TABRIX_MSG_ERROR);
-            rig.push_ts(carousel(dump, true, keep_continuity));
+            rig.push_ts(eit_carousel(dump, {.lose = true, .keep_continuity = keep_continuity}));
             EXPECT_FALSE(rig.h.saw("Bad CRC_32"));
             const auto got = by_version(rig);
             size_t again = 0;

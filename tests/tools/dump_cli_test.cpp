@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/eit_tot_sis.h"
 #include "support/support.h"
 #include "tools/run.h"
 
@@ -323,6 +326,67 @@ TEST(DumpCli, EachVersionOnceOrEveryRepetition) {
     Outcome all = dump({"--json", "--all-versions", "--table", "pat", path});
     EXPECT_GE(count_pat(all), 78u);  // the capture repeats its PAT 78 times
     for (auto& t : tables_of(all)) EXPECT_EQ(t, tables_of(once)[0]);
+}
+
+// An EIT version that came with sections missing is printed marked
+// incomplete, then again complete when its second pass brings them; the
+// summary names the subtables left incomplete when no second pass comes.
+TEST(DumpCli, IncompleteEitVersionsPrintedAgainComplete) {
+    const std::vector<Bytes> dump_sections = split_sections(read_file(stream_path("dvb-eit-czech-raw.sections.bin")));
+    using Key = std::tuple<int, int, int>;  // table_id, service_id, version
+    for (const bool second_pass : {true, false}) {
+        SCOPED_TRACE(second_pass ? "second pass" : "first pass only");
+        const Bytes ts = eit_carousel(dump_sections, {.lose = true, .second_pass = second_pass});
+        const std::string path = temp_path("eit-carousel.ts");
+        write_bytes(path, std::string(ts.begin(), ts.end()));
+        const Outcome r = dump({"--json", "--summary", "-q", path});
+        const Outcome text = dump({"--summary", "-q", path});
+        std::remove(path.c_str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::map<Key, std::vector<bool>> printed;          // complete, per copy printed
+        std::map<std::pair<int, int>, bool> last_complete;  // (table_id, service_id): its last copy
+        for (const json& t : tables_of(r)) {
+            if (t["table"] != "EIT") continue;
+            ASSERT_TRUE(t["complete"].is_boolean());
+            printed[{t["table_id"], t["service_id"], t["version"]}].push_back(t["complete"].get<bool>());
+            last_complete[{t["table_id"], t["service_id"]}] = t["complete"].get<bool>();
+        }
+        ASSERT_FALSE(printed.empty());
+        size_t again = 0, incomplete = 0;
+        for (const auto& [key, copies] : printed) {
+            if (second_pass) {
+                // Complete once, or incomplete and then complete.
+                EXPECT_TRUE(copies == std::vector<bool>{true} || copies == (std::vector<bool>{false, true}));
+                again += copies.size() == 2;
+            } else {
+                EXPECT_EQ(copies.size(), 1u);
+                incomplete += !copies[0];
+            }
+        }
+        std::set<std::pair<int, int>> want_listed;
+        for (const auto& [subtable, complete] : last_complete)
+            if (!complete) want_listed.insert(subtable);
+        std::set<std::pair<int, int>> listed;
+        const json summary = summary_of(r);
+        if (summary.contains("incomplete_tables"))
+            for (const json& e : summary["incomplete_tables"]) {
+                EXPECT_EQ(e["table"], "EIT");
+                EXPECT_EQ(e["pid"], 0x12);
+                listed.emplace(e["table_id"], e["table_id_extension"]);
+            }
+        EXPECT_EQ(listed, want_listed);
+        if (second_pass) {
+            EXPECT_GT(again, 0u);
+            EXPECT_TRUE(listed.empty());
+            EXPECT_NE(text.out.find("complete: no (sections missing)"), std::string::npos);
+            EXPECT_EQ(text.out.find("Tables still incomplete"), std::string::npos);
+        } else {
+            EXPECT_GT(incomplete, 0u);
+            EXPECT_FALSE(listed.empty());
+            EXPECT_NE(text.out.find("Tables still incomplete (PID, table, table_id, extension: version)"),
+                      std::string::npos);
+        }
+    }
 }
 
 TEST(DumpCli, SummaryAndMessages) {

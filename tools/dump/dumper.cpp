@@ -486,6 +486,14 @@ void Dumper::deliver(Slot& slot, const TableKey& key, Node&& table) {
         ++e.deliveries;
         if (fresh) ++e.distinct;
     }
+    if (const Node* complete = table.find("complete"); complete && complete->kind == Kind::Bool) {
+        auto c = std::make_tuple(slot.pid, key.table_id, key.extension);
+        if (completeness_.size() < kMaxSeen || completeness_.count(c)) {
+            const Node* version = table.find("version");
+            completeness_[c] = {name ? name->s : std::string(),
+                                version && version->kind == Kind::Int ? unsigned(version->i) : 0u, !complete->b};
+        }
+    }
     if ((!fresh && !opts_.all_versions) || !opts_.tables || !printable(table, slot.pid)) return;
     emit(table, json);
 }
@@ -580,6 +588,24 @@ void Dumper::print_summary(const InputStats& in) {
         if (!opts_.pids.empty() && !opts_.pids.count(k.first)) continue;
         others.obj().pid("pid", k.first).hex("table_id", k.second, 2).note(table_id_name(k.second)).u("sections", count);
     }
+    // Only when there are some: a table version printed with sections
+    // missing that never came complete.
+    auto still_incomplete = [this](const auto& entry) {
+        return entry.second.incomplete && (opts_.pids.empty() || opts_.pids.count(std::get<0>(entry.first)));
+    };
+    if (std::any_of(completeness_.begin(), completeness_.end(), still_incomplete)) {
+        Arr incomplete = o.arr("incomplete_tables");
+        for (const auto& entry : completeness_) {
+            if (!still_incomplete(entry)) continue;
+            const auto& [k, c] = entry;
+            incomplete.obj()
+                .pid("pid", std::get<0>(k))
+                .plain("table", c.table)
+                .hex("table_id", std::get<1>(k), 2)
+                .u("table_id_extension", std::get<2>(k))
+                .u("version", c.version);
+        }
+    }
     if (progress_) progress_->hide();
     if (opts_.json) {
         std::string json;
@@ -622,6 +648,17 @@ void Dumper::print_summary(const InputStats& in) {
             std::snprintf(buf, sizeof buf, "    0x%04llx  0x%02llx %s: %llu\n", static_cast<unsigned long long>(e->find("pid")->i),
                           static_cast<unsigned long long>(e->find("table_id")->i), e->find("table_id")->note.c_str(),
                           static_cast<unsigned long long>(e->find("sections")->i));
+            t += buf;
+        }
+    }
+    if (const Node* incomplete = n.find("incomplete_tables"); incomplete && !incomplete->kids.empty()) {
+        t += "  Tables still incomplete (PID, table, table_id, extension: version)\n";
+        for (const auto& e : incomplete->kids) {
+            std::snprintf(buf, sizeof buf, "    0x%04llx  %-24s 0x%02llx 0x%04llx: %llu\n",
+                          static_cast<unsigned long long>(e->find("pid")->i), e->find("table")->s.c_str(),
+                          static_cast<unsigned long long>(e->find("table_id")->i),
+                          static_cast<unsigned long long>(e->find("table_id_extension")->i),
+                          static_cast<unsigned long long>(e->find("version")->i));
             t += buf;
         }
     }

@@ -183,6 +183,15 @@ private:
     uint64_t printed_count_ = 0;
     std::map<std::tuple<uint16_t, std::string, uint8_t>, Seen> seen_;
     std::map<std::pair<uint16_t, uint8_t>, uint64_t> other_sections_;  // scan: table_ids not decoded
+    // Tables that say whether they are complete (the EIT): per (PID,
+    // table_id, extension), the name and version delivered last and
+    // whether it lacked sections.
+    struct Completeness {
+        std::string table;
+        unsigned version = 0;
+        bool incomplete = false;
+    };
+    std::map<std::tuple<uint16_t, uint8_t, uint16_t>, Completeness> completeness_;
     bool first_output_ = true;
 };
 
