@@ -249,10 +249,13 @@ TEST(DumpCli, InputErrors) {
 
 TEST(DumpCli, UsageErrors) {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"--pid", "0x2000", "x.ts"}, {"--pid", "ten", "x.ts"}, {"--table", "nonsense", "x.ts"}, {"--bogus", "x.ts"}}) {
+             {}, {"--pid", "0x2000", "x.ts"}, {"--pid", "ten", "x.ts"}, {"--table", "nonsense", "x.ts"}, {"--bogus", "x.ts"},
+             {"--pid"}, {"a.ts", "b.ts"}}) {
         Outcome r = dump(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
-        EXPECT_FALSE(r.err.empty());
+        // The option parser's errors as well as the dumper's own.
+        EXPECT_EQ(r.err.rfind("tabrix-dump: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Run with --help for more information."), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
     Outcome help = dump({"--help"});
@@ -387,6 +390,56 @@ TEST(DumpCli, IncompleteEitVersionsPrintedAgainComplete) {
                       std::string::npos);
         }
     }
+}
+
+// With --scan, the ATSC tables of a PID that nothing names are decoded
+// there as on 0x1ffb; a TVCT shows no path_select or out_of_band (reserved
+// in it).
+TEST(DumpCli, ScanFindsAtscTablesOnAnyPid) {
+    const std::vector<Bytes> sections = split_sections(read_file(stream_path("atsc-psip-set.sections.bin")));
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x1d00);
+    Bytes ts;
+    for (const Bytes& s : sections) {
+        if (s[0] < 0xc7 || s[0] > 0xcd) continue;
+        tabrix_psi_section_t* one = tabrix_NewPSISection(int(s.size()));
+        std::copy(s.begin(), s.end(), one->p_data);
+        one->i_length = uint16_t(s.size() - 3);
+        const Bytes b = packetize(pz, one);
+        tabrix_DeletePSISections(one);
+        ts.insert(ts.end(), b.begin(), b.end());
+    }
+    const std::string path = temp_path("atsc-moved.ts");
+    write_bytes(path, std::string(ts.begin(), ts.end()));
+    const Outcome moved = dump({"--scan", "--json", "--summary", "-q", path});
+    std::remove(path.c_str());
+    const Outcome home = dump({"--json", "-q", "--table", "mgt,vct,stt,atsc_eit,ett", stream_path("atsc-psip-set.ts")});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    auto without_pid = [](const Outcome& r) {
+        std::multiset<std::string> out;
+        for (json t : tables_of(r)) {
+            t.erase("pid");
+            out.insert(t.dump());
+        }
+        return out;
+    };
+    std::set<std::string> names;
+    for (const json& t : tables_of(moved)) {
+        EXPECT_EQ(t["pid"], 0x1d00);
+        names.insert(t["table"].get<std::string>());
+        if (t["table"] == "TVCT")
+            for (const json& c : t["channels"]) {
+                EXPECT_FALSE(c.contains("path_select"));
+                EXPECT_FALSE(c.contains("out_of_band"));
+            }
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"MGT", "TVCT", "STT", "ATSC_EIT", "ETT"}));
+    EXPECT_EQ(without_pid(moved), without_pid(home));
+    // Only the RRT, which has no decoder, is left over.
+    std::set<int> undecoded;
+    const json summary = summary_of(moved);
+    for (const json& u : summary["undecoded_sections"]) undecoded.insert(u["table_id"].get<int>());
+    EXPECT_EQ(undecoded, std::set<int>{0xca});
 }
 
 TEST(DumpCli, SummaryAndMessages) {

@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : kExitUsage;
+        // --help prints through the parser; its errors get our prefix.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return usage_error(e.what());
     }
     if (list_tables) {
         for (const auto& f : tabrix::registry::families())
