@@ -89,14 +89,9 @@ Bytes eit_carousel(const std::vector<Bytes>& dump, const CarouselDamage& damage)
     tabrix_packetizer_init(&pz, 0x12);
     Bytes ts;
     auto send = [&](const Bytes& s, bool on_air) {
-        tabrix_psi_section_t* one = tabrix_NewPSISection(int(s.size()));
-        std::copy(s.begin(), s.end(), one->p_data);
-        one->i_length = uint16_t(s.size() - 3);
-        if (on_air || !damage.keep_continuity) {
-            const Bytes b = packetize(pz, one);
-            if (on_air) ts.insert(ts.end(), b.begin(), b.end());
-        }
-        tabrix_DeletePSISections(one);
+        if (!on_air && damage.keep_continuity) return;
+        const Bytes b = packetize_bytes(pz, s);
+        if (on_air) ts.insert(ts.end(), b.begin(), b.end());
     };
     // (table_id, service_id) -> the version on air and its sections.
     std::map<std::pair<int, int>, std::pair<int, std::vector<Bytes>>> live;

@@ -50,6 +50,15 @@ tabrix_psi_section_t* eit_section(uint8_t table_id, uint16_t service, uint8_t ve
                          body);
 }
 
+// The segment_last_section_number of section n's segment among the
+// sections on air.
+uint8_t segment_last_on_air(const std::set<uint8_t>& on_air, uint8_t n) {
+    uint8_t last = n;
+    for (uint8_t m : on_air)
+        if (m / 8 == n / 8 && m > last) last = m;
+    return last;
+}
+
 }  // namespace
 
 TEST(Eit, RoundTripThroughTheDemultiplexer) {
@@ -234,9 +243,7 @@ TEST(Eit, SegmentAwareCompletion) {
         int delivered_at = -1;
         for (size_t i = 0; i < c.arrivals.size(); ++i) {
             const uint8_t n = c.arrivals[i];
-            uint8_t segment_last = n;
-            for (uint8_t m : c.on_air)
-                if (m / 8 == n / 8 && m > segment_last) segment_last = m;
+            const uint8_t segment_last = segment_last_on_air(c.on_air, n);
             Sections s(eit_section(0x50, 0x0101, 1, n, c.last,
                                    eit_body(1, 2, segment_last, 0x50, eit_event(n, 0xE5E3000000ull, 0x100, 4, false))));
             const size_t before = rig.eits.size();
@@ -325,9 +332,7 @@ TEST(Eit, IncompleteVersionDeliveredAgainOnceComplete) {
         std::vector<size_t> at;
         for (size_t i = 0; i < c.arrivals.size(); ++i) {
             const auto [version, n] = c.arrivals[i];
-            uint8_t segment_last = n;
-            for (uint8_t m : c.on_air)
-                if (m / 8 == n / 8 && m > segment_last) segment_last = m;
+            const uint8_t segment_last = segment_last_on_air(c.on_air, n);
             Sections s(eit_section(0x50, 0x0101, version, n, c.last,
                                    eit_body(1, 2, segment_last, 0x50,
                                             eit_event(uint16_t(version << 8 | n), 0xE5E3000000ull, 0x100, 4, false))));

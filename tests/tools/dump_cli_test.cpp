@@ -402,11 +402,7 @@ TEST(DumpCli, ScanFindsAtscTablesOnAnyPid) {
     Bytes ts;
     for (const Bytes& s : sections) {
         if (s[0] < 0xc7 || s[0] > 0xcd) continue;
-        tabrix_psi_section_t* one = tabrix_NewPSISection(int(s.size()));
-        std::copy(s.begin(), s.end(), one->p_data);
-        one->i_length = uint16_t(s.size() - 3);
-        const Bytes b = packetize(pz, one);
-        tabrix_DeletePSISections(one);
+        const Bytes b = packetize_bytes(pz, s);
         ts.insert(ts.end(), b.begin(), b.end());
     }
     const std::string path = temp_path("atsc-moved.ts");
