@@ -246,24 +246,49 @@ const Row kRows[] = {
      false},
     {"splice info",
      [](Source& in) -> void* {
-         auto* t = tabrix_sis_new(0xfc, 0, 0, true, 0);
-         t->b_encrypted_packet = in.flag();
-         t->i_encryption_algorithm = uint8_t(in.bits(6));
-         t->i_pts_adjustment = in.bits(33);
-         t->i_cw_index = in.u8();
-         t->i_splice_command_length = uint16_t(in.u16() % 1100);
-         t->i_splice_command_type = in.u8();
-         // (a descriptor of length 255 is never decoded)
-         descriptors(in, [&](uint8_t tag, uint8_t len, const uint8_t* b) { tabrix_sis_descriptor_add(t, tag, len, b); }, 4, 254);
-         for (auto* d = t->p_first_descriptor; d; d = d->p_next) t->i_descriptors_length = uint16_t(t->i_descriptors_length + 2 + d->i_length);
-         return t;
+         // A cue of a command and splice descriptors from the input, made
+         // into a record of the library's through its bytes.
+         tabrix_scte35_t x{};
+         x.i_table_id = 0xfc;
+         x.i_sap_type = uint8_t(in.bits(2));
+         x.i_pts_adjustment = in.bits(33);
+         x.i_cw_index = in.u8();
+         x.i_tier = uint16_t(in.bits(12));
+         x.i_splice_command_length = in.flag() ? 0xfff : 0;
+         tabrix_scte35_command_t& c = x.splice_command;
+         c.i_splice_command_type = in.u8();
+         c.b_decoded = true;
+         uint8_t raw[64];
+         if (c.i_splice_command_type == TABRIX_SCTE35_TIME_SIGNAL) {
+             c.u.time_signal.splice_time.b_time_specified_flag = in.flag();
+             c.u.time_signal.splice_time.i_pts_time = in.bits(33);
+         } else if (c.i_splice_command_type != TABRIX_SCTE35_SPLICE_NULL &&
+                    c.i_splice_command_type != TABRIX_SCTE35_BANDWIDTH_RESERVATION) {
+             c.b_raw = true;
+             c.i_raw_length = uint16_t(in.count(sizeof raw));
+             for (size_t i = 0; i < c.i_raw_length; ++i) raw[i] = in.u8();
+             c.p_raw = raw;
+         }
+         tabrix_scte35_descriptor_t d[4]{};
+         uint8_t bodies[4][64];
+         x.i_descriptor_count = uint16_t(in.count(5));
+         for (size_t k = 0; k < x.i_descriptor_count; ++k) {
+             d[k].i_splice_descriptor_tag = in.u8();
+             d[k].b_raw = true;
+             d[k].i_raw_length = uint8_t(in.count(sizeof bodies[k]));
+             for (size_t i = 0; i < d[k].i_raw_length; ++i) bodies[k][i] = in.u8();
+             d[k].p_raw = bodies[k];
+         }
+         x.p_descriptors = d;
+         uint8_t bytes[TABRIX_SCTE35_SECTION_MAX];
+         const size_t n = tabrix_scte35_generate(nullptr, &x, bytes, sizeof bytes);
+         return n ? tabrix_scte35_decode(nullptr, bytes, n) : nullptr;
      },
      [](const void* p) {
-         auto& t = as<tabrix_sis_t>(p);
-         View v{t.i_protocol_version, t.b_encrypted_packet, t.i_encryption_algorithm, t.i_pts_adjustment,
-                t.i_cw_index, t.i_splice_command_length, t.i_splice_command_type, t.i_descriptors_length};
-         add(v, t.p_first_descriptor);
-         return v;
+         // What the generator writes: the section's bytes.
+         uint8_t bytes[TABRIX_SCTE35_SECTION_MAX];
+         const size_t n = tabrix_scte35_generate(nullptr, &as<tabrix_scte35_t>(p), bytes, sizeof bytes);
+         return View(bytes, bytes + n);
      },
      false},
 };

@@ -17,6 +17,16 @@
 // TABRIX_DESCRIPTOR_NAME(tag, contexts, "name"); a second tag of a codec
 // takes the codec and the description of an earlier entry with
 // TABRIX_DESCRIPTOR_SECOND_TAG(identifier, tag, contexts, "name", entry).
+// A splice descriptor of SCTE 35 (identifier CUEI), decoded with its cue, is
+// TABRIX_SPLICE_DESCRIPTOR(identifier, tag, "name") followed by the
+// description of the decoded tabrix_scte35_descriptor_t x.
+// An extension descriptor's entry names its extension tag:
+// TABRIX_EXTENSION_DESCRIPTOR(identifier, extension_tag, "name", decoder,
+// generator, shape); a private-range tag bound by a private_data_specifier
+// names it: TABRIX_PRIVATE_DESCRIPTOR(identifier, tag, contexts, specifier,
+// "name", decoder, generator, shape), and the codec of an earlier entry
+// under another specifier is TABRIX_DESCRIPTOR_UNDER(identifier, specifier,
+// "name", entry) (registry/descriptors.h says how a loop finds them).
 // The entries of a file sit in an unnamed namespace in tabrix::registry;
 // after it, TABRIX_DESCRIPTORS_END(function) defines detail::function(),
 // which returns them in the order they are written, and
@@ -27,6 +37,7 @@
 
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <string>
@@ -44,6 +55,12 @@ namespace tabrix::registry {
 template <class A>
 size_t entries(unsigned count, const A& array) {
     return count < std::size(array) ? count : std::size(array);
+}
+
+// The meaning of a coded value from the list of meanings of 0, 1, 2 …;
+// "reserved" beyond it.
+inline std::string meaning(unsigned v, std::initializer_list<const char*> names) {
+    return v < names.size() ? names.begin()[v] : "reserved";
 }
 
 // Eight (or fewer) BCD digits as a number; nibbles above 9 count as 9s.
@@ -149,6 +166,12 @@ constexpr Descriptor codec(uint8_t tag, uint8_t contexts, const char* name, Shap
     return d;
 }
 
+constexpr Descriptor keyed(Descriptor d, int16_t extension, uint32_t specifier) {
+    d.extension = extension;
+    d.specifier = specifier;
+    return d;
+}
+
 constexpr Descriptor second_tag(Descriptor first, uint8_t tag, uint8_t contexts, const char* name) {
     first.tag = tag;
     first.contexts = contexts;
@@ -193,14 +216,34 @@ consteval auto collect() {
 #define TABRIX_REGISTRY_CAT(a, b) TABRIX_REGISTRY_CAT2(a, b)
 
 #define TABRIX_DESCRIPTOR(ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE) \
-    TABRIX_DESCRIPTOR_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE)
-#define TABRIX_DESCRIPTOR_AT(N, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE)                                  \
+    TABRIX_DESCRIPTOR_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, kNoExtension, 0)
+// An extension descriptor (tag 0x7f) of extension tag EXT.
+#define TABRIX_EXTENSION_DESCRIPTOR(ID, EXT, NAME, DECODE, GENERATE, SHAPE) \
+    TABRIX_DESCRIPTOR_AT(__COUNTER__, ID, kDvbExtensionTag, kAnyCtx, NAME, DECODE, GENERATE, SHAPE, EXT, 0)
+// A private-range tag under the private_data_specifier SPECIFIER.
+#define TABRIX_PRIVATE_DESCRIPTOR(ID, TAG, CTX, SPECIFIER, NAME, DECODE, GENERATE, SHAPE) \
+    TABRIX_DESCRIPTOR_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, kNoExtension, SPECIFIER)
+// The codec and description of an earlier entry FIRST, its tag under
+// another private_data_specifier (it generates as FIRST).
+#define TABRIX_DESCRIPTOR_UNDER(ID, SPECIFIER, NAME, FIRST) TABRIX_DESCRIPTOR_UNDER_AT(__COUNTER__, ID, SPECIFIER, NAME, FIRST)
+#define TABRIX_DESCRIPTOR_UNDER_AT(N, ID, SPECIFIER, NAME, FIRST)                                               \
+    template <>                                                                                                 \
+    struct Entry<N> {                                                                                           \
+        static constexpr bool present = true;                                                                   \
+        static constexpr Descriptor value = detail::keyed(                                                      \
+            detail::second_tag(FIRST##_entry::value, FIRST##_entry::value.tag, FIRST##_entry::value.contexts, NAME), \
+            kNoExtension, SPECIFIER);                                                                           \
+    };                                                                                                          \
+    using ID##_entry = Entry<N>
+#define TABRIX_DESCRIPTOR_AT(N, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, EXT, SPECIFIER)                  \
     void describe_##ID(const ::tabrix::registry::record_of<DECODE>* x, ::tabrix::registry::Obj& o);           \
     template <>                                                                                              \
     struct Entry<N> {                                                                                        \
         static constexpr bool present = true;                                                                \
         static constexpr Descriptor value =                                                                  \
-            detail::codec<DECODE, GENERATE, describe_##ID>(TAG, CTX, NAME, ::tabrix::registry::Shape::SHAPE); \
+            detail::keyed(detail::codec<DECODE, GENERATE, describe_##ID>(TAG, CTX, NAME,                      \
+                                                                         ::tabrix::registry::Shape::SHAPE),  \
+                          EXT, SPECIFIER);                                                                   \
     };                                                                                                       \
     using ID##_entry = Entry<N>;                                                                             \
     void describe_##ID([[maybe_unused]] const ::tabrix::registry::record_of<DECODE>* x,                      \
@@ -223,6 +266,18 @@ consteval auto collect() {
         static constexpr Descriptor value = detail::second_tag(FIRST##_entry::value, TAG, CTX, NAME); \
     };                                                                                           \
     using ID##_entry = Entry<N>
+
+#define TABRIX_SPLICE_DESCRIPTOR(ID, TAG, NAME) TABRIX_SPLICE_DESCRIPTOR_AT(__COUNTER__, ID, TAG, NAME)
+#define TABRIX_SPLICE_DESCRIPTOR_AT(N, ID, TAG, NAME)                                                   \
+    void describe_##ID(const tabrix_scte35_descriptor_t* x, ::tabrix::registry::Obj& o);               \
+    template <>                                                                                        \
+    struct Entry<N> {                                                                                  \
+        static constexpr bool present = true;                                                          \
+        static constexpr Descriptor value{                                                             \
+            .tag = TAG, .contexts = kSplice, .name = NAME, .describe_splice = &describe_##ID};         \
+    };                                                                                                 \
+    void describe_##ID([[maybe_unused]] const tabrix_scte35_descriptor_t* x,                           \
+                       [[maybe_unused]] ::tabrix::registry::Obj& o)
 
 #define TABRIX_DESCRIPTORS_END(FUNCTION)                    \
     namespace detail {                                      \

@@ -16,6 +16,8 @@ namespace detail {
 std::span<const Descriptor> mpeg_descriptors();
 std::span<const Descriptor> dvb_descriptors();
 std::span<const Descriptor> atsc_descriptors();
+std::span<const Descriptor> dvb_extension_descriptors();
+std::span<const Descriptor> dvb_private_descriptors();
 }  // namespace detail
 
 namespace {
@@ -28,7 +30,8 @@ struct Index {
 const Index& index() {
     static const Index x = [] {
         Index i;
-        for (auto part : {detail::mpeg_descriptors(), detail::dvb_descriptors(), detail::atsc_descriptors()})
+        for (auto part : {detail::mpeg_descriptors(), detail::dvb_descriptors(), detail::atsc_descriptors(),
+                          detail::dvb_extension_descriptors(), detail::dvb_private_descriptors()})
             i.all.insert(i.all.end(), part.begin(), part.end());
         for (const Descriptor& d : i.all) i.by_tag[d.tag].push_back(&d);
         return i;
@@ -40,10 +43,30 @@ const Index& index() {
 
 std::span<const Descriptor> descriptors() { return index().all; }
 
-const Descriptor* descriptor(uint8_t tag, uint8_t ctx) {
-    for (const Descriptor* d : index().by_tag[tag])
-        if (d->contexts & ctx) return d;
-    return nullptr;
+const Descriptor* descriptor(uint8_t tag, uint8_t ctx) { return descriptor(tag, ctx, 0, nullptr, 0); }
+
+const Descriptor* descriptor(uint8_t tag, uint8_t ctx, uint32_t specifier, const uint8_t* payload, size_t length) {
+    const int extension = payload && length ? payload[0] : kNoExtension;
+    if (tag < 0x80) specifier = 0;  // a specifier binds the private range only
+    const Descriptor* plain = nullptr;
+    for (const Descriptor* d : index().by_tag[tag]) {
+        if (!(d->contexts & ctx) || d->specifier != specifier) continue;
+        if (d->extension == kNoExtension) {
+            if (!plain) plain = d;
+        } else if (d->extension == extension) {
+            return d;
+        }
+    }
+    return plain;
+}
+
+const Descriptor* descriptor(const tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier) {
+    return descriptor(d.i_tag, ctx, specifier, d.p_data, d.p_data ? d.i_length : 0);
+}
+
+uint32_t specifier_after(uint32_t in_force, uint8_t tag, const uint8_t* p, size_t length) {
+    if (tag != 0x5f || length != 4 || !p) return in_force;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 const Descriptor& detail::by_decoder(void* (*decode)(tabrix_descriptor_t*)) {
@@ -55,11 +78,15 @@ const Descriptor& detail::by_decoder(void* (*decode)(tabrix_descriptor_t*)) {
 
 void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx) {
     Arr list = o.arr(key);
+    uint32_t specifier = 0;  // the private_data_specifier in force in this loop
     for (tabrix_descriptor_t* d = first; d; d = d->p_next) {
         Obj e = list.obj();
         e.node().style = Style::Descriptor;
-        const Descriptor* p = descriptor(d->i_tag, ctx);
-        e.hex("tag", d->i_tag, 2).plain("name", descriptor_name(d->i_tag, ctx)).u("length", d->i_length);
+        const Descriptor* p = descriptor(*d, ctx, specifier);
+        // A private tag under a specifier that no entry knows is the specifier's own.
+        const std::string name = p ? p->name : d->i_tag >= 0x80 && specifier ? "user_private" : descriptor_name(d->i_tag, ctx);
+        specifier = specifier_after(specifier, d->i_tag, d->p_data, d->i_length);
+        e.hex("tag", d->i_tag, 2).plain("name", name).u("length", d->i_length);
         if (d->i_length && d->p_data)
             e.bytes("raw", d->p_data, d->i_length);
         else

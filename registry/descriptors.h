@@ -15,6 +15,8 @@
 #include <span>
 #include <type_traits>
 
+struct tabrix_scte35_descriptor_s;
+
 namespace tabrix::registry {
 
 class Obj;
@@ -37,6 +39,12 @@ enum class Shape : uint8_t {
     pointers,     // it points into its own block: records compare through what they generate
 };
 
+// An entry without extension tag.
+inline constexpr int16_t kNoExtension = -1;
+// The tag of the DVB extension descriptor (EN 300 468 §6.4), whose entries
+// are keyed by extension tag too.
+inline constexpr uint8_t kDvbExtensionTag = 0x7f;
+
 struct Descriptor {
     uint8_t tag = 0;
     uint8_t contexts = 0;    // DescCtx bits where the tag means this descriptor
@@ -51,13 +59,40 @@ struct Descriptor {
     // Decodes and adds the decoded fields to o; false when the codec refuses
     // the descriptor.
     bool (*describe)(tabrix_descriptor_t*, Obj& o) = nullptr;
+    // A splice descriptor (context kSplice), decoded with its cue
+    // (tabrix/scte35.h): adds the decoded fields after the identifier.
+    void (*describe_splice)(const tabrix_scte35_descriptor_s*, Obj& o) = nullptr;
+    // The extension tag of an extension descriptor's entry (the first byte
+    // of its payload), kNoExtension for the others.
+    int16_t extension = kNoExtension;
+    // The private_data_specifier under which a private-range tag means this
+    // descriptor; 0 for one read where no specifier is in force.
+    uint32_t specifier = 0;
 };
 
 // Every entry: the MPEG-2 ones, the DVB ones, then the ATSC, SCTE and
 // private ones, each group by tag (a second tag right after its first).
 std::span<const Descriptor> descriptors();
-// The entry of a tag in a loop of context ctx (one DescCtx bit), or null.
+// The entry of a tag in a loop of context ctx (one DescCtx bit) where no
+// private_data_specifier is in force, without extension tag; or null.
 const Descriptor* descriptor(uint8_t tag, uint8_t ctx);
+// The entry that reads a descriptor of that tag and payload in a loop of
+// context ctx, the private_data_specifier `specifier` in force there (0:
+// none). Each entry is keyed by
+//   - its tag and contexts;
+//   - for a tag of an extension descriptor (0x7f): its extension tag, the
+//     first payload byte; an extension tag without an entry of its own (or
+//     an empty payload) gets the tag's entry without extension;
+//   - for a private-range tag (0x80 to 0xfe): the specifier that binds it
+//     (0 for the entries read where none is); a tag under a specifier
+//     without an entry of its own has none.
+// This is the one lookup of a descriptor loop: the dumper's and the tests'.
+const Descriptor* descriptor(uint8_t tag, uint8_t ctx, uint32_t specifier, const uint8_t* payload, size_t length);
+const Descriptor* descriptor(const tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier);
+// The private_data_specifier in force after a descriptor of a loop, `in_force`
+// the one before it (0 at the start of the loop): a private_data_specifier
+// descriptor (0x5f, 4 bytes) sets it, every other descriptor keeps it.
+uint32_t specifier_after(uint32_t in_force, uint8_t tag, const uint8_t* payload, size_t length);
 
 // The record type a decoder returns.
 template <auto Decode>

@@ -161,18 +161,6 @@ std::string atsc_table_type_name(uint16_t t) {
     return "reserved";
 }
 
-std::string splice_command_name(uint8_t t) {
-    switch (t) {
-    case 0x00: return "splice_null";
-    case 0x04: return "splice_schedule";
-    case 0x05: return "splice_insert";
-    case 0x06: return "time_signal";
-    case 0x07: return "bandwidth_reservation";
-    case 0xff: return "private_command";
-    default: return "reserved";
-    }
-}
-
 std::string atsc_modulation_name(uint8_t m) {
     switch (m) {
     case 0x01: return "analog";

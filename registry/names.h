@@ -22,7 +22,6 @@ std::string service_type_name(uint8_t type);
 // Name of a descriptor tag in a context (for tags without a printer).
 std::string descriptor_name(uint8_t tag, uint8_t ctx);
 std::string atsc_table_type_name(uint16_t type);
-std::string splice_command_name(uint8_t type);
 std::string atsc_modulation_name(uint8_t mode);
 std::string atsc_service_type_name(uint8_t type);
 

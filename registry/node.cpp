@@ -67,6 +67,11 @@ Obj& Obj::null(std::string_view key) {
     return *this;
 }
 
+Obj& Obj::absent(std::string_view key) {
+    add(key, Kind::Null, Style::Absent);
+    return *this;
+}
+
 Obj& Obj::bytes(std::string_view key, const uint8_t* p, size_t n) {
     Node& b = add(key, Kind::Str, Style::Bytes);
     if (p && n) b.s.assign(reinterpret_cast<const char*>(p), n);
@@ -319,6 +324,7 @@ bool is_scalar(const Node& n) { return n.kind != Kind::Obj && n.kind != Kind::Ar
 void text_item(const Node& item, int level, std::string& out);
 
 void text_field(const Node& f, int level, std::string& out) {
+    if (f.kind == Kind::Null && f.style == Style::Absent) return;
     if (is_scalar(f)) {
         indent(level, out);
         out += f.key;
@@ -456,9 +462,12 @@ void write_text_table(const Node& t, std::string& out) {
     const Node* cur = t.find("current_next");
     char buf[96];
     out += name ? name->s : std::string("table");
-    std::snprintf(buf, sizeof buf, " (table_id 0x%02llx) on PID 0x%04llx", tid ? static_cast<unsigned long long>(tid->i) : 0ull,
-                  pid ? static_cast<unsigned long long>(pid->i) : 0ull);
+    std::snprintf(buf, sizeof buf, " (table_id 0x%02llx)", tid ? static_cast<unsigned long long>(tid->i) : 0ull);
     out += buf;
+    if (!pid || pid->kind == Kind::Int) {  // a table given without a stream has no PID
+        std::snprintf(buf, sizeof buf, " on PID 0x%04llx", pid ? static_cast<unsigned long long>(pid->i) : 0ull);
+        out += buf;
+    }
     if (ver && ver->kind == Kind::Int) out += ", version " + std::to_string(ver->i);
     if (cur && cur->kind == Kind::Bool) out += cur->b ? ", current" : ", next";
     out += '\n';

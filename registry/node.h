@@ -28,6 +28,7 @@ enum class Style : uint8_t {
     Plain,       // as it stands (times, language codes)
     Bytes,       // hex bytes "01 02 03"; JSON: "010203"
     Descriptor,  // an object with tag, name, length, raw and decoded
+    Absent,      // a null that the text form leaves out (a field this form of a record lacks)
 };
 
 struct Node {
@@ -62,6 +63,9 @@ public:
     Obj& text(std::string_view key, std::string utf8);
     Obj& plain(std::string_view key, std::string v);
     Obj& null(std::string_view key);
+    // A field this form of a record does not carry: null in JSON, left out
+    // of the text form.
+    Obj& absent(std::string_view key);
     Obj& bytes(std::string_view key, const uint8_t* p, size_t n);
     // A plain string, or null when v is empty.
     Obj& plain_or_null(std::string_view key, std::string v);

@@ -9,6 +9,7 @@
 #include <tabrix/all.h>
 
 #include "registry/describe.h"
+#include "registry/scte35.h"
 
 namespace tabrix::registry {
 
@@ -210,10 +211,33 @@ Node describe_pmt(const tabrix_pmt_t* pmt, uint16_t pid) {
     return n;
 }
 
-// Streams of type 0x86 carry splice information.
+// The registrations a descriptor list carries: CUEI (SCTE 35) and HDMV
+// (Blu-ray).
+void registrations(tabrix_descriptor_t* d, bool& cuei, bool& hdmv) {
+    for (; d; d = d->p_next) {
+        if (d->i_tag != 0x05) continue;
+        const tabrix_registration_dr_t* r = tabrix_DecodeRegistrationDr(d);
+        if (!r) continue;
+        cuei = cuei || r->i_format_identifier == TABRIX_SCTE35_CUEI;
+        hdmv = hdmv || r->i_format_identifier == 0x48444d56u;  // "HDMV"
+    }
+}
+
+// A stream of type 0x86 carries splice information, unless the program or
+// the stream is registered as Blu-ray (HDMV) and not as SCTE 35 (CUEI):
+// there 0x86 is DTS-HD audio. Every other stream is named as an elementary
+// stream, which no decoder of a fixed PID reads.
 void pmt_names(const tabrix_pmt_t* pmt, PidFound found, void* ctx) {
-    for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next)
-        if (es->i_type == 0x86) found(ctx, es->i_pid, 0xfc, 0);
+    bool program_cuei = false, program_hdmv = false;
+    registrations(pmt->p_first_descriptor, program_cuei, program_hdmv);
+    for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next) {
+        bool cuei = program_cuei, hdmv = program_hdmv;
+        registrations(es->p_first_descriptor, cuei, hdmv);
+        if (es->i_type == 0x86 && (cuei || !hdmv))
+            found(ctx, es->i_pid, 0xfc, 0);
+        else
+            found(ctx, es->i_pid, kElementaryStream, 0);
+    }
 }
 
 constexpr Typed<tabrix_pmt_t> kPmt{
@@ -431,36 +455,8 @@ constexpr Typed<tabrix_tot_t> kTot{
 
 // ------------------------------------------------------------ SCTE 35
 
-// Splice information section: the header fields and the type and length of
-// the splice command (the library keeps no command body), then the splice
-// descriptors.
-Node describe_sis(const tabrix_sis_t* sis, uint16_t pid) {
-    Node n = table_node(pid, "splice_information_table", sis->i_table_id, -1, -1, -1);
-    Obj o(n);
-    o.u("protocol_version", sis->i_protocol_version)
-        .flag("encrypted_packet", sis->b_encrypted_packet)
-        .u("encryption_algorithm", sis->i_encryption_algorithm)
-        .u("pts_adjustment", sis->i_pts_adjustment)
-        .u("cw_index", sis->i_cw_index)
-        .u("splice_command_length", sis->i_splice_command_length)
-        .note(sis->i_splice_command_length == 0xfff ? "not given" : "")
-        .hex("splice_command_type", sis->i_splice_command_type, 2)
-        .note(splice_command_name(sis->i_splice_command_type))
-        .u("descriptor_loop_length", sis->i_descriptors_length);
-    describe_descriptors(o, "descriptors", sis->p_first_descriptor, kSplice);
-    return n;
-}
-
-// A command length given, and descriptors that add up to the loop length
-// and fit in the one section.
-bool sis_generable(const tabrix_sis_t* sis) {
-    size_t n = 0;
-    for (const tabrix_descriptor_t* d = sis->p_first_descriptor; d; d = d->p_next) n += 2u + d->i_length;
-    return sis->i_splice_command_length != 0xfff && n == sis->i_descriptors_length &&
-           3 + 11 + sis->i_splice_command_length + 2 + n + 4 <= 1024;
-}
-
-constexpr Typed<tabrix_sis_t> kSis{
+// Splice information section: the cue decoded in full (registry/scte35.cpp).
+constexpr Typed<tabrix_scte35_t> kSis{
     .name = "splice info",
     .tables = "splice_information_table",
     .aliases = "splice,sit,scte35",
@@ -469,12 +465,11 @@ constexpr Typed<tabrix_sis_t> kSis{
     .short_key = true,
     .unversioned = true,
     .scanned = true,
-    .attach = &tabrix_sis_attach,
-    .detach = &tabrix_sis_detach,
-    .destroy = &tabrix_sis_delete,
-    .generate = &tabrix_sis_sections_generate,
-    .generable = &sis_generable,
-    .describe = &describe_sis,
+    .attach = &tabrix_scte35_attach,
+    .detach = &tabrix_scte35_detach,
+    .destroy = &tabrix_scte35_delete,
+    .generate = [](tabrix_t* h, tabrix_scte35_t* t) { return tabrix_scte35_sections_generate(h, t); },
+    .describe = [](const tabrix_scte35_t* t, uint16_t pid) { return describe_splice_info(t, pid); },
 };
 
 // ------------------------------------------------------------ ATSC PSIP

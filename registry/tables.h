@@ -35,7 +35,9 @@ enum class Attach : uint8_t {
 inline constexpr uint16_t kNoPid = 0xffff;
 
 // Called for every PID a delivered table names, with the table_id of the
-// tables found there (and their extension: the program_number of a PMT).
+// tables found there (and their extension: the program_number of a PMT), or
+// kElementaryStream for a PID that carries an elementary stream.
+inline constexpr uint8_t kElementaryStream = 0xff;
 using PidFound = void (*)(void* ctx, uint16_t pid, uint8_t table_id, uint16_t extension);
 
 struct Family {

@@ -1,7 +1,8 @@
-// The ATSC and SCTE descriptors, the logical channel number descriptor (a
-// private descriptor of DVB networks), and the names of the SCTE 35 splice
-// descriptors.
+// The ATSC and SCTE descriptors and the names of the SCTE 35 splice
+// descriptors (the logical channel number descriptor of DVB networks is in
+// dvb_private.cpp).
 #include "registry/describe.h"
+#include "registry/scte35.h"
 
 namespace tabrix::registry {
 namespace {
@@ -28,15 +29,6 @@ TABRIX_DESCRIPTOR(ac3_audio, 0x81, kMpeg | kAtsc, "AC-3_audio_stream", tabrix_De
     o.flag("language_flag", x->b_language_flag).flag("language_flag_2", x->b_language_flag_2);
     if (x->b_language_flag) o.plain("language", code3(x->i_language));
     if (x->b_language_flag_2) o.plain("language_2", code3(x->i_language_2));
-}
-
-TABRIX_DESCRIPTOR(lcn, 0x83, kDvb, "logical_channel_number", tabrix_DecodeLCNDr, tabrix_GenLCNDr, flat) {
-    Arr list = o.arr("entries");
-    for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i)
-        list.obj()
-            .u("service_id", x->entry[i].i_service_id)
-            .flag("visible_service", x->entry[i].b_visible_service_flag)
-            .u("logical_channel_number", x->entry[i].i_logical_channel_number);
 }
 
 TABRIX_DESCRIPTOR(caption_service, 0x86, kMpeg | kAtsc, "caption_service", tabrix_DecodeCaptionServiceDr,
@@ -89,12 +81,94 @@ TABRIX_DESCRIPTOR_NAME(0xaa, kAtsc, "redistribution_control");
 TABRIX_DESCRIPTOR_NAME(0xad, kAtsc, "ATSC_private_information");
 TABRIX_DESCRIPTOR_NAME(0xcc, kAtsc, "E-AC-3_audio");
 
-// The splice descriptors of SCTE 35 (their own tags, in splice information sections).
-TABRIX_DESCRIPTOR_NAME(0x00, kSplice, "avail");
-TABRIX_DESCRIPTOR_NAME(0x01, kSplice, "DTMF");
-TABRIX_DESCRIPTOR_NAME(0x02, kSplice, "segmentation");
-TABRIX_DESCRIPTOR_NAME(0x03, kSplice, "time");
-TABRIX_DESCRIPTOR_NAME(0x04, kSplice, "audio");
+// The splice descriptors of SCTE 35 (their own tags, in splice information
+// sections), decoded with their cue. Each description follows the
+// identifier; fields a descriptor does not carry are null.
+TABRIX_SPLICE_DESCRIPTOR(avail, 0x00, "avail") {
+    o.u("provider_avail_id", x->u.avail.i_provider_avail_id);
+}
+
+TABRIX_SPLICE_DESCRIPTOR(dtmf, 0x01, "DTMF") {
+    o.u("preroll", x->u.dtmf.i_preroll)
+        .note(fixed_point(x->u.dtmf.i_preroll, 1) + " s")
+        .u("dtmf_count", x->u.dtmf.i_dtmf_count)
+        .text("DTMF_char", x->u.dtmf.psz_dtmf_char);
+}
+
+TABRIX_SPLICE_DESCRIPTOR(segmentation, 0x02, "segmentation") {
+    const tabrix_scte35_segmentation_t& g = x->u.segmentation;
+    o.u("segmentation_event_id", g.i_segmentation_event_id)
+        .flag("segmentation_event_cancel_indicator", g.b_segmentation_event_cancel_indicator)
+        .flag("segmentation_event_id_compliance_indicator", g.b_segmentation_event_id_compliance_indicator);
+    const bool on = !g.b_segmentation_event_cancel_indicator;
+    const bool restricted = on && !g.b_delivery_not_restricted_flag;
+    const bool components = on && !g.b_program_segmentation_flag;
+    opt_flag(o, "program_segmentation_flag", on, g.b_program_segmentation_flag);
+    opt_flag(o, "segmentation_duration_flag", on, g.b_segmentation_duration_flag);
+    opt_flag(o, "delivery_not_restricted_flag", on, g.b_delivery_not_restricted_flag);
+    opt_flag(o, "web_delivery_allowed_flag", restricted, g.b_web_delivery_allowed_flag);
+    opt_flag(o, "no_regional_blackout_flag", restricted, g.b_no_regional_blackout_flag);
+    opt_flag(o, "archive_allowed_flag", restricted, g.b_archive_allowed_flag);
+    if (restricted)
+        o.u("device_restrictions", g.i_device_restrictions).note(scte35_device_restrictions_name(g.i_device_restrictions));
+    else
+        o.absent("device_restrictions");
+    if (components) {
+        o.u("component_count", g.i_component_count);
+        Arr list = o.arr("components");
+        for (unsigned i = 0; i < g.i_component_count && g.p_components; ++i) {
+            Obj c = list.obj();
+            c.u("component_tag", g.p_components[i].i_component_tag);
+            ticks_field(c, "pts_offset", g.p_components[i].i_pts_offset);
+        }
+    } else {
+        o.absent("component_count").absent("components");
+    }
+    if (on && g.b_segmentation_duration_flag)
+        ticks_field(o, "segmentation_duration", g.i_segmentation_duration);
+    else
+        o.absent("segmentation_duration");
+    if (on) {
+        upid_fields(o, g.segmentation_upid);
+        const char* type = tabrix_scte35_segmentation_type_name(g.i_segmentation_type_id);
+        o.hex("segmentation_type_id", g.i_segmentation_type_id, 2)
+            .note(type ? type : "reserved")
+            .u("segment_num", g.i_segment_num)
+            .u("segments_expected", g.i_segments_expected);
+        if (g.b_sub_segments)
+            o.u("sub_segment_num", g.i_sub_segment_num).u("sub_segments_expected", g.i_sub_segments_expected);
+        else
+            o.absent("sub_segment_num").absent("sub_segments_expected");
+    } else {
+        for (const char* k : {"segmentation_upid_type", "segmentation_upid_length", "segmentation_upid",
+                              "segmentation_upid_raw", "segmentation_upids", "segmentation_type_id", "segment_num",
+                              "segments_expected", "sub_segment_num", "sub_segments_expected"})
+            o.absent(k);
+    }
+}
+
+TABRIX_SPLICE_DESCRIPTOR(time, 0x03, "time") {
+    const auto& t = x->u.time;
+    o.u("TAI_seconds", t.i_tai_seconds)
+        .note(iso_utc(int64_t(t.i_tai_seconds) - int64_t(t.i_utc_offset)) + " UTC")
+        .u("TAI_ns", t.i_tai_ns)
+        .u("UTC_offset", t.i_utc_offset);
+}
+
+TABRIX_SPLICE_DESCRIPTOR(audio, 0x04, "audio") {
+    const auto& a = x->u.audio;
+    o.u("audio_count", a.i_audio_count);
+    Arr list = o.arr("components");
+    for (size_t i = 0; i < entries(a.i_audio_count, a.channels); ++i) {
+        const tabrix_scte35_audio_channel_t& c = a.channels[i];
+        list.obj()
+            .u("component_tag", c.i_component_tag)
+            .plain("ISO_code", code3(reinterpret_cast<const uint8_t*>(c.psz_iso_code)))
+            .u("Bit_Stream_Mode", c.i_bit_stream_mode)
+            .u("Num_Channels", c.i_num_channels)
+            .flag("Full_Srvc_Audio", c.b_full_srvc_audio);
+    }
+}
 
 }  // namespace
 

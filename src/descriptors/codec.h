@@ -23,9 +23,13 @@
 // whose records start zero-filled (every byte the payload does not set reads
 // 0) says so with `static constexpr bool zero_filled = true`; the others get
 // an uncleared block, and parse() sets every field the payload carries (the
-// tail of an array beyond its count stays unset). The skeleton does the tag
-// check, returns the cached decoded form, allocates the one flat block, and
-// attaches the duplicate.
+// tail of an array beyond its count stays unset). A codec of an extension
+// descriptor (tag 0x7f) names its extension tag as `extension`: it takes
+// only the descriptors whose payload starts with it, parse() and write()
+// see the bytes after it (the selector), length() counts them, and accept()
+// still sees the whole descriptor. The skeleton does the tag check, returns
+// the cached decoded form, allocates the one flat block, and attaches the
+// duplicate.
 #pragma once
 
 #include <tabrix/descriptor.h>
@@ -50,6 +54,8 @@ template <class C>
 concept has_also_tag = requires { { C::also_tag } -> std::convertible_to<uint8_t>; };
 template <class C>
 concept is_zero_filled = requires { requires C::zero_filled; };
+template <class C>
+concept has_extension = requires { { C::extension } -> std::convertible_to<uint8_t>; };
 
 // The bytes allocated right after a record by a codec with a tail hook.
 template <class R>
@@ -59,6 +65,9 @@ uint8_t* tail_of(R& record) {
 
 template <class C>
 bool takes_tag(const tabrix_descriptor_t* p_descriptor) {
+    if constexpr (has_extension<C>)
+        return tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag) && p_descriptor->i_length >= 1 &&
+               p_descriptor->p_data && p_descriptor->p_data[0] == C::extension;
     if (tabrix_CanDecodeAsDescriptor(p_descriptor, C::tag)) return true;
     if constexpr (has_also_tag<C>) return tabrix_CanDecodeAsDescriptor(p_descriptor, C::also_tag);
     return false;
@@ -85,6 +94,7 @@ typename C::record_t* parse_new(const tabrix_descriptor_t& d, const typename C::
     auto* record = static_cast<record_t*>(block);
     if (base) copy_bytes(record, base, sizeof(record_t));
     Reader r(d.p_data, d.i_length);
+    if constexpr (has_extension<C>) r.skip(1);
     if (!C::parse(r, *record)) {
         std::free(record);
         return nullptr;
@@ -116,11 +126,13 @@ void duplicate_from_payload(const typename C::record_t& x, tabrix_descriptor_t& 
 template <class C>
 tabrix_descriptor_t* generate(typename C::record_t* p_decoded, bool b_duplicate) {
     using record_t = typename C::record_t;
-    const size_t length = C::length(*p_decoded);
+    constexpr size_t head = has_extension<C> ? 1 : 0;  // the extension tag
+    const size_t length = head + C::length(*p_decoded);
     if (length > 255) return nullptr;
     tabrix_descriptor_t* d = tabrix_NewDescriptor(C::tag, uint8_t(length), nullptr);
     if (!d) return nullptr;
     Writer w(d->p_data, length);
+    if constexpr (has_extension<C>) w.u8(C::extension);
     C::write(w, *p_decoded);
     // A layout that wrote less than it announced leaves no byte undefined.
     if (w.size() < length) w.fill(0xff, length - w.size());

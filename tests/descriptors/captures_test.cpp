@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -51,14 +52,31 @@ std::string where(const Found& f) {
 
 bool takes(const Codec& c, uint8_t tag) { return std::find(c.tags.begin(), c.tags.end(), tag) != c.tags.end(); }
 
-// Private tags of DVB and ISDB streams that mean something else there (0x83
-// and 0x86 in a NIT, 0x8a in an ISDB SDT) happen to fit these layouts: every
-// descriptor of a tag a codec decodes is decoded, wherever it stands.
+// The registry's entry for a descriptor where it stands (its loop's
+// context, the specifier in force there, its extension tag).
+const reg::Descriptor* entry_for(const WalkedDescriptor& d) {
+    return reg::descriptor(d.tag, context_of(d.loop), d.specifier, d.bytes.data(), d.bytes.size());
+}
+
+// Whether a codec reads the descriptor: the one the registry gives where it
+// stands; where the registry gives none, every codec of a tag that one codec
+// alone takes (private tags of DVB and ISDB streams that mean something
+// else there, 0x86 in a NIT or 0x8a in an ISDB SDT, happen to fit these
+// layouts, and are read wherever they stand).
+bool reads(const Codec& c, const Found& f) {
+    if (const reg::Descriptor* e = entry_for(f.d)) return e->decode == c.facts->decode;
+    // (the codecs of a specifier or an extension tag are read only where the registry says)
+    if (!takes(c, f.d.tag) || c.facts->specifier || c.facts->extension != reg::kNoExtension) return false;
+    for (const Codec& other : codecs())
+        if (other.facts->decode != c.facts->decode && takes(other, f.d.tag)) return false;
+    return true;
+}
+
 TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
     std::map<const Codec*, size_t> decoded;
     for (const Found& f : all_found()) {
         for (const Codec& c : codecs()) {
-            if (!takes(c, f.d.tag)) continue;
+            if (!reads(c, f)) continue;
             SCOPED_TRACE(where(f));
             ExactDescriptor d(f.d.tag, f.d.bytes);
             void* x = c.decode(d);
@@ -98,13 +116,18 @@ TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
         for (const Json& t : facts["tables"])
             if (is_walked_table(uint8_t(t.value("table_id", 0)))) walk(t);
     }
+    // (a tag of several codecs, by extension tag or specifier: one of them)
     size_t with_codec = 0;
     for (int tag : in_facts) {
+        size_t codecs_of_tag = 0, of_tag = 0;
         for (const Codec& c : codecs()) {
-            if (!takes(c, uint8_t(tag))) continue;
-            ++with_codec;
-            EXPECT_GT(decoded[&c], 0u) << "tag " << tag << " " << c.name;
+            if (!takes(c, uint8_t(tag)) || c.facts->specifier) continue;  // (those of a specifier: their counts)
+            ++codecs_of_tag;
+            of_tag += decoded[&c];
         }
+        if (!codecs_of_tag) continue;
+        ++with_codec;
+        EXPECT_GT(of_tag, 0u) << "tag " << tag;
     }
     EXPECT_GE(with_codec, 20u);
 }
@@ -245,7 +268,8 @@ TEST(DescriptorCaptures, MpegValues) {
 TEST(DescriptorCaptures, FromTheAtscTableDecoders) {
     std::map<uint8_t, const Codec*> by_tag;
     for (const Codec& c : codecs())
-        for (uint8_t tag : c.tags) by_tag[tag] = &c;
+        if (!c.facts->specifier && c.facts->extension == reg::kNoExtension)
+            for (uint8_t tag : c.tags) by_tag[tag] = &c;
     size_t items = 0;
     for (const std::string& name : stream_names()) {
         std::set<int> pids;
@@ -406,6 +430,134 @@ TEST(DescriptorCaptures, PdcLabelsAreCalendarTimes) {
         ++labels;
     }
     EXPECT_GT(labels, 100u);
+}
+
+}  // namespace
+}  // namespace tabrix::test
+
+namespace tabrix::test {
+namespace {
+
+// A number as the reference writes it: decimal with thousands commas,
+// 0x-hex, or true/false.
+uint64_t reference_number(std::string v) {
+    if (v == "true") return 1;
+    if (v == "false") return 0;
+    v.erase(std::remove(v.begin(), v.end(), ','), v.end());
+    return std::stoull(v, nullptr, v.rfind("0x", 0) == 0 ? 16 : 10);
+}
+
+using Tuples = std::multiset<std::vector<uint64_t>>;
+
+// The attributes `names` of every element `item` inside each element
+// `outer` of a capture's reference (the element itself when item is empty).
+Tuples reference_tuples(const std::string& capture, const std::string& outer, const std::string& item,
+                        const std::vector<std::string>& names) {
+    const Bytes file = read_file(stream_path(capture + ".reference.xml"));
+    const std::string xml(file.begin(), file.end());
+    Tuples out;
+    auto attributes = [&](const std::string& element) {
+        std::vector<uint64_t> t;
+        for (const std::string& n : names) {
+            const std::regex a(" " + n + "=\"([^\"]*)\"");
+            std::smatch m;
+            if (!std::regex_search(element, m, a)) return;
+            t.push_back(reference_number(m[1]));
+        }
+        out.insert(t);
+    };
+    for (size_t at = 0; (at = xml.find("<" + outer, at)) != std::string::npos; ++at) {
+        const size_t head_end = xml.find('>', at);
+        if (item.empty()) {
+            attributes(xml.substr(at, head_end - at));
+            continue;
+        }
+        const size_t end = xml.find("</" + outer + ">", at);
+        const std::string body = xml.substr(head_end, end - head_end);
+        for (size_t i = 0; (i = body.find("<" + item + " ", i)) != std::string::npos; ++i)
+            attributes(body.substr(i, body.find('>', i) - i));
+    }
+    return out;
+}
+
+// Per descriptor kind: where the reference has it, and the same fields as
+// our decoding gives them, entry by entry.
+struct ReferenceRow {
+    const char* capture;
+    const char* outer;
+    const char* item;
+    std::vector<std::string> names;
+    const reg::Descriptor& entry;
+    std::function<void(tabrix_descriptor_t*, Tuples&)> ours;
+};
+
+template <auto Decode, class F>
+std::function<void(tabrix_descriptor_t*, Tuples&)> each(F f) {
+    return [f](tabrix_descriptor_t* d, Tuples& out) {
+        auto* x = Decode(d);
+        ASSERT_NE(x, nullptr);
+        f(*x, out);
+    };
+}
+
+TEST(DescriptorCaptures, FieldsAgreeWithTheReference) {
+    const std::vector<ReferenceRow> rows = {
+        {"dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "service",
+         {"service_id", "service_type", "channel_id", "logical_channel_number", "sky_id"},
+         reg::entry_of<tabrix_DecodeSkyLCNDr>(), each<tabrix_DecodeSkyLCNDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
+                 const auto& e = x.entry[i];
+                 out.insert({e.i_service_id, e.i_service_type, e.i_channel_id, e.i_logical_channel_number, e.i_sky_id});
+             }
+         })},
+        {"dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "", {"region_id"},
+         reg::entry_of<tabrix_DecodeSkyLCNDr>(),
+         each<tabrix_DecodeSkyLCNDr>([](const auto& x, Tuples& out) { out.insert({x.i_region_id}); })},
+        {"dvb-si-set", "eutelsat_channel_number_descriptor", "service",
+         {"original_network_id", "transport_stream_id", "service_id", "eutelsat_channel_number"},
+         reg::entry_of<tabrix_DecodeEutelsatChannelNumberDr>(),
+         each<tabrix_DecodeEutelsatChannelNumberDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
+                 const auto& e = x.entry[i];
+                 out.insert({e.i_original_network_id, e.i_transport_stream_id, e.i_service_id, e.i_eutelsat_channel_number});
+             }
+         })},
+        {"dvb-si-set", "eacem_HD_simulcast_logical_channel_descriptor", "service",
+         {"service_id", "logical_channel_number", "visible_service"}, reg::entry_of<tabrix_DecodeHDSimulcastLCNDr>(),
+         each<tabrix_DecodeHDSimulcastLCNDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_entries; ++i)
+                 out.insert({x.entry[i].i_service_id, x.entry[i].i_logical_channel_number,
+                             uint64_t(x.entry[i].b_visible_service_flag)});
+         })},
+        {"dvb-si-set", "T2MI_descriptor", "", {"t2mi_stream_id", "num_t2mi_streams_minus_one", "pcr_iscr_common_clock_flag"},
+         reg::entry_of<tabrix_DecodeT2MIDr>(), each<tabrix_DecodeT2MIDr>([](const auto& x, Tuples& out) {
+             out.insert({x.i_t2mi_stream_id, x.i_num_t2mi_streams_minus_one, uint64_t(x.b_pcr_iscr_common_clock_flag)});
+         })},
+        {"dvb-si-set", "supplementary_audio_descriptor", "", {"mix_type", "editorial_classification"},
+         reg::entry_of<tabrix_DecodeSupplementaryAudioDr>(), each<tabrix_DecodeSupplementaryAudioDr>([](const auto& x, Tuples& out) {
+             out.insert({x.i_mix_type, x.i_editorial_classification});
+         })},
+        {"dvb-si-set", "message_descriptor", "", {"message_id"}, reg::entry_of<tabrix_DecodeMessageDr>(),
+         each<tabrix_DecodeMessageDr>([](const auto& x, Tuples& out) { out.insert({x.i_message_id}); })},
+    };
+    for (const ReferenceRow& row : rows) {
+        SCOPED_TRACE(std::string(row.capture) + " " + row.outer + " " + row.item);
+        const Tuples theirs = reference_tuples(row.capture, row.outer, row.item, row.names);
+        Tuples ours;
+        size_t descriptors = 0;
+        for (const Found& f : all_found()) {
+            if (f.item != row.capture || entry_for(f.d) != &row.entry) continue;
+            ExactDescriptor d(f.d.tag, f.d.bytes);
+            row.ours(d, ours);
+            ++descriptors;
+        }
+        EXPECT_GT(descriptors, 0u);
+        EXPECT_FALSE(theirs.empty());
+        // The walker sees each table once per version where the reference
+        // may repeat it: the same entries, whatever their number.
+        EXPECT_EQ(std::set<std::vector<uint64_t>>(ours.begin(), ours.end()),
+                  std::set<std::vector<uint64_t>>(theirs.begin(), theirs.end()));
+    }
 }
 
 }  // namespace

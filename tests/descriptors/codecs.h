@@ -320,6 +320,8 @@ std::ostream& operator<<(std::ostream& o, const Codec* c);
 std::vector<Codec> mpeg_codecs();
 std::vector<Codec> dvb_codecs();
 std::vector<Codec> user_private_codecs();
+std::vector<Codec> dvb_extension_codecs();
+std::vector<Codec> dvb_private_codecs();
 const std::vector<Codec>& codecs();
 // The codecs as test parameters, and their names.
 std::vector<const Codec*> all_codecs();

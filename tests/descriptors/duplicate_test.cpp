@@ -12,6 +12,11 @@
 namespace tabrix::test {
 namespace {
 
+// The payload bytes that choose the codec of a cached record: an extension
+// descriptor's extension tag (a decoder of another extension tag must not
+// take the record for its own).
+size_t extension_key(const Codec& c) { return c.facts->extension != reg::kNoExtension ? 1 : 0; }
+
 // The copy of the record x made (make, at count n); overfull: x holds more
 // entries than the payload carries, so the copy differs from it and reads
 // as the payload.
@@ -36,11 +41,13 @@ void duplicate(const Codec& c, const RecordRow& row, unsigned n, Rand& r, bool o
         }
     }
 
-    // The decoder returns the copy and does not read the payload.
+    // The decoder returns the copy and does not read the payload (but for
+    // an extension descriptor's extension tag, which says whose record it is).
     const Bytes wire = payload(d.get());
-    std::memset(d->p_data, 0xff, d->i_length);
+    const size_t key = extension_key(c);
+    std::memset(d->p_data + key, 0xff, d->i_length - key);
     EXPECT_EQ(c.decode(d.get()), copy);
-    std::memset(d->p_data, 0x00, d->i_length);
+    std::memset(d->p_data + key, 0x00, d->i_length - key);
     EXPECT_EQ(c.decode(d.get()), copy);
 
     // The caller's record and texts change and go; the copy still reads as
@@ -89,7 +96,7 @@ TEST_P(DecodedFormOf, SecondDecodeReturnsTheCachedRecord) {
             EXPECT_EQ(d->p_decoded, first);
             Bytes before;
             if (c.generates()) before = payload(c.generate(first, false).get());
-            for (uint8_t i = 0; i < d->i_length; ++i) d->p_data[i] = uint8_t(~d->p_data[i]);
+            for (size_t i = extension_key(c); i < d->i_length; ++i) d->p_data[i] = uint8_t(~d->p_data[i]);
             EXPECT_EQ(c.decode(d), first);
             if (c.generates()) {
                 EXPECT_EQ(payload(c.generate(first, false).get()), before);

@@ -6,10 +6,13 @@
 #include <tabrix/all.h>
 
 #include <cstring>
+#include <array>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "registry/describe.h"
 #include "registry/descriptors.h"
 #include "descriptors/codecs.h"
 
@@ -20,21 +23,36 @@ using registry::Descriptor;
 using registry::Shape;
 
 std::string label(const Descriptor& d) {
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "tag 0x%02x (%s, contexts %u)", d.tag, d.name, d.contexts);
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "tag 0x%02x (%s, contexts %u, extension %d, specifier 0x%08x)", d.tag, d.name,
+                  d.contexts, d.extension, d.specifier);
     return buf;
 }
 
+// A payload that starts with the entry's extension tag, if it has one.
+Bytes keyed(const Descriptor& d, Bytes p) {
+    if (d.extension != registry::kNoExtension) p.insert(p.begin(), uint8_t(d.extension));
+    return p;
+}
+
 TEST(DescriptorRegistry, OneEntryPerTagAndContext) {
-    std::set<std::pair<unsigned, unsigned>> claimed;
+    std::set<std::tuple<unsigned, unsigned, int, uint32_t>> claimed;
     for (const Descriptor& d : registry::descriptors()) {
         EXPECT_NE(d.contexts, 0) << label(d);
         EXPECT_NE(std::string(d.name), "") << label(d);
         for (unsigned bit = 1; bit <= registry::kSplice; bit <<= 1)
             if (d.contexts & bit) {
-                EXPECT_TRUE(claimed.insert({d.tag, bit}).second) << label(d) << " claimed twice";
+                EXPECT_TRUE(claimed.insert({d.tag, bit, d.extension, d.specifier}).second) << label(d) << " claimed twice";
             }
-        EXPECT_EQ(registry::descriptor(d.tag, uint8_t(d.contexts & -d.contexts)), &d) << label(d);
+        // Extension tags key the extension descriptor only, specifiers the private range only.
+        EXPECT_TRUE(d.extension == registry::kNoExtension || d.tag == registry::kDvbExtensionTag) << label(d);
+        EXPECT_TRUE(d.specifier == 0 || d.tag >= 0x80) << label(d);
+        const Bytes key = keyed(d, {});
+        EXPECT_EQ(registry::descriptor(d.tag, uint8_t(d.contexts & -d.contexts), d.specifier, key.data(), key.size()), &d)
+            << label(d);
+        if (d.extension == registry::kNoExtension && d.specifier == 0) {
+            EXPECT_EQ(registry::descriptor(d.tag, uint8_t(d.contexts & -d.contexts)), &d) << label(d);
+        }
         // A codec comes whole: decoder, record and description.
         EXPECT_EQ(d.decode != nullptr, d.describe != nullptr) << label(d);
         EXPECT_EQ(d.decode != nullptr, d.shape != Shape::none) << label(d);
@@ -44,6 +62,58 @@ TEST(DescriptorRegistry, OneEntryPerTagAndContext) {
         }
     }
     EXPECT_EQ(registry::descriptor(0x48, registry::kSplice), nullptr);
+}
+
+// The entry of a loop's descriptor: by extension tag (an unknown one gets
+// the tag's own entry), by the specifier in force for a private tag (none
+// under a specifier that no entry names; ignored below 0x80).
+TEST(DescriptorRegistry, LookupBySpecifierAndExtension) {
+    using registry::descriptor;
+    using registry::kDvb;
+    const uint8_t t2[] = {0x04, 1, 2, 3}, unknown[] = {0xfe, 1};
+    EXPECT_EQ(descriptor(0x7f, kDvb, 0, t2, 4), &registry::entry_of<tabrix_DecodeT2DeliverySystemDr>());
+    EXPECT_EQ(descriptor(0x7f, kDvb, 0x28, t2, 4), &registry::entry_of<tabrix_DecodeT2DeliverySystemDr>());
+    EXPECT_EQ(descriptor(0x7f, kDvb, 0, unknown, 2), descriptor(0x7f, kDvb));
+    EXPECT_EQ(descriptor(0x7f, kDvb, 0, nullptr, 0), descriptor(0x7f, kDvb));
+    EXPECT_EQ(descriptor(0x7f, kDvb)->decode, nullptr);
+    EXPECT_EQ(descriptor(0x83, kDvb, 0, nullptr, 0), &registry::entry_of<tabrix_DecodeLCNDr>());
+    EXPECT_EQ(descriptor(0x83, kDvb, 0x28, nullptr, 0)->decode, registry::entry_of<tabrix_DecodeLCNDr>().decode);
+    EXPECT_EQ(descriptor(0x83, kDvb, 0x29, nullptr, 0), &registry::entry_of<tabrix_DecodeNorDigLCNv1Dr>());
+    EXPECT_EQ(descriptor(0x83, kDvb, 0x55f, nullptr, 0), &registry::entry_of<tabrix_DecodeEutelsatChannelNumberDr>());
+    EXPECT_EQ(descriptor(0xb1, kDvb, 0x02, nullptr, 0), &registry::entry_of<tabrix_DecodeSkyLCNDr>());
+    EXPECT_EQ(descriptor(0xb1, kDvb, 0, nullptr, 0), nullptr);
+    EXPECT_EQ(descriptor(0x83, kDvb, 0x12345678, nullptr, 0), nullptr);
+    EXPECT_EQ(descriptor(0x48, kDvb, 0x12345678, nullptr, 0), &registry::entry_of<tabrix_DecodeServiceDr>());
+
+    // The specifier in force: set by a whole private_data_specifier descriptor only.
+    const uint8_t pds[] = {0x00, 0x00, 0x00, 0x29};
+    EXPECT_EQ(registry::specifier_after(0x28, 0x5f, pds, 4), 0x29u);
+    EXPECT_EQ(registry::specifier_after(0x28, 0x5f, pds, 3), 0x28u);
+    EXPECT_EQ(registry::specifier_after(0x28, 0x83, pds, 4), 0x28u);
+    EXPECT_EQ(registry::specifier_after(0x28, 0x5f, nullptr, 0), 0x28u);
+}
+
+// The dumper's walk of a loop: a private tag is read as the specifier in
+// force before it says, and named as its entry is.
+TEST(DescriptorRegistry, LoopWalkFollowsTheSpecifier) {
+    auto* list = tabrix_NewDescriptor(0x83, 4, std::array<uint8_t, 4>{0x00, 0x01, 0xfc, 0x15}.data());
+    const uint8_t eacem[] = {0, 0, 0, 0x28}, nordig[] = {0, 0, 0, 0x29}, other[] = {0x12, 0x34, 0x56, 0x78};
+    const uint8_t lcn[] = {0x00, 0x01, 0xe0, 0x15};
+    for (const uint8_t* pds : {eacem, nordig, other}) {
+        list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0x5f, 4, pds));
+        list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0x83, 4, lcn));
+    }
+    registry::Node root;
+    registry::Obj o(root);
+    registry::describe_descriptors(o, "descriptors", list, registry::kDvb);
+    std::string json;
+    registry::write_json(root, json);
+    tabrix_DeleteDescriptors(list);
+    // No specifier, EACEM: the 10-bit number 21; NorDig: the 14-bit one; another: bytes.
+    EXPECT_NE(json.find(R"("name":"logical_channel_number","length":4,"raw":"0001fc15","decoded":{"entries":[{"service_id":1,"visible_service":true,"logical_channel_number":21}]})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("name":"logical_channel_number","length":4,"raw":"0001e015","decoded":{"entries":[{"service_id":1,"visible_service":true,"logical_channel_number":21}]})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("name":"NorDig_logical_channel_v1","length":4,"raw":"0001e015","decoded":{"entries":[{"service_id":1,"visible_service":true,"logical_channel_number":8213}]})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("name":"user_private","length":4,"raw":"0001e015","decoded":null)"), std::string::npos) << json;
 }
 
 TEST(DescriptorRegistry, EntryOfFindsTheCodecUnderTheTagItGenerates) {
@@ -78,11 +148,11 @@ TEST(DescriptorRegistry, EveryCodecTakesTheTagOfItsEntries) {
             if (e.decode == d.decode) tags.insert(e.tag);
         bool decoded = false;
         for (const Bytes& p : probes()) {
-            ExactDescriptor right(d.tag, p);
+            ExactDescriptor right(d.tag, keyed(d, p));
             decoded = decoded || d.decode(right) != nullptr;
             for (unsigned other : {d.tag ^ 0x01u, d.tag ^ 0x10u, d.tag ^ 0x80u}) {
                 if (tags.count(other)) continue;
-                ExactDescriptor wrong(uint8_t(other), p);
+                ExactDescriptor wrong(uint8_t(other), keyed(d, p));
                 EXPECT_EQ(d.decode(wrong), nullptr) << label(d) << " decodes tag " << other;
             }
         }
@@ -98,7 +168,7 @@ TEST(DescriptorRegistry, ShapesHoldOnWhatTheCodecsGenerate) {
         if (!d.generate) continue;
         size_t checked = 0;
         for (const Bytes& p : probes()) {
-            ExactDescriptor raw(d.tag, p);
+            ExactDescriptor raw(d.tag, keyed(d, p));
             void* x = d.decode(raw);
             if (!x) continue;
             Generated g(d.generate(x, true));

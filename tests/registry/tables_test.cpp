@@ -107,7 +107,16 @@ TEST(FamilyRegistry, TablesNameThePidsOfOtherTables) {
     tabrix_pmt_t* pmt = tabrix_pmt_new(7, 0, true, 0x101);
     tabrix_pmt_es_add(pmt, 0x1b, 0x0101);
     tabrix_pmt_es_add(pmt, 0x86, 0x0102);
-    EXPECT_EQ(names_of(*registry::family("PMT"), pmt), (Named{{0x0102, 0xfc, 0}}));
+    EXPECT_EQ(names_of(*registry::family("PMT"), pmt),
+              (Named{{0x0101, registry::kElementaryStream, 0}, {0x0102, 0xfc, 0}}));
+    // Registered as Blu-ray, 0x86 is DTS-HD audio; registered as SCTE 35 too, splice information.
+    const uint8_t hdmv[] = {'H', 'D', 'M', 'V'}, cuei[] = {'C', 'U', 'E', 'I'};
+    tabrix_pmt_descriptor_add(pmt, 0x05, 4, hdmv);
+    EXPECT_EQ(names_of(*registry::family("PMT"), pmt),
+              (Named{{0x0101, registry::kElementaryStream, 0}, {0x0102, registry::kElementaryStream, 0}}));
+    tabrix_pmt_es_descriptor_add(pmt->p_first_es->p_next, 0x05, 4, cuei);
+    EXPECT_EQ(names_of(*registry::family("PMT"), pmt),
+              (Named{{0x0101, registry::kElementaryStream, 0}, {0x0102, 0xfc, 0}}));
     tabrix_pmt_delete(pmt);
 
     std::set<std::string> naming;

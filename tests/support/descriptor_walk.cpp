@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "registry/descriptors.h"
 #include "util/crc32.h"
 #include "util/reader.h"
 
@@ -29,6 +30,21 @@ const char* loop_name(Loop loop) {
     return "?";
 }
 
+uint8_t context_of(Loop loop) {
+    switch (loop) {
+        case Loop::pmt_program:
+        case Loop::pmt_es:
+        case Loop::cat: return registry::kMpeg;
+        case Loop::nit_network:
+        case Loop::bat_bouquet:
+        case Loop::ts:
+        case Loop::sdt_service:
+        case Loop::eit_event:
+        case Loop::tot: return registry::kDvb;
+        default: return registry::kAtsc;
+    }
+}
+
 bool is_atsc_table(uint8_t id) { return id == 0xc7 || id == 0xc8 || id == 0xc9 || id == 0xcb || id == 0xcd; }
 
 namespace {
@@ -53,12 +69,14 @@ public:
     // Tag, length and body while two bytes remain; a descriptor that passes
     // the end of the loop ends it.
     void loop(Reader r, Loop where) {
+        uint32_t specifier = 0;
         while (r.remaining() >= 2) {
             const uint8_t tag = r.u8();
             const uint8_t len = r.u8();
             if (!r.has(len)) return;
             const uint8_t* body = r.bytes(len);
-            out_.push_back({table_id_, tag, Bytes(body, body + len), where, index_});
+            out_.push_back({table_id_, tag, Bytes(body, body + len), where, index_, specifier});
+            specifier = registry::specifier_after(specifier, tag, body, len);
         }
     }
     // A loop behind a 12-bit length (the low 12 bits of the next 2 bytes),

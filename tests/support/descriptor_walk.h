@@ -51,7 +51,12 @@ struct WalkedDescriptor {
     Bytes bytes;     // the body, descriptor_length bytes
     Loop loop;
     size_t section;  // index of its section in the list walked
+    // The private_data_specifier in force where it stands (0: none), as the
+    // registry follows it through a loop.
+    uint32_t specifier;
 };
+// The descriptor context (registry DescCtx bit) of a loop.
+uint8_t context_of(Loop loop);
 
 // The descriptors of one whole section (header and CRC_32 included). A
 // section of another table, with the wrong syntax indicator or a bad CRC_32

@@ -151,19 +151,23 @@ bool covers(const json& ours, const json& fact, const std::string& path, std::st
 }
 
 // The facts of a table without the keys that describe its sections, and
-// without the fields the library does not keep (the splice command body and
-// tier, the protocol_version of an STT).
+// without the fields the dumper does not show (the protocol_version of an
+// STT) or shows under other names (the splice command: its type is in
+// splice_command, its fields are compared in dump_scte35_test.cpp).
 json content_of(const json& fact) {
     static const std::set<std::string> skip = {
         "table", "table_id", "table_id_extension", "version", "current_next", "sections", "section_numbers",
         "last_section_number", "segment_last_section_numbers", "complete", "complete_by_segments",
         "bad_crc_sections", "pid", "source_pid", "short_section"};
     static const std::set<std::pair<std::string, std::string>> not_kept = {
-        {"splice_information_table", "tier"}, {"splice_information_table", "command"}, {"STT", "protocol_version"}};
+        {"splice_information_table", "command"}, {"splice_information_table", "splice_command_type"},
+        {"STT", "protocol_version"}};
     json out = json::object();
     for (auto it = fact.begin(); it != fact.end(); ++it)
         if (!skip.count(it.key()) && !not_kept.count({fact["table"].get<std::string>(), it.key()}))
             out[it.key()] = it.value();
+    if (fact["table"] == "splice_information_table")
+        out["splice_command"] = {{"splice_command_type", fact["splice_command_type"]}};
     return out;
 }
 

@@ -24,7 +24,7 @@ std::vector<Row> printed(const std::string& path) {
     std::vector<Row> rows;
     for (const auto& j : r.json())
         if (j.value("table", "") == "splice_information_table")
-            rows.push_back({j["splice_command_type"].get<long long>(), j["splice_command_length"].get<long long>(),
+            rows.push_back({j["splice_command"]["splice_command_type"].get<long long>(), j["splice_command_length"].get<long long>(),
                             j["pts_adjustment"].get<long long>()});
     return rows;
 }

@@ -108,6 +108,22 @@ void Dumper::want_family(uint16_t pid, const Family& f) {
     if (p.seen) ensure(pid);
 }
 
+void Dumper::claim(uint16_t pid, const Family* only) {
+    if (pid >= kPidCount || pid == 0) return;  // PID 0 is the PAT's whatever a PMT says
+    Pid& p = pids_[pid];
+    if (p.claimed) return;
+    p.claimed = true;
+    FamMask fixed = 0;
+    for (const Family& f : families())
+        if (f.pid == pid && &f != only) fixed |= fam_bit(f);
+    p.direct &= ~fixed;
+    p.allowed &= ~fixed;
+    if (p.demux) p.demux->allowed &= ~fixed;
+    // Their decoders go once the packet being pushed is done.
+    for (auto& s : p.slots)
+        if (s->kind == Slot::Kind::direct && (fixed & fam_bit(*s->fam))) s->dropped = dropped_ = true;
+}
+
 void Dumper::want_program(uint16_t pid, uint16_t program) {
     if (!programs_family_ || pid >= kPidCount) return;
     Pid& p = pids_[pid];
@@ -203,8 +219,9 @@ void Dumper::packet(const uint8_t* pkt) {
     // was attached, so it comes before any that decoder completes in this
     // packet (sections packed back to back keep their order).
     if (opts_.scan) sniff(pid, pkt);
-    for (size_t i = 0; i < n; ++i) tabrix_packet_push(p.slots[i]->h, pkt);
-    if (!invalidate_.empty() || !over_cap_.empty()) after_push();
+    for (size_t i = 0; i < n; ++i)
+        if (!p.slots[i]->dropped) tabrix_packet_push(p.slots[i]->h, pkt);
+    if (!invalidate_.empty() || !over_cap_.empty() || dropped_) after_push();
     if (packets_ % kCheckEvery == 0) check_memory();
 }
 
@@ -301,11 +318,13 @@ void Dumper::sniffed(Slot& slot, tabrix_psi_section_t* sec) {
         return;
     }
     if (!target) {
-        // Nobody decodes it here yet: attach.
+        // Nobody decodes it here yet: attach. Splice information found on a
+        // PID tells what the PID carries.
         if (f->attach_by == Attach::programs)
             want_program(pid, sec->i_extension);
         else
             want_family(pid, *f);
+        if (!f->direct() && f->pid == kNoPid) claim(pid, f);
         target = decoder_for(p, *f, sec->i_extension);
     }
     // A decoder that was there before the section began has it itself (the
@@ -378,8 +397,10 @@ void Dumper::forget_version(Slot& slot, const TableKey& key) {
 }
 
 void Dumper::after_push() {
-    for (auto& [slot, key] : invalidate_) forget_version(*slot, key);
+    for (auto& [slot, key] : invalidate_)
+        if (!slot->dropped) forget_version(*slot, key);
     invalidate_.clear();
+    if (dropped_) release_dropped();
     if (over_cap_.empty()) return;
     for (Slot* s : over_cap_) {
         if (s->subtables.size() <= kMaxSubtables) continue;
@@ -397,6 +418,23 @@ void Dumper::after_push() {
     }
     over_cap_.clear();
     if (subtables_ > kMaxAllSubtables) evict_oldest(subtables_ - kMaxAllSubtables * 7 / 8);
+}
+
+void Dumper::release_dropped() {
+    dropped_ = false;
+    for (auto& p : pids_) {
+        bool any = false;
+        for (auto& s : p.slots) any = any || s->dropped;
+        if (!any) continue;
+        for (auto& s : p.slots)
+            if (s->dropped) {
+                if (p.counter == s->h) p.counter = nullptr;
+                release(*s);
+            }
+        std::erase_if(p.slots, [](const std::unique_ptr<Slot>& s) { return s->dropped; });
+        if (!p.counter && !p.slots.empty()) p.counter = p.slots.front()->h;
+        if (!p.counter && p.sniffer) p.counter = p.sniffer->h;
+    }
 }
 
 void Dumper::check_memory() {
@@ -444,8 +482,13 @@ void Dumper::on_table(Receiver& r, const Family& f, void* table) {
 
 void Dumper::on_named(void* dumper, uint16_t pid, uint8_t table_id, uint16_t extension) {
     auto& d = *static_cast<Dumper*>(dumper);
+    if (table_id == kElementaryStream) {
+        d.claim(pid, nullptr);
+        return;
+    }
     const Family* f = family_for(table_id);
     if (!f) return;
+    if (f->scanned && !f->direct() && f->pid == kNoPid) d.claim(pid, f);
     if (f->attach_by == Attach::programs)
         d.want_program(pid, extension);
     else

@@ -76,6 +76,7 @@ struct Slot : Receiver {
     uint16_t program = 0;           // direct PMT: the program
     FamMask allowed = 0;            // demux: families it may attach
     uint64_t born = 0;              // packets seen before it existed (it misses packet `born`)
+    bool dropped = false;           // released once the packet being pushed is done
     std::unordered_map<uint32_t, uint64_t> subtables;  // demux: key -> last use
 };
 
@@ -108,6 +109,10 @@ public:
 
     void want_program(uint16_t pid, uint16_t program);
     void want_family(uint16_t pid, const Family& f);
+    // The PID carries what a stream type or the scan says (the family `only`,
+    // or an elementary stream when null): the families that look at it
+    // because it is their fixed PID no longer do.
+    void claim(uint16_t pid, const Family* only);
 
     // Counters, for tests and the summary.
     uint64_t tables_printed() const { return printed_count_; }
@@ -116,6 +121,7 @@ private:
     struct Pid {
         uint64_t packets = 0, discontinuities = 0, duplicates = 0, crc_errors = 0;
         FamMask direct = 0;             // direct families wanted (PAT, CAT, RST)
+        bool claimed = false;           // a stream type or the scan said what it carries
         FamMask allowed = 0;            // subtable families wanted
         std::vector<uint16_t> programs; // PMT programs wanted
         std::vector<std::unique_ptr<Slot>> slots;
@@ -160,6 +166,7 @@ private:
     void evict(Slot& s, uint32_t key);
     void evict_oldest(size_t count);
     void check_memory();
+    void release_dropped();
     void emit(const Node& table, const std::string& json);
     void print_summary(const InputStats& in);
 
@@ -178,6 +185,7 @@ private:
     uint64_t evicted_ = 0;
     std::vector<std::pair<Slot*, TableKey>> invalidate_;
     std::vector<Slot*> over_cap_;
+    bool dropped_ = false;  // a slot waits to be released
     std::unordered_set<uint64_t> printed_;
     std::deque<uint64_t> printed_order_;
     uint64_t printed_count_ = 0;

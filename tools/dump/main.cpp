@@ -11,6 +11,8 @@
 #include "input.h"
 #include "progress.h"
 #include "registry/names.h"
+#include "registry/node.h"
+#include "registry/scte35.h"
 #include "registry/tables.h"
 #include "registry/textconv.h"
 
@@ -49,6 +51,43 @@ bool parse_number(const std::string& s, unsigned max, unsigned& out) {
     return true;
 }
 
+// The library's messages about the cue being read, on standard error.
+void cue_message(tabrix_t* h, tabrix_msg_level_t, const char* text) {
+    std::fprintf(stderr, "tabrix-dump: cue %s: %s\n", static_cast<const char*>(h->p_sys), text);
+}
+
+// Each cue (base64 or hex) as the splice information table it holds, in
+// the form of the tables of a stream. Non-zero when one is no valid cue.
+int dump_cues(const std::vector<std::string>& cues, bool json) {
+    int status = 0;
+    bool first = true;
+    for (const std::string& cue : cues) {
+        tabrix_t* h = tabrix_new(&cue_message, TABRIX_MSG_ERROR);
+        if (!h) return kExitInput;
+        h->p_sys = const_cast<char*>(cue.c_str());
+        tabrix_scte35_t* x = tabrix_scte35_decode_cue(h, cue.c_str());
+        if (!x) {
+            std::fprintf(stderr, "tabrix-dump: cue %s: not a valid cue\n", cue.c_str());
+            status = kExitInput;
+        } else {
+            const tabrix::registry::Node n = tabrix::registry::describe_splice_info(x, -1);
+            std::string out;
+            if (json) {
+                tabrix::registry::write_json(n, out);
+                out += '\n';
+            } else {
+                if (!first) out += '\n';
+                tabrix::registry::write_text_table(n, out);
+            }
+            first = false;
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            tabrix_scte35_delete(x);
+        }
+        tabrix_delete(h);
+    }
+    return status;
+}
+
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "tabrix-dump: %s\nRun with --help for more information.\n", message.c_str());
     return kExitUsage;
@@ -60,7 +99,7 @@ int main(int argc, char** argv) {
     CLI::App app{"tabrix-dump: shows the PSI/SI tables of an MPEG transport stream (188, 192 or 204-byte packets)",
                  "tabrix-dump"};
     std::string path;
-    std::vector<std::string> pid_args, table_args;
+    std::vector<std::string> pid_args, table_args, cues;
     tdump::Options opts;
     bool no_tables = false, no_progress = false, list_tables = false;
     app.add_option("file", path, "transport stream file, or - for standard input");
@@ -71,6 +110,8 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_option("--table", table_args, "print only these tables (pat, pmt, sdt, eit, tot, ... or a table_id)")
         ->delimiter(',')
+        ->allow_extra_args(false);
+    app.add_option("--cue", cues, "show this SCTE 35 cue (base64, or hex with or without 0x) instead of a stream")
         ->allow_extra_args(false);
     app.add_flag("--summary", opts.summary, "print packet counts, errors and the tables seen at the end");
     app.add_flag("--no-tables", no_tables, "do not print the tables (with --summary: the summary alone)");
@@ -91,6 +132,12 @@ int main(int argc, char** argv) {
         for (const auto& f : tabrix::registry::families())
             for (const std::string& n : tdump::split_names(f.tables)) std::printf("%s\n", n.c_str());
         return 0;
+    }
+    if (!cues.empty()) {
+        if (!path.empty()) return usage_error("--cue takes no input file");
+        const int status = dump_cues(cues, opts.json);
+        std::fflush(stdout);
+        return status;
     }
     if (path.empty()) return usage_error("no input file (use - for standard input)");
     opts.tables = !no_tables;

@@ -1,0 +1,96 @@
+// The private descriptors of DVB networks that a private_data_specifier
+// binds (ETSI TS 101 162 registers the specifiers): the logical channel
+// number descriptor read where no specifier is in force, and the logical
+// channel descriptors of EACEM/EICTA (IEC 62216), NorDig, BSkyB and
+// Eutelsat.
+#include "registry/describe.h"
+
+namespace tabrix::registry {
+namespace {
+
+constexpr uint32_t kBSkyB = 0x00000002;
+constexpr uint32_t kEacem = 0x00000028;
+constexpr uint32_t kNorDig = 0x00000029;
+constexpr uint32_t kEutelsat = 0x0000055f;
+
+// Entries of a service id, a visibility flag and a channel number.
+template <class E, size_t N>
+void channel_entries(Obj& o, const char* key, const E (&entry)[N], unsigned count) {
+    Arr list = o.arr(key);
+    for (size_t i = 0; i < entries(count, entry); ++i)
+        list.obj()
+            .u("service_id", entry[i].i_service_id)
+            .flag("visible_service", entry[i].b_visible_service_flag)
+            .u("logical_channel_number", entry[i].i_logical_channel_number);
+}
+
+TABRIX_DESCRIPTOR(lcn, 0x83, kDvb, "logical_channel_number", tabrix_DecodeLCNDr, tabrix_GenLCNDr, flat) {
+    channel_entries(o, "entries", x->entry, x->i_number_of_entries);
+}
+
+TABRIX_DESCRIPTOR_UNDER(eacem_lcn, kEacem, "logical_channel_number", lcn);
+
+TABRIX_PRIVATE_DESCRIPTOR(hd_simulcast_lcn, 0x88, kDvb, kEacem, "HD_simulcast_logical_channel",
+                          tabrix_DecodeHDSimulcastLCNDr, tabrix_GenHDSimulcastLCNDr, flat) {
+    channel_entries(o, "entries", x->entry, x->i_number_of_entries);
+}
+
+TABRIX_PRIVATE_DESCRIPTOR(nordig_lcn_v1, 0x83, kDvb, kNorDig, "NorDig_logical_channel_v1", tabrix_DecodeNorDigLCNv1Dr,
+                          tabrix_GenNorDigLCNv1Dr, flat) {
+    channel_entries(o, "entries", x->entry, x->i_number_of_entries);
+}
+
+TABRIX_PRIVATE_DESCRIPTOR(nordig_lcn_v2, 0x87, kDvb, kNorDig, "NorDig_logical_channel_v2", tabrix_DecodeNorDigLCNv2Dr,
+                          tabrix_GenNorDigLCNv2Dr, flat) {
+    Arr lists = o.arr("channel_lists");
+    for (size_t i = 0; i < entries(x->i_number_of_lists, x->list); ++i) {
+        const auto& l = x->list[i];
+        Obj j = lists.obj();
+        j.u("channel_list_id", l.i_channel_list_id);
+        const size_t at = l.i_channel_list_name_offset < std::size(x->i_names) ? l.i_channel_list_name_offset : 0;
+        const size_t n = l.i_channel_list_name_length < std::size(x->i_names) - at ? l.i_channel_list_name_length : 0;
+        j.text("channel_list_name", dvb_text(x->i_names + at, n)).plain("country_code", code3(l.i_country_code));
+        Arr services = j.arr("services");
+        for (size_t k = l.i_first_service; k < size_t(l.i_first_service) + l.i_number_of_services && k < std::size(x->service);
+             ++k)
+            services.obj()
+                .u("service_id", x->service[k].i_service_id)
+                .flag("visible_service", x->service[k].b_visible_service_flag)
+                .u("logical_channel_number", x->service[k].i_logical_channel_number);
+    }
+}
+
+TABRIX_PRIVATE_DESCRIPTOR(sky_lcn, 0xb1, kDvb, kBSkyB, "BSkyB_logical_channel_number", tabrix_DecodeSkyLCNDr,
+                          tabrix_GenSkyLCNDr, flat) {
+    o.hex("region_id", x->i_region_id, 4);
+    Arr list = o.arr("entries");
+    for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i) {
+        const auto& e = x->entry[i];
+        list.obj()
+            .u("service_id", e.i_service_id)
+            .hex("service_type", e.i_service_type, 2)
+            .note(service_type_name(e.i_service_type))
+            .hex("channel_id", e.i_channel_id, 4)
+            .u("logical_channel_number", e.i_logical_channel_number)
+            .hex("sky_id", e.i_sky_id, 4);
+    }
+}
+
+TABRIX_PRIVATE_DESCRIPTOR(eutelsat_channel_number, 0x83, kDvb, kEutelsat, "eutelsat_channel_number",
+                          tabrix_DecodeEutelsatChannelNumberDr, tabrix_GenEutelsatChannelNumberDr, flat) {
+    Arr list = o.arr("entries");
+    for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i) {
+        const auto& e = x->entry[i];
+        list.obj()
+            .u("original_network_id", e.i_original_network_id)
+            .u("transport_stream_id", e.i_transport_stream_id)
+            .u("service_id", e.i_service_id)
+            .u("eutelsat_channel_number", e.i_eutelsat_channel_number);
+    }
+}
+
+}  // namespace
+
+TABRIX_DESCRIPTORS_END(dvb_private_descriptors)
+
+}  // namespace tabrix::registry
