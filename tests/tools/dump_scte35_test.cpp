@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reference_xml.h"
 #include "support/scte35.h"
 #include "tools/run.h"
 
@@ -30,52 +31,6 @@ std::vector<json> tables_of(const Outcome& r) {
 }
 
 // ------------------------------------------------------------ reference decodings
-
-// One element of a reference decoding: its name, attributes, text and
-// children. The files are plain XML: elements, attributes in double quotes,
-// text made of hex bytes.
-struct Element {
-    std::string name;
-    std::map<std::string, std::string> attrs;
-    std::string text;
-    std::vector<Element> kids;
-};
-
-Element parse_xml(const std::string& s) {
-    Element root;
-    std::vector<Element*> open{&root};
-    size_t i = 0;
-    while (i < s.size()) {
-        if (s[i] != '<') {
-            const size_t next = s.find('<', i);
-            open.back()->text += s.substr(i, next - i);
-            i = next;
-            continue;
-        }
-        const size_t end = s.find('>', i);
-        std::string tag = s.substr(i + 1, end - i - 1);
-        i = end + 1;
-        if (tag[0] == '?' || tag[0] == '!') continue;
-        if (tag[0] == '/') {
-            open.pop_back();
-            continue;
-        }
-        const bool empty = tag.back() == '/';
-        if (empty) tag.pop_back();
-        Element e;
-        size_t k = tag.find_first_of(" \n");
-        e.name = tag.substr(0, k);
-        while (k != std::string::npos && (k = tag.find_first_not_of(" \n", k)) != std::string::npos) {
-            const size_t eq = tag.find('=', k);
-            const size_t q1 = tag.find('"', eq), q2 = tag.find('"', q1 + 1);
-            e.attrs[tag.substr(k, eq - k)] = tag.substr(q1 + 1, q2 - q1 - 1);
-            k = q2 + 1;
-        }
-        open.back()->kids.push_back(std::move(e));
-        if (!empty) open.push_back(&open.back()->kids.back());
-    }
-    return root;
-}
 
 std::string compact_hex(const std::string& text) {
     std::string h;

@@ -49,6 +49,7 @@ Dumper::Dumper(const Options& opts, std::FILE* out, std::FILE* err, Progress* pr
         if (wanted(f)) needed_ |= fam_bit(f);
     for (const Family& f : families())
         if (f.pid != kNoPid) want_family(f.pid, f);
+    if (opts_.epg) epg_ = std::make_unique<Epg>();
 }
 
 Dumper::~Dumper() {
@@ -477,6 +478,7 @@ void Dumper::on_table(Receiver& r, const Family& f, void* table) {
     const bool keyed = f.attach_by == Attach::subtable && !f.short_key && ext->kind == Kind::Int;
     s.dumper->deliver(s, {&f, uint8_t(id->i), uint16_t(keyed ? ext->i : 0)}, std::move(n));
     if (f.names) f.names(table, &Dumper::on_named, s.dumper);
+    if (s.dumper->epg_) s.dumper->epg_->take(f, table);
     f.destroy(table);
 }
 
@@ -578,6 +580,13 @@ void Dumper::on_message(tabrix_t* h, int level, const char* text) {
 
 void Dumper::finish(const InputStats& in) {
     after_push();
+    if (epg_) {
+        if (progress_) progress_->hide();
+        const std::string text = epg_->render(opts_.json);
+        if (!opts_.json && !first_output_ && !text.empty()) std::fputc('\n', out_);
+        first_output_ = first_output_ && text.empty();
+        std::fwrite(text.data(), 1, text.size(), out_);
+    }
     if (opts_.summary) print_summary(in);
     std::fflush(out_);
 }

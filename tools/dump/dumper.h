@@ -36,6 +36,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "epg.h"
 #include "input.h"
 #include "progress.h"
 #include "registry/node.h"
@@ -58,6 +59,7 @@ struct Options {
     bool scan = false;
     bool verbose = false;
     bool quiet = false;
+    bool epg = false;  // gather the events of every service and print them at the end
     std::set<unsigned> pids;          // print only these PIDs (empty: all)
     std::set<std::string> names;      // print only these tables (lower case)
     std::set<unsigned> table_ids;     // ... or these table_ids
@@ -201,6 +203,7 @@ private:
     };
     std::map<std::tuple<uint16_t, uint8_t, uint16_t>, Completeness> completeness_;
     bool first_output_ = true;
+    std::unique_ptr<Epg> epg_;  // with --epg
 };
 
 }  // namespace tdump

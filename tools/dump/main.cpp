@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_option("--cue", cues, "show this SCTE 35 cue (base64, or hex with or without 0x) instead of a stream")
         ->allow_extra_args(false);
+    app.add_flag("--epg", opts.epg,
+                 "print the events of every service (EIT, SDT, TOT) instead of the tables, see man tabrix-dump");
     app.add_flag("--summary", opts.summary, "print packet counts, errors and the tables seen at the end");
     app.add_flag("--no-tables", no_tables, "do not print the tables (with --summary: the summary alone)");
     app.add_flag("--scan", opts.scan, "also decode tables found on PIDs the signalling does not name");
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
         return status;
     }
     if (path.empty()) return usage_error("no input file (use - for standard input)");
-    opts.tables = !no_tables;
+    opts.tables = !no_tables && !opts.epg;
     for (const auto& a : pid_args) {
         unsigned pid;
         if (!parse_number(a, 0x1fff, pid)) return usage_error("--pid: not a PID: " + a);

@@ -1,0 +1,269 @@
+// The EPG view: events gathered from the delivered tables, per service.
+#include "epg.h"
+
+#include <tabrix/descriptors/component.h>
+#include <tabrix/descriptors/content.h>
+#include <tabrix/descriptors/extended_event.h>
+#include <tabrix/descriptors/local_time_offset.h>
+#include <tabrix/descriptors/parental_rating.h>
+#include <tabrix/descriptors/service.h>
+#include <tabrix/descriptors/short_event.h>
+#include <tabrix/tables/eit.h>
+#include <tabrix/tables/sdt.h>
+#include <tabrix/tables/tot.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "registry/names.h"
+#include "registry/textconv.h"
+#include "registry/timefmt.h"
+
+namespace tdump {
+
+using namespace tabrix::registry;
+
+namespace {
+
+std::string text_of(const uint8_t* p, size_t n) { return n ? dvb_text(p, n) : std::string(); }
+
+std::string country_of(uint32_t code) {
+    const uint8_t c[3] = {uint8_t(code >> 16), uint8_t(code >> 8), uint8_t(code)};
+    return code3(c);
+}
+
+// Local time offset in minutes, signed (polarity 1: behind UTC).
+int signed_minutes(uint8_t polarity, uint16_t bcd) {
+    const int m = bcd_minutes(bcd);
+    return m < 0 ? 0 : polarity ? -m : m;
+}
+
+}  // namespace
+
+void Epg::take(const Family& f, const void* table) {
+    const std::string_view name = f.name;
+    if (name == "EIT")
+        take_eit(table);
+    else if (name == "SDT")
+        take_sdt(table);
+    else if (name == "TDT/TOT")
+        take_tot(table);
+}
+
+void Epg::take_eit(const void* table) {
+    const auto* eit = static_cast<const tabrix_eit_t*>(table);
+    Service& s = services_[{eit->i_network_id, eit->i_ts_id, eit->i_extension}];
+    s.from_eit = true;
+    for (const tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
+        Event e;
+        e.event_id = ev->i_event_id;
+        e.timed = dvb_seconds(ev->i_start_time, e.start);
+        e.duration = bcd_seconds(ev->i_duration);
+        e.running_status = ev->i_running_status;
+        e.free_ca = ev->b_free_ca;
+        // Extended event text in descriptor_number order, per language: the
+        // language of the short event, else the first one met.
+        std::vector<const tabrix_extended_event_dr_t*> extended;
+        for (tabrix_descriptor_t* d = ev->p_first_descriptor; d; d = d->p_next) {
+            switch (d->i_tag) {
+            case 0x4d:
+                if (const auto* x = tabrix_DecodeShortEventDr(d); x && e.title.empty()) {
+                    e.language = code3(x->i_iso_639_code);
+                    e.title = text_of(x->i_event_name, size_t(x->i_event_name_length));
+                    e.short_text = text_of(x->i_text, size_t(x->i_text_length));
+                }
+                break;
+            case 0x4e:
+                if (const auto* x = tabrix_DecodeExtendedEventDr(d)) extended.push_back(x);
+                break;
+            case 0x50:
+                if (const auto* x = tabrix_DecodeComponentDr(d))
+                    e.components.push_back({x->i_stream_content, x->i_component_type, x->i_component_tag,
+                                            code3(x->i_iso_639_code), text_of(x->p_text, size_t(x->i_text_length))});
+                break;
+            case 0x54:
+                if (const auto* x = tabrix_DecodeContentDr(d))
+                    for (unsigned i = 0; i < x->i_contents_number; ++i) e.genres.push_back(x->content[i].i_type);
+                break;
+            case 0x55:
+                if (const auto* x = tabrix_DecodeParentalRatingDr(d))
+                    for (unsigned i = 0; i < x->i_ratings_number; ++i)
+                        e.ratings.emplace_back(country_of(x->rating[i].i_country_code), x->rating[i].i_rating);
+                break;
+            default: break;
+            }
+        }
+        if (!extended.empty()) {
+            const std::string lang = e.language.empty() ? code3(extended.front()->i_iso_639_code) : e.language;
+            std::stable_sort(extended.begin(), extended.end(), [](auto* a, auto* b) {
+                return a->i_descriptor_number < b->i_descriptor_number;
+            });
+            for (const auto* x : extended) {
+                if (code3(x->i_iso_639_code) != lang) continue;
+                for (int i = 0; i < x->i_entry_count; ++i)
+                    e.items.emplace_back(text_of(x->p_item_description[i], x->i_item_description_length[i]),
+                                         text_of(x->p_item[i], x->i_item_length[i]));
+                e.extended_text += text_of(x->p_text, size_t(x->i_text_length));
+            }
+        }
+        s.events[e.event_id] = std::move(e);
+    }
+}
+
+void Epg::take_sdt(const void* table) {
+    const auto* sdt = static_cast<const tabrix_sdt_t*>(table);
+    for (const tabrix_sdt_service_t* sv = sdt->p_first_service; sv; sv = sv->p_next)
+        for (tabrix_descriptor_t* d = sv->p_first_descriptor; d; d = d->p_next) {
+            if (d->i_tag != 0x48) continue;
+            const auto* x = tabrix_DecodeServiceDr(d);
+            if (!x) continue;
+            Service& s = services_[{sdt->i_network_id, sdt->i_extension, sv->i_service_id}];
+            s.name = text_of(x->i_service_name, x->i_service_name_length);
+            s.provider = text_of(x->i_service_provider_name, x->i_service_provider_name_length);
+            break;
+        }
+}
+
+void Epg::take_tot(const void* table) {
+    const auto* tot = static_cast<const tabrix_tot_t*>(table);
+    if (tot->i_table_id != 0x73) return;
+    for (tabrix_descriptor_t* d = tot->p_first_descriptor; d; d = d->p_next) {
+        if (d->i_tag != 0x58) continue;
+        const auto* x = tabrix_DecodeLocalTimeOffsetDr(d);
+        if (!x || x->i_local_time_offsets_number == 0) continue;
+        const tabrix_local_time_offset_t& o = x->local_time_offset[0];
+        offset_.known = true;
+        offset_.country = code3(o.i_country_code);
+        offset_.minutes = signed_minutes(o.i_local_time_offset_polarity, o.i_local_time_offset);
+        offset_.next_minutes = signed_minutes(o.i_local_time_offset_polarity, o.i_next_time_offset);
+        offset_.changes = dvb_seconds(o.i_time_of_change, offset_.change);
+        return;
+    }
+}
+
+int Epg::offset_at(int64_t t) const {
+    return offset_.changes && t >= offset_.change ? offset_.next_minutes : offset_.minutes;
+}
+
+Node Epg::describe() const {
+    Node n;
+    Obj o(n);
+    o.plain("type", "epg");
+    if (offset_.known)
+        o.plain("local_time_country", offset_.country);
+    else
+        o.null("local_time_country");
+    Arr list = o.arr("services");
+    for (const auto& [key, s] : services_) {
+        if (!s.from_eit) continue;
+        Obj so = list.obj();
+        so.u("original_network_id", std::get<0>(key))
+            .u("transport_stream_id", std::get<1>(key))
+            .u("service_id", std::get<2>(key))
+            .text("service_name", s.name)
+            .text("provider_name", s.provider);
+        std::vector<const Event*> order;
+        for (const auto& [id, e] : s.events) order.push_back(&e);
+        std::stable_sort(order.begin(), order.end(), [](const Event* a, const Event* b) {
+            return std::make_tuple(!a->timed, a->start, a->event_id) < std::make_tuple(!b->timed, b->start, b->event_id);
+        });
+        Arr events = so.arr("events");
+        for (const Event* e : order) {
+            Obj eo = events.obj();
+            eo.u("event_id", e->event_id);
+            const bool ends = e->timed && e->duration >= 0;
+            if (e->timed)
+                eo.plain("start", iso_utc(e->start));
+            else
+                eo.null("start");
+            if (ends)
+                eo.plain("end", iso_utc(e->start + e->duration));
+            else
+                eo.null("end");
+            if (e->timed && offset_.known)
+                eo.plain("local_start", iso_local(e->start, offset_at(e->start)));
+            else
+                eo.null("local_start");
+            if (ends && offset_.known)
+                eo.plain("local_end", iso_local(e->start + e->duration, offset_at(e->start + e->duration)));
+            else
+                eo.null("local_end");
+            if (e->duration >= 0)
+                eo.plain("duration", seconds_hms(uint64_t(e->duration)));
+            else
+                eo.null("duration");
+            eo.u("running_status", e->running_status).note(running_status_name(e->running_status));
+            eo.flag("free_ca_mode", e->free_ca);
+            eo.plain("language", e->language).text("title", e->title).text("short_text", e->short_text);
+            eo.text("extended_text", e->extended_text);
+            Arr items = eo.arr("items");
+            for (const auto& [d, v] : e->items) items.obj().text("description", d).text("item", v);
+            Arr genres = eo.arr("genres");
+            for (uint8_t g : e->genres)
+                genres.obj()
+                    .u("content_nibble_level_1", g >> 4)
+                    .u("content_nibble_level_2", g & 15)
+                    .text("name", content_name(g));
+            Arr ratings = eo.arr("parental_ratings");
+            for (const auto& [country, r] : e->ratings)
+                ratings.obj().plain("country_code", country).u("rating", r).note(parental_rating_name(r));
+            Arr comps = eo.arr("components");
+            for (const Component& c : e->components)
+                comps.obj()
+                    .hex("stream_content", c.stream_content, 1)
+                    .hex("component_type", c.component_type, 2)
+                    .hex("component_tag", c.component_tag, 2)
+                    .plain("language", c.language)
+                    .text("text", c.text);
+        }
+    }
+    return n;
+}
+
+std::string Epg::render(bool json) const {
+    const Node n = describe();
+    const Node* services = n.find("services");
+    std::string out;
+    if (json) {
+        // One object per service, in the form of the EPG's entries.
+        for (const auto& s : services->kids) {
+            Node line;
+            Obj o(line);
+            o.plain("type", "epg_service");
+            if (const Node* c = n.find("local_time_country"); c->kind == Kind::Str)
+                o.plain("local_time_country", c->s);
+            else
+                o.null("local_time_country");
+            for (const auto& k : s->kids) line.kids.push_back(std::make_unique<Node>(std::move(*k)));
+            write_json(line, out);
+            out += '\n';
+        }
+        return out;
+    }
+    const Node* country = n.find("local_time_country");
+    out += "EPG: " + std::to_string(services->kids.size()) + " services, local time ";
+    out += country->kind == Kind::Str ? "from the TOT (" + country->s + ")\n" : "unknown (no TOT)\n";
+    for (const auto& s : services->kids) {
+        const Node* events = s->find("events");
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "\nService 0x%04llx (%llu), network 0x%04llx, transport stream 0x%04llx: %zu events\n",
+                      static_cast<unsigned long long>(s->find("service_id")->i),
+                      static_cast<unsigned long long>(s->find("service_id")->i),
+                      static_cast<unsigned long long>(s->find("original_network_id")->i),
+                      static_cast<unsigned long long>(s->find("transport_stream_id")->i), events->kids.size());
+        out += buf;
+        out += "  service_name: \"" + s->find("service_name")->s + "\"\n";
+        for (const auto& e : events->kids) {
+            std::snprintf(buf, sizeof buf, "  event 0x%04llx\n", static_cast<unsigned long long>(e->find("event_id")->i));
+            out += buf;
+            Node rest;
+            rest.kind = Kind::Obj;
+            for (const auto& k : e->kids)
+                if (k->key != "event_id") rest.kids.push_back(std::make_unique<Node>(std::move(*k)));
+            write_text_fields(rest, 2, out);
+        }
+    }
+    return out;
+}
+
+}  // namespace tdump
