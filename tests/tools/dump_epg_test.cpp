@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <tuple>
@@ -33,9 +36,12 @@ std::ostream& operator<<(std::ostream& o, const Seen& s) {
 
 // The reference's events, each as the EIT listed last gives it (the
 // reference lists the tables in the order they were delivered).
-std::map<EventKey, Seen> reference_events(const std::string& capture, bool titles) {
+Element reference(const std::string& capture) {
     const Bytes b = read_file(stream_path(capture + ".reference.xml"));
-    const Element root = parse_xml(std::string(b.begin(), b.end()));
+    return parse_xml(std::string(b.begin(), b.end()));
+}
+
+std::map<EventKey, Seen> reference_events(const Element& root, bool titles) {
     std::map<EventKey, Seen> events;
     for (const Element& top : root.kids)
         for (const Element& eit : top.kids) {
@@ -60,6 +66,39 @@ std::map<EventKey, Seen> reference_events(const std::string& capture, bool title
     return events;
 }
 
+// Seconds since 1970 of "YYYY-MM-DD hh:mm:ss" (or with T and Z).
+int64_t seconds_of(const std::string& t) {
+    std::tm tm{};
+    std::sscanf(t.c_str(), "%d-%d-%d%*c%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return int64_t(timegm(&tm));
+}
+
+// Local time at a UTC time as the reference's TOT gives it (its first
+// region, the offset in minutes changing at time_of_change), in the EPG's
+// form "YYYY-MM-DDThh:mm:ss+hh:mm"; empty without a TOT.
+std::string reference_local(const Element& root, const std::string& utc) {
+    const Element* region = nullptr;
+    for (const Element& top : root.kids)
+        for (const Element& t : top.kids)
+            if (t.name == "TOT")
+                if (const Element* lto = t.kid("local_time_offset_descriptor")) region = lto->kid("region");
+    if (!region) return {};
+    const int64_t at = seconds_of(utc);
+    const int minutes = std::stoi(region->attrs.at(at >= seconds_of(region->attrs.at("time_of_change"))
+                                                       ? "next_time_offset"
+                                                       : "local_time_offset"));
+    const std::time_t local = std::time_t(at + minutes * 60);
+    std::tm tm{};
+    gmtime_r(&local, &tm);
+    char buf[48];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    const int a = std::abs(minutes);
+    std::snprintf(buf + 19, sizeof buf - 19, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+    return buf;
+}
+
 // A time or text of the EPG ("" for null: an undefined time).
 std::string str(const json& j) { return j.is_string() ? j.get<std::string>() : std::string(); }
 
@@ -68,9 +107,12 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
         const char* capture;
         bool titles;  // the reference's titles are DVB text (ISDB's ARIB text is not converted)
     };
-    for (const Case c : {Case{"dvbs-hotbird-live", true}, Case{"dvb-eit-czech-raw", true}, Case{"isdbt-live", false}}) {
+    // dvb-si-set has a TOT: its events have local times.
+    for (const Case c : {Case{"dvbs-hotbird-live", true}, Case{"dvb-eit-czech-raw", true}, Case{"isdbt-live", false},
+                         Case{"dvb-si-set", true}}) {
         SCOPED_TRACE(c.capture);
-        const std::map<EventKey, Seen> expected = reference_events(c.capture, c.titles);
+        const Element root = reference(c.capture);
+        const std::map<EventKey, Seen> expected = reference_events(root, c.titles);
         ASSERT_FALSE(expected.empty());
         const Outcome r = dump({"--epg", "--json", stream_path(std::string(c.capture) + ".ts")});
         ASSERT_EQ(r.status, 0) << r.err;
@@ -84,6 +126,8 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
                 got[k] = {str(e["start"]), str(e["duration"]), c.titles ? str(e["title"]) : std::string()};
                 // Sorted by start time within the service (undefined times last).
                 if (!e["start"].is_string()) continue;
+                EXPECT_EQ(str(e["local_start"]), reference_local(root, str(e["start"]))) << e.dump();
+                EXPECT_EQ(str(e["local_end"]), reference_local(root, str(e["end"]))) << e.dump();
                 EXPECT_LE(last, str(e["start"])) << e.dump();
                 last = str(e["start"]);
             }
