@@ -46,7 +46,7 @@
 #include "registry/descriptors.h"
 #include "registry/names.h"
 #include "registry/node.h"
-#include "registry/textconv.h"
+#include "registry/text.h"
 #include "registry/timefmt.h"
 
 namespace tabrix::registry {
@@ -121,10 +121,16 @@ Node table_node(uint16_t pid, const char* name, uint8_t table_id, long extension
 void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx);
 
 // An ATSC multiple string structure as the list field `key` of o: one
-// {language, text} per string.
+// {language, text} per string; null when the structure announces more than
+// its bytes hold.
 inline void strings_field(Obj& o, const char* key, const uint8_t* p, size_t n) {
+    const auto strings = atsc_strings(p, n);
+    if (!strings) {
+        o.null(key).note("multiple_string_structure longer than its field");
+        return;
+    }
     Arr list = o.arr(key);
-    for (auto& s : atsc_strings(p, n)) list.obj().plain("language", s.lang).text("text", s.text);
+    for (const AtscString& s : *strings) list.obj().plain("language", s.lang).text("text", s.text);
 }
 
 // A BCD hh:mm:ss field, or null when not decimal.

@@ -23,10 +23,13 @@ import sys
 # layer with a pattern that matches its path relative to the source root.
 # The demultiplexer only routes sections, so it lies between the sections
 # and the table families that attach under it; the raw descriptor records
-# are what tables hold, below the codecs that decode them.
+# are what tables hold, below the codecs that decode them. The text
+# converters need nothing of the sections, so they lie just above the handle,
+# where every table and descriptor may use them.
 LAYERS = [
     ("support", ["src/util/*"]),
     ("handle", ["src/handle.*", "src/version.cpp", "include/tabrix/tabrix.h"]),
+    ("text", ["src/text/*", "include/tabrix/text.h"]),
     ("sections", ["src/decoder_head.cpp", "src/reassembly.cpp", "src/psi.cpp", "src/received_section.h",
                   "src/section_form.h", "src/packetizer.cpp", "include/tabrix/psi.h",
                   "include/tabrix/packetizer.h"]),

@@ -6,14 +6,21 @@
 namespace tabrix::registry {
 namespace {
 
-[[maybe_unused]] std::string pick(unsigned v, std::initializer_list<const char*> names) {
-    return v < names.size() ? names.begin()[v] : "reserved";
-}
-
 [[maybe_unused]] std::string fec_inner(unsigned v) {
     if (v == 15) return "no convolutional coding";
-    return pick(v, {"not defined", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"});
+    return meaning(v, {"not defined", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10"});
 }
+
+// A language code as text; null for an empty one (three zero bytes).
+void language(Obj& o, const char* key, const uint8_t* code) {
+    o.plain_or_null(key, code[0] || code[1] || code[2] ? code3(code) : std::string());
+}
+
+// Bytes shown as they stand, as text (no character table applies).
+std::string raw_text(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+
+// A DVB text of n bytes at p (none when p is null).
+std::string text_at(const uint8_t* p, size_t n) { return p ? dvb_text(p, n) : std::string(); }
 
 // A DVB text held in an array of capacity `cap` with `len` bytes used.
 template <class A>
@@ -48,13 +55,13 @@ TABRIX_DESCRIPTOR(sat_deliv_sys, 0x43, kAnyCtx, "satellite_delivery_system", tab
     o.u("orbital_position", pos).note(fixed_point(pos, 1) + (x->i_west_east_flag ? " E" : " W"));
     o.u("west_east_flag", x->i_west_east_flag)
         .u("polarization", x->i_polarization)
-        .note(pick(x->i_polarization, {"linear horizontal", "linear vertical", "circular left", "circular right"}))
+        .note(meaning(x->i_polarization, {"linear horizontal", "linear vertical", "circular left", "circular right"}))
         .u("roll_off", x->i_roll_off)
-        .note(pick(x->i_roll_off, {"0.35", "0.25", "0.20"}))
+        .note(meaning(x->i_roll_off, {"0.35", "0.25", "0.20"}))
         .u("modulation_system", x->i_modulation_system)
         .note(x->i_modulation_system ? "DVB-S2" : "DVB-S")
         .u("modulation_type", x->i_modulation_type)
-        .note(pick(x->i_modulation_type, {"auto", "QPSK", "8PSK", "16-QAM"}))
+        .note(meaning(x->i_modulation_type, {"auto", "QPSK", "8PSK", "16-QAM"}))
         .u("symbol_rate", rate)
         .note(fixed_point(rate, 4) + " Msymbol/s")
         .u("fec_inner", x->i_fec_inner)
@@ -67,9 +74,9 @@ TABRIX_DESCRIPTOR(cable_deliv_sys, 0x44, kAnyCtx, "cable_delivery_system", tabri
     const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
     o.u("frequency", f).note(fixed_point(f, 4) + " MHz");
     o.u("fec_outer", x->i_fec_outer)
-        .note(pick(x->i_fec_outer, {"not defined", "none", "RS(204/188)"}))
+        .note(meaning(x->i_fec_outer, {"not defined", "none", "RS(204/188)"}))
         .u("modulation", x->i_modulation)
-        .note(pick(x->i_modulation, {"not defined", "16-QAM", "32-QAM", "64-QAM", "128-QAM", "256-QAM"}))
+        .note(meaning(x->i_modulation, {"not defined", "16-QAM", "32-QAM", "64-QAM", "128-QAM", "256-QAM"}))
         .u("symbol_rate", rate)
         .note(fixed_point(rate, 4) + " Msymbol/s")
         .u("fec_inner", x->i_fec_inner)
@@ -215,7 +222,7 @@ TABRIX_DESCRIPTOR(teletext, 0x56, kAnyCtx, "teletext", tabrix_DecodeTeletextDr, 
         list.obj()
             .plain("iso_639_language_code", code3(p.i_iso_639_code))
             .u("teletext_type", p.i_teletext_type)
-            .note(pick(p.i_teletext_type, {"reserved", "initial page", "subtitle page", "additional information page",
+            .note(meaning(p.i_teletext_type, {"reserved", "initial page", "subtitle page", "additional information page",
                                            "programme schedule page", "hearing impaired subtitle page"}))
             .u("magazine_number", p.i_teletext_magazine_number)
             .hex("page_number", p.i_teletext_page_number, 2)
@@ -258,32 +265,75 @@ TABRIX_DESCRIPTOR(subtitling, 0x59, kAnyCtx, "subtitling", tabrix_DecodeSubtitli
             .u("ancillary_page_id", x->subtitle[i].i_ancillary_page_id);
 }
 
+// A frequency in units of 10 Hz, also in MHz; all ones: not specified.
+void frequency_10hz(Obj& o, const char* key, uint32_t v) {
+    o.u(key, v).note(v == 0xffffffff ? std::string("not specified") : fixed_point(v, 5) + " MHz");
+}
+
 TABRIX_DESCRIPTOR(terr_deliv_sys, 0x5a, kAnyCtx, "terrestrial_delivery_system", tabrix_DecodeTerrDelivSysDr,
                   tabrix_GenTerrDelivSysDr, flat) {
-    o.u("centre_frequency", x->i_centre_frequency).note(fixed_point(x->i_centre_frequency, 5) + " MHz");
+    frequency_10hz(o, "centre_frequency", x->i_centre_frequency);
     o.u("bandwidth", x->i_bandwidth)
-        .note(pick(x->i_bandwidth, {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}))
+        .note(meaning(x->i_bandwidth, {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}))
         .u("priority", x->i_priority)
         .u("time_slicing_indicator", x->i_time_slice_indicator)
         .u("mpe_fec_indicator", x->i_mpe_fec_indicator)
         .u("constellation", x->i_constellation)
-        .note(pick(x->i_constellation, {"QPSK", "16-QAM", "64-QAM"}))
+        .note(meaning(x->i_constellation, {"QPSK", "16-QAM", "64-QAM"}))
         .u("hierarchy_information", x->i_hierarchy_information)
         .u("code_rate_hp_stream", x->i_code_rate_hp_stream)
-        .note(pick(x->i_code_rate_hp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
+        .note(meaning(x->i_code_rate_hp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
         .u("code_rate_lp_stream", x->i_code_rate_lp_stream)
-        .note(pick(x->i_code_rate_lp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
+        .note(meaning(x->i_code_rate_lp_stream, {"1/2", "2/3", "3/4", "5/6", "7/8"}))
         .u("guard_interval", x->i_guard_interval)
-        .note(pick(x->i_guard_interval, {"1/32", "1/16", "1/8", "1/4"}))
+        .note(meaning(x->i_guard_interval, {"1/32", "1/16", "1/8", "1/4"}))
         .u("transmission_mode", x->i_transmission_mode)
-        .note(pick(x->i_transmission_mode, {"2k", "8k", "4k"}))
+        .note(meaning(x->i_transmission_mode, {"2k", "8k", "4k"}))
         .u("other_frequency_flag", x->i_other_frequency_flag);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x5b, kAnyCtx, "multilingual_network_name");
-TABRIX_DESCRIPTOR_NAME(0x5c, kAnyCtx, "multilingual_bouquet_name");
-TABRIX_DESCRIPTOR_NAME(0x5d, kAnyCtx, "multilingual_service_name");
-TABRIX_DESCRIPTOR_NAME(0x5e, kAnyCtx, "multilingual_component");
+// The names of a multilingual network or bouquet name, under `key`.
+void multilingual_names(const tabrix_multilingual_name_dr_t* x, Obj& o, const char* key) {
+    Arr list = o.arr("names");
+    for (size_t i = 0; i < entries(x->i_names_number, x->name); ++i) {
+        Obj e = list.obj();
+        language(e, "iso_639_language_code", x->name[i].i_iso_639_code);
+        e.text(key, text_at(x->name[i].p_name, x->name[i].i_name_length));
+    }
+}
+
+TABRIX_DESCRIPTOR(multilingual_network_name, 0x5b, kAnyCtx, "multilingual_network_name",
+                  tabrix_DecodeMultilingualNetworkNameDr, tabrix_GenMultilingualNetworkNameDr, pointers) {
+    multilingual_names(x, o, "network_name");
+}
+
+TABRIX_DESCRIPTOR(multilingual_bouquet_name, 0x5c, kAnyCtx, "multilingual_bouquet_name",
+                  tabrix_DecodeMultilingualBouquetNameDr, tabrix_GenMultilingualBouquetNameDr, pointers) {
+    multilingual_names(x, o, "bouquet_name");
+}
+
+TABRIX_DESCRIPTOR(multilingual_service_name, 0x5d, kAnyCtx, "multilingual_service_name",
+                  tabrix_DecodeMultilingualServiceNameDr, tabrix_GenMultilingualServiceNameDr, pointers) {
+    Arr list = o.arr("names");
+    for (size_t i = 0; i < entries(x->i_names_number, x->name); ++i) {
+        const auto& n = x->name[i];
+        Obj e = list.obj();
+        language(e, "iso_639_language_code", n.i_iso_639_code);
+        e.text("service_provider_name", text_at(n.p_service_provider_name, n.i_service_provider_name_length))
+            .text("service_name", text_at(n.p_service_name, n.i_service_name_length));
+    }
+}
+
+TABRIX_DESCRIPTOR(multilingual_component, 0x5e, kAnyCtx, "multilingual_component",
+                  tabrix_DecodeMultilingualComponentDr, tabrix_GenMultilingualComponentDr, pointers) {
+    o.u("component_tag", x->i_component_tag);
+    Arr list = o.arr("descriptions");
+    for (size_t i = 0; i < entries(x->i_texts_number, x->text); ++i) {
+        Obj e = list.obj();
+        language(e, "iso_639_language_code", x->text[i].i_iso_639_code);
+        e.text("text_description", text_at(x->text[i].p_text, x->text[i].i_text_length));
+    }
+}
 
 // Who registered a private_data_specifier (ETSI TS 101 162): a few
 // well-known ones; empty for the others.
@@ -302,27 +352,81 @@ TABRIX_DESCRIPTOR(private_data_specifier, 0x5f, kAnyCtx, "private_data_specifier
         .note(private_data_specifier_name(x->i_private_data_specifier));
 }
 
-TABRIX_DESCRIPTOR_NAME(0x60, kAnyCtx, "service_move");
-TABRIX_DESCRIPTOR_NAME(0x61, kAnyCtx, "short_smoothing_buffer");
-
-TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_DecodeFrequencyListDr, nullptr, flat) {
-    o.u("coding_type", x->i_coding_type).note(pick(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
-    Arr list = o.arr("centre_frequencies");
-    for (size_t i = 0; i < entries(x->i_number_of_frequencies, x->i_centre_frequencies); ++i)
-        list.u(x->i_centre_frequencies[i]);
+TABRIX_DESCRIPTOR(service_move, 0x60, kAnyCtx, "service_move", tabrix_DecodeServiceMoveDr, tabrix_GenServiceMoveDr,
+                  zero_filled) {
+    o.u("new_original_network_id", x->i_new_original_network_id)
+        .u("new_transport_stream_id", x->i_new_transport_stream_id)
+        .u("new_service_id", x->i_new_service_id);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x63, kAnyCtx, "partial_transport_stream");
-TABRIX_DESCRIPTOR_NAME(0x64, kAnyCtx, "data_broadcast");
-TABRIX_DESCRIPTOR_NAME(0x65, kAnyCtx, "scrambling");
+TABRIX_DESCRIPTOR(short_smoothing_buffer, 0x61, kAnyCtx, "short_smoothing_buffer",
+                  tabrix_DecodeShortSmoothingBufferDr, tabrix_GenShortSmoothingBufferDr, zero_filled) {
+    o.u("sb_size", x->i_sb_size)
+        .note(meaning(x->i_sb_size, {"DVB reserved", "1536 bytes", "DVB reserved", "DVB reserved"}))
+        .u("sb_leak_rate", x->i_sb_leak_rate)
+        .bytes("dvb_reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
+}
+
+TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_DecodeFrequencyListDr, nullptr, flat) {
+    o.u("coding_type", x->i_coding_type).note(meaning(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
+    // Units of 10 kHz (satellite), 100 Hz (cable), 10 Hz (terrestrial).
+    const int decimals = x->i_coding_type == 1 ? 2 : x->i_coding_type == 2 ? 4 : 5;
+    Arr list = o.arr("centre_frequencies");
+    for (size_t i = 0; i < entries(x->i_number_of_frequencies, x->i_centre_frequencies); ++i) {
+        const uint32_t f = x->i_centre_frequencies[i];
+        list.u(f);
+        if (x->i_coding_type != 0) list.note(f == 0xffffffff ? std::string("not specified") : fixed_point(f, decimals) + " MHz");
+    }
+}
+
+// A rate in units of 400 bit/s.
+void rate_400(Obj& o, const char* key, uint32_t v) { o.u(key, v).note(fixed_point(uint64_t(v) * 4, 4) + " Mbit/s"); }
+
+TABRIX_DESCRIPTOR(partial_ts, 0x63, kAnyCtx, "partial_transport_stream", tabrix_DecodePartialTSDr,
+                  tabrix_GenPartialTSDr, zero_filled) {
+    rate_400(o, "peak_rate", x->i_peak_rate);
+    if (x->i_minimum_overall_smoothing_rate == 0x3fffff)
+        o.u("minimum_overall_smoothing_rate", x->i_minimum_overall_smoothing_rate).note("undefined");
+    else
+        rate_400(o, "minimum_overall_smoothing_rate", x->i_minimum_overall_smoothing_rate);
+    o.u("maximum_overall_smoothing_buffer", x->i_maximum_overall_smoothing_buffer);
+    if (x->i_maximum_overall_smoothing_buffer == 0x3fff) o.note("undefined");
+}
+TABRIX_DESCRIPTOR(data_broadcast, 0x64, kAnyCtx, "data_broadcast", tabrix_DecodeDataBroadcastDr,
+                  tabrix_GenDataBroadcastDr, zero_filled) {
+    o.hex("data_broadcast_id", x->i_data_broadcast_id, 4)
+        .u("component_tag", x->i_component_tag)
+        .bytes("selector", x->i_selector, entries(x->i_selector_length, x->i_selector));
+    language(o, "iso_639_language_code", x->i_iso_639_code);
+    o.text("text", text_of(x->i_text, x->i_text_length));
+}
+TABRIX_DESCRIPTOR(scrambling, 0x65, kAnyCtx, "scrambling", tabrix_DecodeScramblingDr, tabrix_GenScramblingDr,
+                  zero_filled) {
+    o.hex("scrambling_mode", x->i_scrambling_mode, 2);
+    switch (x->i_scrambling_mode) {
+    case 0x01: o.note("DVB-CSA1"); break;
+    case 0x02: o.note("DVB-CSA2"); break;
+    case 0x03: o.note("DVB-CSA3, standard mode"); break;
+    case 0x04: o.note("DVB-CSA3, minimally enhanced mode"); break;
+    case 0x05: o.note("DVB-CSA3, fully enhanced mode"); break;
+    case 0x10: o.note("DVB-CISSA version 1"); break;
+    default: break;
+    }
+}
 
 TABRIX_DESCRIPTOR(data_broadcast_id, 0x66, kAnyCtx, "data_broadcast_id", tabrix_DecodeDataBroadcastIdDr,
                   nullptr, pointers) {
     o.hex("data_broadcast_id", x->i_data_broadcast_id, 4).bytes("id_selector", x->p_id_selector, x->i_id_selector_len);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x67, kAnyCtx, "transport_stream");
-TABRIX_DESCRIPTOR_NAME(0x68, kAnyCtx, "DSNG");
+TABRIX_DESCRIPTOR(transport_stream, 0x67, kAnyCtx, "transport_stream", tabrix_DecodeTransportStreamDr,
+                  tabrix_GenTransportStreamDr, zero_filled) {
+    o.text("byte", raw_text(x->i_bytes, x->i_length));
+}
+
+TABRIX_DESCRIPTOR(dsng, 0x68, kAnyCtx, "DSNG", tabrix_DecodeDSNGDr, tabrix_GenDSNGDr, zero_filled) {
+    o.text("byte", raw_text(x->i_bytes, x->i_length));
+}
 
 TABRIX_DESCRIPTOR(pdc, 0x69, kAnyCtx, "PDC", tabrix_DecodePDCDr, tabrix_GenPDCDr, flat) {
     char label[32];
@@ -331,15 +435,117 @@ TABRIX_DESCRIPTOR(pdc, 0x69, kAnyCtx, "PDC", tabrix_DecodePDCDr, tabrix_GenPDCDr
     o.u("day", x->i_day).u("month", x->i_month).u("hour", x->i_hour).u("minute", x->i_minute).note(label);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x6a, kAnyCtx, "AC-3");
-TABRIX_DESCRIPTOR_NAME(0x6b, kAnyCtx, "ancillary_data");
-TABRIX_DESCRIPTOR_NAME(0x6c, kAnyCtx, "cell_list");
-TABRIX_DESCRIPTOR_NAME(0x6d, kAnyCtx, "cell_frequency_link");
-TABRIX_DESCRIPTOR_NAME(0x6e, kAnyCtx, "announcement_support");
-TABRIX_DESCRIPTOR_NAME(0x6f, kAnyCtx, "application_signalling");
-TABRIX_DESCRIPTOR_NAME(0x70, kAnyCtx, "adaptation_field_data");
-TABRIX_DESCRIPTOR_NAME(0x71, kAnyCtx, "service_identifier");
-TABRIX_DESCRIPTOR_NAME(0x72, kAnyCtx, "service_availability");
+// The flags and the fields of an AC-3 or enhanced AC-3 descriptor that
+// both carry.
+template <class R>
+void ac3_fields(const R* x, Obj& o) {
+    o.flag("component_type_flag", x->b_component_type_flag)
+        .flag("bsid_flag", x->b_bsid_flag)
+        .flag("mainid_flag", x->b_mainid_flag)
+        .flag("asvc_flag", x->b_asvc_flag);
+    if (x->b_component_type_flag) o.hex("component_type", x->i_component_type, 2);
+    if (x->b_bsid_flag) o.hex("bsid", x->i_bsid, 2);
+    if (x->b_mainid_flag) o.hex("mainid", x->i_mainid, 2);
+    if (x->b_asvc_flag) o.hex("asvc", x->i_asvc, 2);
+}
+
+TABRIX_DESCRIPTOR(ac3, 0x6a, kAnyCtx, "AC-3", tabrix_DecodeAC3Dr, tabrix_GenAC3Dr, zero_filled) {
+    ac3_fields(x, o);
+    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
+TABRIX_DESCRIPTOR(ancillary_data, 0x6b, kAnyCtx, "ancillary_data", tabrix_DecodeAncillaryDataDr,
+                  tabrix_GenAncillaryDataDr, zero_filled) {
+    o.hex("ancillary_data_identifier", x->i_ancillary_data_identifier, 2);
+}
+
+TABRIX_DESCRIPTOR(cell_list, 0x6c, kAnyCtx, "cell_list", tabrix_DecodeCellListDr, tabrix_GenCellListDr, zero_filled) {
+    Arr cells = o.arr("cells");
+    size_t next = 0;
+    for (size_t i = 0; i < entries(x->i_cells_number, x->cell); ++i) {
+        const auto& c = x->cell[i];
+        Obj e = cells.obj();
+        e.u("cell_id", c.i_cell_id)
+            .u("cell_latitude", c.i_cell_latitude)
+            .u("cell_longitude", c.i_cell_longitude)
+            .u("cell_extent_of_latitude", c.i_cell_extent_of_latitude)
+            .u("cell_extent_of_longitude", c.i_cell_extent_of_longitude);
+        Arr subs = e.arr("subcells");
+        for (unsigned k = 0; k < c.i_subcells_number && next < std::size(x->subcell); ++k, ++next) {
+            const auto& s = x->subcell[next];
+            subs.obj()
+                .u("cell_id_extension", s.i_cell_id_extension)
+                .u("subcell_latitude", s.i_subcell_latitude)
+                .u("subcell_longitude", s.i_subcell_longitude)
+                .u("subcell_extent_of_latitude", s.i_subcell_extent_of_latitude)
+                .u("subcell_extent_of_longitude", s.i_subcell_extent_of_longitude);
+        }
+    }
+}
+
+TABRIX_DESCRIPTOR(cell_frequency_link, 0x6d, kAnyCtx, "cell_frequency_link", tabrix_DecodeCellFrequencyLinkDr,
+                  tabrix_GenCellFrequencyLinkDr, zero_filled) {
+    Arr cells = o.arr("cells");
+    size_t next = 0;
+    for (size_t i = 0; i < entries(x->i_cells_number, x->cell); ++i) {
+        const auto& c = x->cell[i];
+        Obj e = cells.obj();
+        e.u("cell_id", c.i_cell_id);
+        frequency_10hz(e, "frequency", c.i_frequency);
+        Arr subs = e.arr("subcells");
+        for (unsigned k = 0; k < c.i_subcells_number && next < std::size(x->subcell); ++k, ++next) {
+            Obj sub = subs.obj();
+            sub.u("cell_id_extension", x->subcell[next].i_cell_id_extension);
+            frequency_10hz(sub, "transposer_frequency", x->subcell[next].i_transposer_frequency);
+        }
+    }
+}
+
+TABRIX_DESCRIPTOR(announcement_support, 0x6e, kAnyCtx, "announcement_support", tabrix_DecodeAnnouncementSupportDr,
+                  tabrix_GenAnnouncementSupportDr, zero_filled) {
+    o.hex("announcement_support_indicator", x->i_announcement_support_indicator, 4);
+    Arr list = o.arr("announcements");
+    for (size_t i = 0; i < entries(x->i_announcements_number, x->announcement); ++i) {
+        const auto& a = x->announcement[i];
+        Obj e = list.obj();
+        e.u("announcement_type", a.i_announcement_type)
+            .note(meaning(a.i_announcement_type, {"emergency alarm", "road traffic flash", "public transport flash",
+                                                "warning message", "news flash", "weather flash", "event announcement",
+                                                "personal call"}))
+            .u("reference_type", a.i_reference_type)
+            .note(meaning(a.i_reference_type, {"in the usual audio stream of the service", "in another audio stream of the service",
+                                             "in another service of the same transport stream",
+                                             "in a service of another transport stream"}));
+        if (a.i_reference_type >= 1 && a.i_reference_type <= 3)
+            e.u("original_network_id", a.i_original_network_id)
+                .u("transport_stream_id", a.i_transport_stream_id)
+                .u("service_id", a.i_service_id)
+                .u("component_tag", a.i_component_tag);
+    }
+}
+TABRIX_DESCRIPTOR(application_signalling, 0x6f, kAnyCtx, "application_signalling",
+                  tabrix_DecodeApplicationSignallingDr, tabrix_GenApplicationSignallingDr, zero_filled) {
+    Arr list = o.arr("applications");
+    for (size_t i = 0; i < entries(x->i_entries_number, x->entry); ++i)
+        list.obj()
+            .hex("application_type", x->entry[i].i_application_type, 4)
+            .u("ait_version_number", x->entry[i].i_ait_version_number);
+}
+TABRIX_DESCRIPTOR(adaptation_field_data, 0x70, kAnyCtx, "adaptation_field_data", tabrix_DecodeAdaptationFieldDataDr,
+                  tabrix_GenAdaptationFieldDataDr, zero_filled) {
+    o.hex("adaptation_field_data_identifier", x->i_adaptation_field_data_identifier, 2);
+}
+
+TABRIX_DESCRIPTOR(service_identifier, 0x71, kAnyCtx, "service_identifier", tabrix_DecodeServiceIdentifierDr,
+                  tabrix_GenServiceIdentifierDr, zero_filled) {
+    o.text("textual_service_identifier", raw_text(x->i_bytes, x->i_length));
+}
+
+TABRIX_DESCRIPTOR(service_availability, 0x72, kAnyCtx, "service_availability", tabrix_DecodeServiceAvailabilityDr,
+                  tabrix_GenServiceAvailabilityDr, zero_filled) {
+    o.flag("availability_flag", x->b_availability_flag);
+    Arr list = o.arr("cell_ids");
+    for (size_t i = 0; i < entries(x->i_cells_number, x->i_cell_id); ++i) list.u(x->i_cell_id[i]);
+}
 
 TABRIX_DESCRIPTOR(default_authority, 0x73, kAnyCtx, "default_authority", tabrix_DecodeDefaultAuthorityDr,
                   nullptr, flat) {
@@ -347,8 +553,19 @@ TABRIX_DESCRIPTOR(default_authority, 0x73, kAnyCtx, "default_authority", tabrix_
     o.text("default_authority", std::string(a, strnlen(a, std::size(x->i_authority))));
 }
 
-TABRIX_DESCRIPTOR_NAME(0x74, kAnyCtx, "related_content");
-TABRIX_DESCRIPTOR_NAME(0x75, kAnyCtx, "TVA_id");
+TABRIX_DESCRIPTOR(related_content, 0x74, kAnyCtx, "related_content", tabrix_DecodeRelatedContentDr,
+                  tabrix_GenRelatedContentDr, zero_filled) {
+    o.bytes("reserved_future_use", x->i_bytes, x->i_length);
+}
+
+TABRIX_DESCRIPTOR(tva_id, 0x75, kAnyCtx, "TVA_id", tabrix_DecodeTVAIdDr, tabrix_GenTVAIdDr, zero_filled) {
+    Arr list = o.arr("tva_ids");
+    for (size_t i = 0; i < entries(x->i_ids_number, x->id); ++i)
+        list.obj()
+            .u("tva_id", x->id[i].i_tva_id)
+            .u("running_status", x->id[i].i_running_status)
+            .note(running_status_name(x->id[i].i_running_status));
+}
 
 TABRIX_DESCRIPTOR(content_id, 0x76, kAnyCtx, "content_identifier", tabrix_DecodeContentIdDr, nullptr, flat) {
     Arr list = o.arr("crids");
@@ -365,11 +582,59 @@ TABRIX_DESCRIPTOR(content_id, 0x76, kAnyCtx, "content_identifier", tabrix_Decode
     }
 }
 
-TABRIX_DESCRIPTOR_NAME(0x77, kAnyCtx, "time_slice_fec_identifier");
-TABRIX_DESCRIPTOR_NAME(0x78, kAnyCtx, "ECM_repetition_rate");
-TABRIX_DESCRIPTOR_NAME(0x79, kAnyCtx, "S2_satellite_delivery_system");
-TABRIX_DESCRIPTOR_NAME(0x7a, kAnyCtx, "enhanced_AC-3");
-TABRIX_DESCRIPTOR_NAME(0x7b, kAnyCtx, "DTS");
+TABRIX_DESCRIPTOR(time_slice_fec_id, 0x77, kAnyCtx, "time_slice_fec_identifier", tabrix_DecodeTimeSliceFecIdDr,
+                  tabrix_GenTimeSliceFecIdDr, zero_filled) {
+    o.flag("time_slicing", x->b_time_slicing)
+        .u("mpe_fec", x->i_mpe_fec)
+        .u("frame_size", x->i_frame_size)
+        .u("max_burst_duration", x->i_max_burst_duration)
+        .u("max_average_rate", x->i_max_average_rate)
+        .u("time_slice_fec_id", x->i_time_slice_fec_id)
+        .bytes("id_selector", x->i_id_selector, entries(x->i_id_selector_length, x->i_id_selector));
+}
+
+TABRIX_DESCRIPTOR(ecm_repetition_rate, 0x78, kAnyCtx, "ECM_repetition_rate", tabrix_DecodeECMRepetitionRateDr,
+                  tabrix_GenECMRepetitionRateDr, zero_filled) {
+    o.hex("ca_system_id", x->i_ca_system_id, 4)
+        .u("ecm_repetition_rate", x->i_ecm_repetition_rate)
+        .note(std::to_string(x->i_ecm_repetition_rate) + " ms")
+        .bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+}
+TABRIX_DESCRIPTOR(s2_deliv_sys, 0x79, kAnyCtx, "S2_satellite_delivery_system", tabrix_DecodeS2DelivSysDr,
+                  tabrix_GenS2DelivSysDr, zero_filled) {
+    o.flag("scrambling_sequence_selector", x->b_scrambling_sequence_selector)
+        .flag("multiple_input_stream_flag", x->b_multiple_input_stream_flag)
+        .flag("backwards_compatibility_indicator", x->b_backwards_compatibility_indicator)
+        .flag("not_timeslice_flag", x->b_not_timeslice_flag)
+        .u("ts_gs_mode", x->i_ts_gs_mode)
+        .note(meaning(x->i_ts_gs_mode, {"generic packetized stream", "generic continuous stream",
+                                     "generic encapsulated stream", "transport stream"}));
+    if (x->b_scrambling_sequence_selector) o.u("scrambling_sequence_index", x->i_scrambling_sequence_index);
+    if (x->b_multiple_input_stream_flag) o.u("input_stream_identifier", x->i_input_stream_identifier);
+    if (!x->b_not_timeslice_flag) o.u("timeslice_number", x->i_timeslice_number);
+}
+
+TABRIX_DESCRIPTOR(eac3, 0x7a, kAnyCtx, "enhanced_AC-3", tabrix_DecodeEAC3Dr, tabrix_GenEAC3Dr, zero_filled) {
+    ac3_fields(x, o);
+    o.flag("mixinfoexists", x->b_mixinfoexists)
+        .flag("substream1_flag", x->b_substream1_flag)
+        .flag("substream2_flag", x->b_substream2_flag)
+        .flag("substream3_flag", x->b_substream3_flag);
+    if (x->b_substream1_flag) o.hex("substream1", x->i_substream1, 2);
+    if (x->b_substream2_flag) o.hex("substream2", x->i_substream2, 2);
+    if (x->b_substream3_flag) o.hex("substream3", x->i_substream3, 2);
+    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
+TABRIX_DESCRIPTOR(dts, 0x7b, kAnyCtx, "DTS", tabrix_DecodeDTSDr, tabrix_GenDTSDr, zero_filled) {
+    o.u("sample_rate_code", x->i_sample_rate_code)
+        .u("bit_rate_code", x->i_bit_rate_code)
+        .u("nblks", x->i_nblks)
+        .u("fsize", x->i_fsize)
+        .u("surround_mode", x->i_surround_mode)
+        .flag("lfe_flag", x->b_lfe_flag)
+        .u("extended_surround_flag", x->i_extended_surround_flag)
+        .bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
 
 TABRIX_DESCRIPTOR(aac, 0x7c, kAnyCtx, "AAC", tabrix_DecodeAACDr, tabrix_GenAACDr, pointers) {
     o.hex("profile_and_level", unsigned(x->i_profile_and_level), 2).flag("aac_type_flag", x->b_type);
@@ -377,8 +642,22 @@ TABRIX_DESCRIPTOR(aac, 0x7c, kAnyCtx, "AAC", tabrix_DecodeAACDr, tabrix_GenAACDr
     o.bytes("additional_info", x->p_additional_info, x->p_additional_info ? x->i_additional_info_length : 0);
 }
 
-TABRIX_DESCRIPTOR_NAME(0x7d, kAnyCtx, "XAIT_location");
-TABRIX_DESCRIPTOR_NAME(0x7e, kAnyCtx, "FTA_content_management");
+TABRIX_DESCRIPTOR(xait_location, 0x7d, kAnyCtx, "XAIT_location", tabrix_DecodeXAITLocationDr,
+                  tabrix_GenXAITLocationDr, zero_filled) {
+    o.u("xait_original_network_id", x->i_xait_original_network_id)
+        .u("xait_service_id", x->i_xait_service_id)
+        .u("xait_version_number", x->i_xait_version_number)
+        .u("xait_update_policy", x->i_xait_update_policy);
+}
+TABRIX_DESCRIPTOR(fta_content_management, 0x7e, kAnyCtx, "FTA_content_management",
+                  tabrix_DecodeFTAContentManagementDr, tabrix_GenFTAContentManagementDr, zero_filled) {
+    o.flag("user_defined", x->b_user_defined)
+        .flag("do_not_scramble", x->b_do_not_scramble)
+        .u("control_remote_access_over_internet", x->i_control_remote_access_over_internet)
+        .note(meaning(x->i_control_remote_access_over_internet,
+                   {"redistribution allowed", "managed domain only", "managed domain, after a delay", "not allowed"}))
+        .flag("do_not_apply_revocation", x->b_do_not_apply_revocation);
+}
 TABRIX_DESCRIPTOR_NAME(0x7f, kAnyCtx, "extension");
 
 }  // namespace

@@ -161,6 +161,15 @@ void read_rest(Reader& r, uint8_t& count, uint8_t (&bytes)[N]) {
     count = uint8_t(r.remaining() < N ? r.remaining() : N);
     r.copy(bytes, count);
 }
+// Bytes behind their length byte, kept in a fixed array beside their count;
+// false when they run past the payload or would not fit the array.
+template <size_t N>
+bool read_prefixed(Reader& r, uint8_t& count, uint8_t (&bytes)[N]) {
+    const uint8_t n = r.u8();
+    if (!r.ok() || n > N || !r.has(n)) return false;
+    count = n;
+    return r.copy(bytes, n);
+}
 // A count above its array's capacity is lowered in the caller's record
 // before generation; returns the count to write.
 // The entries of a count that one payload carries.

@@ -11,7 +11,7 @@ using namespace tabrix;
 struct Content {
     using record_t = tabrix_content_dr_t;
     static constexpr uint8_t tag = 0x54;
-    static constexpr uint8_t capacity = 64;
+    static constexpr uint8_t capacity = 127;  // 127 entries fill 254 payload bytes
 
     static bool accept(const tabrix_descriptor_t& d) { return d.i_length % 2 == 0; }
     static bool parse(Reader& r, record_t& x) {

@@ -11,7 +11,7 @@ using namespace tabrix;
 struct ContentId {
     using record_t = tabrix_content_id_dr_t;
     static constexpr uint8_t tag = 0x76;
-    static constexpr unsigned capacity = 85;  // 85 references of 3 bytes fill 255
+    static constexpr unsigned capacity = 127;  // 127 empty CRIDs of 2 bytes fill 254
     static constexpr unsigned crid_max = sizeof(tabrix_crid_entry_t::i_crid_bytes) - 1;
 
     static bool accept(const tabrix_descriptor_t&) { return true; }

@@ -12,7 +12,7 @@ struct CountryAvailability {
     using record_t = tabrix_country_availability_dr_t;
     static constexpr uint8_t tag = 0x49;
     static constexpr bool zero_filled = true;
-    static constexpr uint8_t fits = 83;
+    static constexpr uint8_t fits = 84;  // 1 + 84 codes fill 253 payload bytes
 
     static bool accept(const tabrix_descriptor_t& d) {
         return d.i_length != 0 && (d.i_length - 1) % 3 == 0 && (d.i_length - 1) / 3 <= fits;

@@ -11,7 +11,7 @@ using namespace tabrix;
 struct Subtitling {
     using record_t = tabrix_subtitling_dr_t;
     static constexpr uint8_t tag = 0x59;
-    static constexpr uint8_t capacity = 20;
+    static constexpr uint8_t capacity = 31;  // 31 entries fill 248 payload bytes
 
     static bool accept(const tabrix_descriptor_t& d) { return d.i_length != 0 && d.i_length % 8 == 0 && d.i_length <= 248; }
     static bool parse(Reader& r, record_t& x) {

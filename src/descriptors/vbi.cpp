@@ -13,7 +13,7 @@ using namespace tabrix;
 struct VbiData {
     using record_t = tabrix_vbi_dr_t;
     static constexpr uint8_t tag = 0x45;
-    static constexpr uint8_t capacity = 85;
+    static constexpr uint8_t capacity = 127;  // 127 empty services fill 254 payload bytes
 
     static bool has_lines(uint8_t data_service_id) { return data_service_id >= 1 && data_service_id <= 7; }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -430,6 +431,178 @@ TEST(DescriptorCaptures, PdcLabelsAreCalendarTimes) {
         ++labels;
     }
     EXPECT_GT(labels, 100u);
+}
+
+// ------------------------------------------------------------ the reference decodings
+
+// The elements of one kind in a capture's reference decoding: each its
+// attributes and the hex of its children, as "key=value" lines (numbers in
+// lower-case hex without leading zeros, hex bytes without blanks).
+std::string normal(const std::string& v) {
+    if (v.size() > 2 && v[0] == '0' && v[1] == 'x') {
+        std::ostringstream o;
+        o << "0x" << std::hex << std::stoull(v.substr(2), nullptr, 16);
+        return o.str();
+    }
+    std::string out;
+    bool hex = !v.empty();
+    for (char c : v)
+        if (!std::isxdigit(static_cast<unsigned char>(c)) && !std::isspace(static_cast<unsigned char>(c))) hex = false;
+    if (!hex) return v;
+    for (char c : v)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+using Fieldset = std::map<std::string, std::string>;
+std::set<Fieldset> reference_elements(const std::string& item, const std::string& kind) {
+    std::set<Fieldset> out;
+    if (!stream_exists(item + ".reference.xml")) return out;
+    const Bytes b = read_file(stream_path(item + ".reference.xml"));
+    const std::string xml(b.begin(), b.end());
+    const std::string open = "<" + kind;
+    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const char after = xml[at + open.size()];
+        if (after != ' ' && after != '>' && after != '/') continue;
+        const size_t head_end = xml.find('>', at);
+        const std::string head = xml.substr(at, head_end - at);
+        Fieldset f;
+        for (size_t eq = head.find("=\""); eq != std::string::npos; eq = head.find("=\"", eq + 2)) {
+            const size_t key = head.rfind(' ', eq) + 1;
+            const size_t end = head.find('"', eq + 2);
+            f[head.substr(key, eq - key)] = normal(head.substr(eq + 2, end - eq - 2));
+        }
+        if (head.back() != '/') {
+            const size_t close = xml.find("</" + kind + ">", head_end);
+            const std::string body = xml.substr(head_end + 1, close - head_end - 1);
+            for (size_t c = body.find('<'); c != std::string::npos; c = body.find('<', c + 1)) {
+                const size_t name_end = body.find('>', c);
+                const std::string name = body.substr(c + 1, name_end - c - 1);
+                if (name.empty() || name[0] == '/' || name.find(' ') != std::string::npos) continue;
+                const size_t value_end = body.find("</" + name + ">", name_end);
+                f[name] = normal(body.substr(name_end + 1, value_end - name_end - 1));
+            }
+        }
+        out.insert(f);
+    }
+    return out;
+}
+
+std::string hex_value(unsigned v) {
+    std::ostringstream o;
+    o << "0x" << std::hex << v;
+    return o.str();
+}
+std::string hex_bytes(const uint8_t* p, size_t n) {
+    std::ostringstream o;
+    for (size_t i = 0; i < n; ++i) o << std::hex << (p[i] >> 4) << (p[i] & 15);
+    return o.str();
+}
+
+// One kind of descriptor as the reference shows it: its element, and the
+// fields of a decoded payload under the same names.
+struct ReferenceKind {
+    const char* element;
+    uint8_t tag;
+    std::function<std::optional<Fieldset>(const Bytes&)> fields;  // nullopt: refused
+};
+
+template <class R>
+std::optional<Fieldset> decoded(uint8_t tag, const Bytes& b, R* (*decode)(tabrix_descriptor_t*),
+                                std::function<Fieldset(const R&)> f) {
+    ExactDescriptor d(tag, b);
+    const R* x = decode(d);
+    if (!x) return std::nullopt;
+    return f(*x);
+}
+
+// The optional fields of AC-3 and enhanced AC-3 as the reference names them.
+template <class R>
+void ac3_reference_fields(Fieldset& f, const R& x) {
+    if (x.b_component_type_flag) f["component_type"] = hex_value(x.i_component_type);
+    if (x.b_bsid_flag) f["bsid"] = hex_value(x.i_bsid);
+    if (x.b_mainid_flag) f["mainid"] = hex_value(x.i_mainid);
+    if (x.b_asvc_flag) f["asvc"] = hex_value(x.i_asvc);
+    if (x.i_additional_info_length) f["additional_info"] = hex_bytes(x.i_additional_info, x.i_additional_info_length);
+}
+
+const ReferenceKind reference_kinds[] = {
+    {"DVB_AC3_descriptor", 0x6a,
+     [](const Bytes& b) {
+         return decoded<tabrix_ac3_dr_t>(0x6a, b, tabrix_DecodeAC3Dr, [](const tabrix_ac3_dr_t& x) {
+             Fieldset f;
+             ac3_reference_fields(f, x);
+             return f;
+         });
+     }},
+    {"DVB_enhanced_AC3_descriptor", 0x7a,
+     [](const Bytes& b) {
+         return decoded<tabrix_eac3_dr_t>(0x7a, b, tabrix_DecodeEAC3Dr, [](const tabrix_eac3_dr_t& x) {
+             Fieldset f;
+             ac3_reference_fields(f, x);
+             f["mixinfoexists"] = x.b_mixinfoexists ? "true" : "false";
+             if (x.b_substream1_flag) f["substream1"] = hex_value(x.i_substream1);
+             if (x.b_substream2_flag) f["substream2"] = hex_value(x.i_substream2);
+             if (x.b_substream3_flag) f["substream3"] = hex_value(x.i_substream3);
+             return f;
+         });
+     }},
+    {"data_broadcast_descriptor", 0x64,
+     [](const Bytes& b) {
+         return decoded<tabrix_data_broadcast_dr_t>(0x64, b, tabrix_DecodeDataBroadcastDr, [](const tabrix_data_broadcast_dr_t& x) {
+             Fieldset f{{"data_broadcast_id", hex_value(x.i_data_broadcast_id)},
+                        {"component_tag", hex_value(x.i_component_tag)},
+                        {"language_code", std::string(reinterpret_cast<const char*>(x.i_iso_639_code), 3)}};
+             if (x.i_selector_length) f["selector_bytes"] = hex_bytes(x.i_selector, x.i_selector_length);
+             if (x.i_text_length) f["text"] = std::string(reinterpret_cast<const char*>(x.i_text), x.i_text_length);
+             return f;
+         });
+     }},
+    {"S2_satellite_delivery_system_descriptor", 0x79,
+     [](const Bytes& b) {
+         return decoded<tabrix_s2_deliv_sys_dr_t>(0x79, b, tabrix_DecodeS2DelivSysDr, [](const tabrix_s2_deliv_sys_dr_t& x) {
+             Fieldset f;
+             char index[16];
+             std::snprintf(index, sizeof index, "0x%x", unsigned(x.i_scrambling_sequence_index));
+             if (x.b_scrambling_sequence_selector) f["scrambling_sequence_index"] = index;
+             if (x.b_multiple_input_stream_flag) f["input_stream_identifier"] = hex_value(x.i_input_stream_identifier);
+             if (!x.b_not_timeslice_flag) f["timeslice_number"] = hex_value(x.i_timeslice_number);
+             return f;
+         });
+     }},
+    // The reference names the registered specifiers of its own list (it
+    // calls 0x0000055f Eutelsat's).
+    {"private_data_specifier_descriptor", 0x5f,
+     [](const Bytes& b) {
+         return decoded<tabrix_private_data_specifier_dr_t>(
+             0x5f, b, tabrix_DecodePrivateDataSpecifierDr, [](const tabrix_private_data_specifier_dr_t& x) {
+                 const uint32_t v = x.i_private_data_specifier;
+                 const char* name = v == 0x02 ? "BskyB" : v == 0x28 ? "EACEM" : v == 0x55f ? "Eutelsat" : nullptr;
+                 return Fieldset{{"private_data_specifier", name ? name : hex_value(v)}};
+             });
+     }},
+};
+
+// Where a capture's reference decodes a DVB descriptor of these kinds, it
+// shows the fields our decoder gives: the same set of field values, kind by
+// kind, capture by capture.
+TEST(DescriptorCaptures, FieldsAgreeWithTheReferenceDecodings) {
+    std::map<std::string, size_t> compared;
+    for (const std::string& item : stream_names()) {
+        for (const ReferenceKind& k : reference_kinds) {
+            const std::set<Fieldset> reference = reference_elements(item, k.element);
+            if (reference.empty()) continue;
+            SCOPED_TRACE(item + ", " + k.element);
+            std::set<Fieldset> ours;
+            for (const Found* f : with_tag(k.tag, item)) {
+                std::optional<Fieldset> x = k.fields(f->d.bytes);
+                ASSERT_TRUE(x.has_value()) << where(*f);
+                ours.insert(*x);
+            }
+            EXPECT_EQ(ours, reference);
+            compared[k.element] += reference.size();
+        }
+    }
+    for (const ReferenceKind& k : reference_kinds) EXPECT_GT(compared[k.element], 0u) << k.element;
 }
 
 }  // namespace

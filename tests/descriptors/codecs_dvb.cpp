@@ -2,7 +2,10 @@
 // each record, a filler of random values within the field widths where the
 // record has a generator, and the codec's data: length rules, payloads
 // written out by hand, records for the round trip, payloads to refuse.
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "descriptors/codecs.h"
@@ -198,6 +201,183 @@ static void fields(Fields& f, const tabrix_aac_dr_t& x) {
     f.text("p_additional_info", x.p_additional_info, x.i_additional_info_length);
 }
 
+// Multilingual texts through their pointers (a null pointer is an empty text).
+static void fields(Fields& f, const tabrix_multilingual_name_dr_t& x) {
+    f("i_names_number", x.i_names_number);
+    f.list("name", x.name, x.i_names_number, [](Fields& f, const tabrix_multilingual_name_t& e) {
+        f("i_iso_639_code", e.i_iso_639_code).text("p_name", e.p_name, e.p_name ? e.i_name_length : 0);
+    });
+}
+static void fields(Fields& f, const tabrix_multilingual_service_name_dr_t& x) {
+    f("i_names_number", x.i_names_number);
+    f.list("name", x.name, x.i_names_number, [](Fields& f, const tabrix_multilingual_service_name_t& e) {
+        f("i_iso_639_code", e.i_iso_639_code);
+        f.text("p_service_provider_name", e.p_service_provider_name,
+               e.p_service_provider_name ? e.i_service_provider_name_length : 0);
+        f.text("p_service_name", e.p_service_name, e.p_service_name ? e.i_service_name_length : 0);
+    });
+}
+static void fields(Fields& f, const tabrix_multilingual_component_dr_t& x) {
+    f("i_component_tag", x.i_component_tag)("i_texts_number", x.i_texts_number);
+    f.list("text", x.text, x.i_texts_number, [](Fields& f, const tabrix_multilingual_text_t& e) {
+        f("i_iso_639_code", e.i_iso_639_code).text("p_text", e.p_text, e.p_text ? e.i_text_length : 0);
+    });
+}
+static void fields(Fields& f, const tabrix_service_move_dr_t& x) {
+    f("i_new_original_network_id", x.i_new_original_network_id)("i_new_transport_stream_id", x.i_new_transport_stream_id);
+    f("i_new_service_id", x.i_new_service_id);
+}
+static void fields(Fields& f, const tabrix_short_smoothing_buffer_dr_t& x) {
+    f("i_sb_size", x.i_sb_size)("i_sb_leak_rate", x.i_sb_leak_rate)("i_reserved_length", x.i_reserved_length);
+    f.bytes("i_reserved", x.i_reserved, x.i_reserved_length);
+}
+static void fields(Fields& f, const tabrix_partial_ts_dr_t& x) {
+    f("i_peak_rate", x.i_peak_rate)("i_minimum_overall_smoothing_rate", x.i_minimum_overall_smoothing_rate);
+    f("i_maximum_overall_smoothing_buffer", x.i_maximum_overall_smoothing_buffer);
+}
+static void fields(Fields& f, const tabrix_data_broadcast_dr_t& x) {
+    f("i_data_broadcast_id", x.i_data_broadcast_id)("i_component_tag", x.i_component_tag);
+    f("i_selector_length", x.i_selector_length).bytes("i_selector", x.i_selector, x.i_selector_length);
+    f("i_iso_639_code", x.i_iso_639_code)("i_text_length", x.i_text_length).bytes("i_text", x.i_text, x.i_text_length);
+}
+static void fields(Fields& f, const tabrix_scrambling_dr_t& x) { f("i_scrambling_mode", x.i_scrambling_mode); }
+static void fields(Fields& f, const tabrix_ancillary_data_dr_t& x) {
+    f("i_ancillary_data_identifier", x.i_ancillary_data_identifier);
+}
+static void fields(Fields& f, const tabrix_adaptation_field_data_dr_t& x) {
+    f("i_adaptation_field_data_identifier", x.i_adaptation_field_data_identifier);
+}
+// The records that are the whole payload.
+template <class R>
+void whole_payload_fields(Fields& f, const R& x) {
+    f("i_length", x.i_length).bytes("i_bytes", x.i_bytes, x.i_length);
+}
+static void fields(Fields& f, const tabrix_transport_stream_dr_t& x) { whole_payload_fields(f, x); }
+static void fields(Fields& f, const tabrix_dsng_dr_t& x) { whole_payload_fields(f, x); }
+static void fields(Fields& f, const tabrix_service_identifier_dr_t& x) { whole_payload_fields(f, x); }
+static void fields(Fields& f, const tabrix_related_content_dr_t& x) { whole_payload_fields(f, x); }
+// An optional field of AC-3 and enhanced AC-3 counts only with its flag.
+// The flags and fields both carry; then `more`, then the additional info.
+template <class R, class More>
+void ac3_common_fields(Fields& f, const R& x, More more) {
+    f("b_component_type_flag", x.b_component_type_flag)("b_bsid_flag", x.b_bsid_flag)("b_mainid_flag", x.b_mainid_flag);
+    f("b_asvc_flag", x.b_asvc_flag);
+    if (x.b_component_type_flag) f("i_component_type", x.i_component_type);
+    if (x.b_bsid_flag) f("i_bsid", x.i_bsid);
+    if (x.b_mainid_flag) f("i_mainid", x.i_mainid);
+    if (x.b_asvc_flag) f("i_asvc", x.i_asvc);
+    more();
+    f("i_additional_info_length", x.i_additional_info_length);
+    f.bytes("i_additional_info", x.i_additional_info, x.i_additional_info_length);
+}
+static void fields(Fields& f, const tabrix_ac3_dr_t& x) {
+    ac3_common_fields(f, x, [&] { f("i_reserved_flags", x.i_reserved_flags); });
+}
+static void fields(Fields& f, const tabrix_eac3_dr_t& x) {
+    ac3_common_fields(f, x, [&] {
+        f("b_mixinfoexists", x.b_mixinfoexists)("b_substream1_flag", x.b_substream1_flag);
+        f("b_substream2_flag", x.b_substream2_flag)("b_substream3_flag", x.b_substream3_flag);
+        if (x.b_substream1_flag) f("i_substream1", x.i_substream1);
+        if (x.b_substream2_flag) f("i_substream2", x.i_substream2);
+        if (x.b_substream3_flag) f("i_substream3", x.i_substream3);
+    });
+}
+// The subcells the cells count, in the one array.
+template <class R, class Cell, class Sub>
+void cells_fields(Fields& f, const R& x, Cell cell, Sub sub) {
+    f("i_cells_number", x.i_cells_number);
+    size_t subcells = 0;
+    f.list("cell", x.cell, x.i_cells_number, [&](Fields& f, const auto& c) {
+        cell(f, c);
+        f("i_subcells_number", c.i_subcells_number);
+        subcells += c.i_subcells_number;
+    });
+    f.list("subcell", x.subcell, subcells, sub);
+}
+static void fields(Fields& f, const tabrix_cell_list_dr_t& x) {
+    cells_fields(
+        f, x,
+        [](Fields& f, const tabrix_cell_list_cell_t& c) {
+            f("i_cell_id", c.i_cell_id)("i_cell_latitude", c.i_cell_latitude)("i_cell_longitude", c.i_cell_longitude);
+            f("i_cell_extent_of_latitude", c.i_cell_extent_of_latitude);
+            f("i_cell_extent_of_longitude", c.i_cell_extent_of_longitude);
+        },
+        [](Fields& f, const tabrix_cell_list_subcell_t& s) {
+            f("i_cell_id_extension", s.i_cell_id_extension)("i_subcell_latitude", s.i_subcell_latitude);
+            f("i_subcell_longitude", s.i_subcell_longitude)("i_subcell_extent_of_latitude", s.i_subcell_extent_of_latitude);
+            f("i_subcell_extent_of_longitude", s.i_subcell_extent_of_longitude);
+        });
+}
+static void fields(Fields& f, const tabrix_cell_frequency_link_dr_t& x) {
+    cells_fields(
+        f, x, [](Fields& f, const tabrix_cell_frequency_link_cell_t& c) { f("i_cell_id", c.i_cell_id)("i_frequency", c.i_frequency); },
+        [](Fields& f, const tabrix_cell_frequency_link_subcell_t& s) {
+            f("i_cell_id_extension", s.i_cell_id_extension)("i_transposer_frequency", s.i_transposer_frequency);
+        });
+}
+// Reference types 1 to 3 carry the service and component.
+static bool announcement_has_reference(unsigned type) { return type >= 1 && type <= 3; }
+static void fields(Fields& f, const tabrix_announcement_support_dr_t& x) {
+    f("i_announcement_support_indicator", x.i_announcement_support_indicator);
+    f("i_announcements_number", x.i_announcements_number);
+    f.list("announcement", x.announcement, x.i_announcements_number, [](Fields& f, const tabrix_announcement_t& a) {
+        f("i_announcement_type", a.i_announcement_type)("i_reference_type", a.i_reference_type);
+        if (!announcement_has_reference(a.i_reference_type)) return;
+        f("i_original_network_id", a.i_original_network_id)("i_transport_stream_id", a.i_transport_stream_id);
+        f("i_service_id", a.i_service_id)("i_component_tag", a.i_component_tag);
+    });
+}
+static void fields(Fields& f, const tabrix_application_signalling_dr_t& x) {
+    f("i_entries_number", x.i_entries_number);
+    f.list("entry", x.entry, x.i_entries_number, [](Fields& f, const tabrix_application_signalling_entry_t& e) {
+        f("i_application_type", e.i_application_type)("i_ait_version_number", e.i_ait_version_number);
+    });
+}
+static void fields(Fields& f, const tabrix_service_availability_dr_t& x) {
+    f("b_availability_flag", x.b_availability_flag)("i_cells_number", x.i_cells_number);
+    f.list("i_cell_id", x.i_cell_id, x.i_cells_number, [](Fields& f, uint16_t v) { f("", v); });
+}
+static void fields(Fields& f, const tabrix_tva_id_dr_t& x) {
+    f("i_ids_number", x.i_ids_number);
+    f.list("id", x.id, x.i_ids_number, [](Fields& f, const tabrix_tva_id_entry_t& e) {
+        f("i_tva_id", e.i_tva_id)("i_running_status", e.i_running_status);
+    });
+}
+static void fields(Fields& f, const tabrix_time_slice_fec_id_dr_t& x) {
+    f("b_time_slicing", x.b_time_slicing)("i_mpe_fec", x.i_mpe_fec)("i_frame_size", x.i_frame_size);
+    f("i_max_burst_duration", x.i_max_burst_duration)("i_max_average_rate", x.i_max_average_rate);
+    f("i_time_slice_fec_id", x.i_time_slice_fec_id)("i_id_selector_length", x.i_id_selector_length);
+    f.bytes("i_id_selector", x.i_id_selector, x.i_id_selector_length);
+}
+static void fields(Fields& f, const tabrix_ecm_repetition_rate_dr_t& x) {
+    f("i_ca_system_id", x.i_ca_system_id)("i_ecm_repetition_rate", x.i_ecm_repetition_rate);
+    f("i_private_data_length", x.i_private_data_length).bytes("i_private_data", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_s2_deliv_sys_dr_t& x) {
+    f("b_scrambling_sequence_selector", x.b_scrambling_sequence_selector);
+    f("b_multiple_input_stream_flag", x.b_multiple_input_stream_flag);
+    f("b_backwards_compatibility_indicator", x.b_backwards_compatibility_indicator);
+    f("b_not_timeslice_flag", x.b_not_timeslice_flag)("i_ts_gs_mode", x.i_ts_gs_mode);
+    if (x.b_scrambling_sequence_selector) f("i_scrambling_sequence_index", x.i_scrambling_sequence_index);
+    if (x.b_multiple_input_stream_flag) f("i_input_stream_identifier", x.i_input_stream_identifier);
+    if (!x.b_not_timeslice_flag) f("i_timeslice_number", x.i_timeslice_number);
+}
+static void fields(Fields& f, const tabrix_dts_dr_t& x) {
+    f("i_sample_rate_code", x.i_sample_rate_code)("i_bit_rate_code", x.i_bit_rate_code)("i_nblks", x.i_nblks);
+    f("i_fsize", x.i_fsize)("i_surround_mode", x.i_surround_mode)("b_lfe_flag", x.b_lfe_flag);
+    f("i_extended_surround_flag", x.i_extended_surround_flag)("i_additional_info_length", x.i_additional_info_length);
+    f.bytes("i_additional_info", x.i_additional_info, x.i_additional_info_length);
+}
+static void fields(Fields& f, const tabrix_xait_location_dr_t& x) {
+    f("i_xait_original_network_id", x.i_xait_original_network_id)("i_xait_service_id", x.i_xait_service_id);
+    f("i_xait_version_number", x.i_xait_version_number)("i_xait_update_policy", x.i_xait_update_policy);
+}
+static void fields(Fields& f, const tabrix_fta_content_management_dr_t& x) {
+    f("b_user_defined", x.b_user_defined)("b_do_not_scramble", x.b_do_not_scramble);
+    f("i_control_remote_access_over_internet", x.i_control_remote_access_over_internet);
+    f("b_do_not_apply_revocation", x.b_do_not_apply_revocation);
+}
+
 // ------------------------------------------------------------ random records
 
 // Fills a record with random values within their widths; n is the count
@@ -356,6 +536,171 @@ static void fill(tabrix_subtitling_dr_t& x, Rand& r, unsigned n, Texts&) {
     }
 }
 
+// A share of `room` bytes at random, the rest when last.
+static uint8_t share(Rand& r, unsigned& room, bool last) {
+    const unsigned n = last ? room : r.next() % (room / 3 + 1);
+    room -= n;
+    return uint8_t(n);
+}
+// n names sharing what 255 bytes leave of their 4-byte headers.
+static void fill(tabrix_multilingual_name_dr_t& x, Rand& r, unsigned n, Texts& t) {
+    x.i_names_number = uint8_t(n);
+    unsigned room = 255 - 4 * n;
+    for (unsigned i = 0; i < n; ++i) {
+        r.bytes(x.name[i].i_iso_639_code);
+        x.name[i].i_name_length = share(r, room, i + 1 == n && r.bits(1));
+        x.name[i].p_name = x.name[i].i_name_length ? t.make(r, x.name[i].i_name_length) : nullptr;
+    }
+}
+static void fill(tabrix_multilingual_service_name_dr_t& x, Rand& r, unsigned n, Texts& t) {
+    x.i_names_number = uint8_t(n);
+    unsigned room = 255 - 5 * n;
+    for (unsigned i = 0; i < n; ++i) {
+        auto& e = x.name[i];
+        r.bytes(e.i_iso_639_code);
+        e.i_service_provider_name_length = share(r, room, false);
+        e.i_service_name_length = share(r, room, i + 1 == n && r.bits(1));
+        e.p_service_provider_name = e.i_service_provider_name_length ? t.make(r, e.i_service_provider_name_length) : nullptr;
+        e.p_service_name = e.i_service_name_length ? t.make(r, e.i_service_name_length) : nullptr;
+    }
+}
+static void fill(tabrix_multilingual_component_dr_t& x, Rand& r, unsigned n, Texts& t) {
+    x.i_component_tag = r.byte(), x.i_texts_number = uint8_t(n);
+    unsigned room = 254 - 4 * n;
+    for (unsigned i = 0; i < n; ++i) {
+        r.bytes(x.text[i].i_iso_639_code);
+        x.text[i].i_text_length = share(r, room, i + 1 == n && r.bits(1));
+        x.text[i].p_text = x.text[i].i_text_length ? t.make(r, x.text[i].i_text_length) : nullptr;
+    }
+}
+static void fill(tabrix_service_move_dr_t& x, Rand& r, unsigned, Texts&) {
+    x = {uint16_t(r.bits(16)), uint16_t(r.bits(16)), uint16_t(r.bits(16))};
+}
+static void fill(tabrix_short_smoothing_buffer_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_sb_size = uint8_t(r.bits(2)), x.i_sb_leak_rate = uint8_t(r.bits(6)), x.i_reserved_length = uint8_t(n);
+    r.bytes(x.i_reserved);
+}
+static void fill(tabrix_partial_ts_dr_t& x, Rand& r, unsigned, Texts&) {
+    x = {r.bits(22), r.bits(22), uint16_t(r.bits(14))};
+}
+// n bytes of selector and text together.
+static void fill(tabrix_data_broadcast_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_data_broadcast_id = uint16_t(r.bits(16)), x.i_component_tag = r.byte();
+    x.i_selector_length = uint8_t(r.next() % (n + 1)), x.i_text_length = uint8_t(n - x.i_selector_length);
+    r.bytes(x.i_selector), r.bytes(x.i_iso_639_code), r.bytes(x.i_text);
+}
+static void fill(tabrix_scrambling_dr_t& x, Rand& r, unsigned, Texts&) { x.i_scrambling_mode = r.byte(); }
+static void fill(tabrix_ancillary_data_dr_t& x, Rand& r, unsigned, Texts&) { x.i_ancillary_data_identifier = r.byte(); }
+static void fill(tabrix_adaptation_field_data_dr_t& x, Rand& r, unsigned, Texts&) {
+    x.i_adaptation_field_data_identifier = r.byte();
+}
+template <class R>
+void whole_payload_fill(R& x, Rand& r, unsigned n) {
+    x.i_length = uint8_t(n), r.bytes(x.i_bytes);
+}
+static void fill(tabrix_transport_stream_dr_t& x, Rand& r, unsigned n, Texts&) { whole_payload_fill(x, r, n); }
+static void fill(tabrix_dsng_dr_t& x, Rand& r, unsigned n, Texts&) { whole_payload_fill(x, r, n); }
+static void fill(tabrix_service_identifier_dr_t& x, Rand& r, unsigned n, Texts&) { whole_payload_fill(x, r, n); }
+static void fill(tabrix_related_content_dr_t& x, Rand& r, unsigned n, Texts&) { whole_payload_fill(x, r, n); }
+// Random flags and fields, n bytes of additional info (as many as the
+// fields leave).
+static void fill(tabrix_ac3_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.b_component_type_flag = r.bits(1), x.b_bsid_flag = r.bits(1), x.b_mainid_flag = r.bits(1), x.b_asvc_flag = r.bits(1);
+    x.i_reserved_flags = uint8_t(r.bits(4));
+    x.i_component_type = r.byte(), x.i_bsid = r.byte(), x.i_mainid = r.byte(), x.i_asvc = r.byte();
+    const unsigned room = 254u - x.b_component_type_flag - x.b_bsid_flag - x.b_mainid_flag - x.b_asvc_flag;
+    x.i_additional_info_length = uint8_t(n < room ? n : room);
+    r.bytes(x.i_additional_info);
+}
+static void fill(tabrix_eac3_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.b_component_type_flag = r.bits(1), x.b_bsid_flag = r.bits(1), x.b_mainid_flag = r.bits(1), x.b_asvc_flag = r.bits(1);
+    x.b_mixinfoexists = r.bits(1), x.b_substream1_flag = r.bits(1), x.b_substream2_flag = r.bits(1);
+    x.b_substream3_flag = r.bits(1);
+    x.i_component_type = r.byte(), x.i_bsid = r.byte(), x.i_mainid = r.byte(), x.i_asvc = r.byte();
+    x.i_substream1 = r.byte(), x.i_substream2 = r.byte(), x.i_substream3 = r.byte();
+    const unsigned room = 254u - x.b_component_type_flag - x.b_bsid_flag - x.b_mainid_flag - x.b_asvc_flag -
+                          x.b_substream1_flag - x.b_substream2_flag - x.b_substream3_flag;
+    x.i_additional_info_length = uint8_t(n < room ? n : room);
+    r.bytes(x.i_additional_info);
+}
+// n cells; the subcells share what the cells leave of 255 bytes and of the
+// subcell array.
+template <class R>
+void cells_fill(R& x, Rand& r, unsigned n, size_t cell_size, size_t subcell_size) {
+    x.i_cells_number = uint8_t(n);
+    size_t room = std::min((255 - n * cell_size) / subcell_size, std::size(x.subcell));
+    for (unsigned i = 0; i < n; ++i) {
+        const size_t k = i + 1 == n ? room : r.next() % (room / 2 + 1);
+        x.cell[i].i_subcells_number = uint8_t(k);
+        room -= k;
+    }
+}
+static void fill(tabrix_cell_list_dr_t& x, Rand& r, unsigned n, Texts&) {
+    for (auto& c : x.cell)
+        c = {uint16_t(r.bits(16)), uint16_t(r.bits(16)), uint16_t(r.bits(16)), uint16_t(r.bits(12)), uint16_t(r.bits(12)), 0};
+    for (auto& s : x.subcell)
+        s = {r.byte(), uint16_t(r.bits(16)), uint16_t(r.bits(16)), uint16_t(r.bits(12)), uint16_t(r.bits(12))};
+    cells_fill(x, r, n, 10, 8);
+}
+static void fill(tabrix_cell_frequency_link_dr_t& x, Rand& r, unsigned n, Texts&) {
+    for (auto& c : x.cell) c = {uint16_t(r.bits(16)), r.bits(32), 0};
+    for (auto& s : x.subcell) s = {r.byte(), r.bits(32)};
+    cells_fill(x, r, n, 7, 5);
+}
+// n announcements, as many with a reference as 253 bytes leave room for.
+static void fill(tabrix_announcement_support_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_announcement_support_indicator = uint16_t(r.bits(16)), x.i_announcements_number = uint8_t(n);
+    unsigned room = 253 - n;
+    for (unsigned i = 0; i < n; ++i) {
+        auto& a = x.announcement[i];
+        a = {uint8_t(r.bits(4)), uint8_t(r.bits(3)), uint16_t(r.bits(16)), uint16_t(r.bits(16)), uint16_t(r.bits(16)), r.byte()};
+        if (!announcement_has_reference(a.i_reference_type)) continue;
+        if (room >= 7)
+            room -= 7;
+        else
+            a.i_reference_type = uint8_t(a.i_reference_type + 3);  // 4 to 6: none
+    }
+}
+static void fill(tabrix_application_signalling_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_entries_number = uint8_t(n);
+    for (auto& e : x.entry) e = {uint16_t(r.bits(15)), uint8_t(r.bits(5))};
+}
+static void fill(tabrix_service_availability_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.b_availability_flag = r.bits(1), x.i_cells_number = uint8_t(n);
+    for (auto& c : x.i_cell_id) c = uint16_t(r.bits(16));
+}
+static void fill(tabrix_tva_id_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_ids_number = uint8_t(n);
+    for (auto& e : x.id) e = {uint16_t(r.bits(16)), uint8_t(r.bits(3))};
+}
+static void fill(tabrix_time_slice_fec_id_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.b_time_slicing = r.bits(1), x.i_mpe_fec = uint8_t(r.bits(2)), x.i_frame_size = uint8_t(r.bits(3));
+    x.i_max_burst_duration = r.byte(), x.i_max_average_rate = uint8_t(r.bits(4)), x.i_time_slice_fec_id = uint8_t(r.bits(4));
+    x.i_id_selector_length = uint8_t(n), r.bytes(x.i_id_selector);
+}
+static void fill(tabrix_ecm_repetition_rate_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_ca_system_id = uint16_t(r.bits(16)), x.i_ecm_repetition_rate = uint16_t(r.bits(16));
+    x.i_private_data_length = uint8_t(n), r.bytes(x.i_private_data);
+}
+static void fill(tabrix_s2_deliv_sys_dr_t& x, Rand& r, unsigned, Texts&) {
+    x.b_scrambling_sequence_selector = r.bits(1), x.b_multiple_input_stream_flag = r.bits(1);
+    x.b_backwards_compatibility_indicator = r.bits(1), x.b_not_timeslice_flag = r.bits(1);
+    x.i_ts_gs_mode = uint8_t(r.bits(2)), x.i_scrambling_sequence_index = r.bits(18);
+    x.i_input_stream_identifier = r.byte(), x.i_timeslice_number = r.byte();
+}
+static void fill(tabrix_dts_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_sample_rate_code = uint8_t(r.bits(4)), x.i_bit_rate_code = uint8_t(r.bits(6)), x.i_nblks = uint8_t(r.bits(7));
+    x.i_fsize = uint16_t(r.bits(14)), x.i_surround_mode = uint8_t(r.bits(6)), x.b_lfe_flag = r.bits(1);
+    x.i_extended_surround_flag = uint8_t(r.bits(2)), x.i_additional_info_length = uint8_t(n);
+    r.bytes(x.i_additional_info);
+}
+static void fill(tabrix_xait_location_dr_t& x, Rand& r, unsigned, Texts&) {
+    x = {uint16_t(r.bits(16)), uint16_t(r.bits(16)), uint8_t(r.bits(5)), uint8_t(r.bits(3))};
+}
+static void fill(tabrix_fta_content_management_dr_t& x, Rand& r, unsigned, Texts&) {
+    x = {r.bits(1) != 0, r.bits(1) != 0, uint8_t(r.bits(2)), r.bits(1) != 0};
+}
+
 // ------------------------------------------------------------ what decoded records hold
 
 namespace {
@@ -443,6 +788,11 @@ Bytes eighty_five_references() {
     for (unsigned i = 0; i < 85; ++i) body = cat({body, crid_ref(uint8_t(i % 64), uint16_t(i * 771))});
     return body;
 }
+Bytes one_hundred_twenty_seven_crids() {
+    Bytes body;
+    for (unsigned i = 0; i < 127; ++i) body = cat({body, crid(uint8_t(i % 64), "")});
+    return body;
+}
 const Bytes aac_info = noise(7, 255);
 
 // Linkage records share their ids and two private bytes.
@@ -452,6 +802,110 @@ void linkage_common(tabrix_linkage_dr_t& x) {
 }
 Bytes linkage_payload(const Bytes& specific) { return cat({{0x00, 0x01, 0x00, 0x02, 0x00, 0x03}, specific, {0xaa, 0xbb}}); }
 const Bytes linkage_ids = {0, 1, 0, 2, 0, 3};
+
+// ------------------------------------------------------------ the later DVB descriptors
+
+// The reserved bits of mask set in every entry of mask.size() bytes from
+// byte `from` on, as the generator writes them.
+std::function<Bytes(Bytes)> reserved_in_entries(size_t from, Bytes mask) {
+    return [from, mask](Bytes b) {
+        for (size_t i = from; i < b.size(); ++i) b[i] |= mask[(i - from) % mask.size()];
+        return b;
+    };
+}
+// The reserved bit of each announcement set.
+Bytes announcements_as_generated(Bytes b) {
+    for (size_t i = 2; i < b.size(); i += announcement_has_reference(b[i] & 7u) ? 8 : 1) b[i] |= 0x08;
+    return b;
+}
+// The two reserved bits of the flags byte, and the six before a scrambling
+// sequence index.
+Bytes s2_as_generated(Bytes b) {
+    if (b.empty()) return b;
+    b[0] |= 0x0c;
+    if (b[0] & 0x80 && b.size() > 1) b[1] |= 0xfc;
+    return b;
+}
+
+// Each text of a decoded multilingual record lies in its own block, behind
+// the record, and only an empty text has no pointer.
+testing::AssertionResult text_in_tail(const void* record, size_t size, size_t length, const uint8_t* p, size_t n) {
+    const uint8_t* tail = static_cast<const uint8_t*>(record) + size;
+    if (n == 0 ? p != nullptr : (p < tail || p + n > tail + length))
+        return testing::AssertionFailure() << "a text outside the record's block";
+    return testing::AssertionSuccess();
+}
+testing::AssertionResult names_in_tail(const tabrix_multilingual_name_dr_t& x, size_t length) {
+    for (unsigned i = 0; i < x.i_names_number && i < std::size(x.name); ++i)
+        if (auto r = text_in_tail(&x, sizeof x, length, x.name[i].p_name, x.name[i].i_name_length); !r) return r;
+    return testing::AssertionSuccess();
+}
+testing::AssertionResult service_names_in_tail(const tabrix_multilingual_service_name_dr_t& x, size_t length) {
+    for (unsigned i = 0; i < x.i_names_number && i < std::size(x.name); ++i) {
+        const auto& e = x.name[i];
+        if (auto r = text_in_tail(&x, sizeof x, length, e.p_service_provider_name, e.i_service_provider_name_length); !r)
+            return r;
+        if (auto r = text_in_tail(&x, sizeof x, length, e.p_service_name, e.i_service_name_length); !r) return r;
+    }
+    return testing::AssertionSuccess();
+}
+testing::AssertionResult component_texts_in_tail(const tabrix_multilingual_component_dr_t& x, size_t length) {
+    for (unsigned i = 0; i < x.i_texts_number && i < std::size(x.text); ++i)
+        if (auto r = text_in_tail(&x, sizeof x, length, x.text[i].p_text, x.text[i].i_text_length); !r) return r;
+    return testing::AssertionSuccess();
+}
+
+// Random multilingual records: texts at a buffer of 256 bytes (or none),
+// counts kept small every other round so that the lengths fit.
+void any_names(tabrix_multilingual_name_dr_t& x, Rand& r, int round) {
+    for (auto& e : x.name) e.p_name = r.bits(3) ? any_text : nullptr;
+    if (round % 2) x.i_names_number = uint8_t(r.bits(3));
+    for (auto& e : x.name)
+        if (round % 4 == 1) e.i_name_length = uint8_t(r.bits(5));
+}
+void any_service_names(tabrix_multilingual_service_name_dr_t& x, Rand& r, int round) {
+    for (auto& e : x.name) {
+        e.p_service_provider_name = r.bits(3) ? any_text : nullptr;
+        e.p_service_name = r.bits(3) ? any_text : nullptr;
+        if (round % 4 == 1) e.i_service_provider_name_length = uint8_t(r.bits(5)), e.i_service_name_length = uint8_t(r.bits(5));
+    }
+    if (round % 2) x.i_names_number = uint8_t(r.bits(3));
+}
+void any_component_texts(tabrix_multilingual_component_dr_t& x, Rand& r, int round) {
+    for (auto& e : x.text) {
+        e.p_text = r.bits(3) ? any_text : nullptr;
+        if (round % 4 == 1) e.i_text_length = uint8_t(r.bits(5));
+    }
+    if (round % 2) x.i_texts_number = uint8_t(r.bits(3));
+}
+void any_ac3(tabrix_ac3_dr_t& x, Rand&, int) {
+    as_bool(x.b_component_type_flag), as_bool(x.b_bsid_flag), as_bool(x.b_mainid_flag), as_bool(x.b_asvc_flag);
+}
+void any_eac3(tabrix_eac3_dr_t& x, Rand&, int) {
+    as_bool(x.b_component_type_flag), as_bool(x.b_bsid_flag), as_bool(x.b_mainid_flag), as_bool(x.b_asvc_flag);
+    as_bool(x.b_mixinfoexists), as_bool(x.b_substream1_flag), as_bool(x.b_substream2_flag), as_bool(x.b_substream3_flag);
+}
+// Cells of few subcells every other round, so that some fit.
+template <class R>
+void any_cells(R& x, Rand& r, int round) {
+    if (round % 2 == 0) return;
+    x.i_cells_number = uint8_t(r.bits(3));
+    for (auto& c : x.cell) c.i_subcells_number = uint8_t(r.bits(2));
+}
+void any_availability(tabrix_service_availability_dr_t& x, Rand&, int) { as_bool(x.b_availability_flag); }
+void any_time_slice(tabrix_time_slice_fec_id_dr_t& x, Rand&, int) { as_bool(x.b_time_slicing); }
+void any_s2(tabrix_s2_deliv_sys_dr_t& x, Rand&, int) {
+    as_bool(x.b_scrambling_sequence_selector), as_bool(x.b_multiple_input_stream_flag);
+    as_bool(x.b_backwards_compatibility_indicator), as_bool(x.b_not_timeslice_flag);
+}
+void any_dts(tabrix_dts_dr_t& x, Rand&, int) { as_bool(x.b_lfe_flag); }
+void any_fta(tabrix_fta_content_management_dr_t& x, Rand&, int) {
+    as_bool(x.b_user_defined), as_bool(x.b_do_not_scramble), as_bool(x.b_do_not_apply_revocation);
+}
+
+// Texts the wire rows point at.
+uint8_t text_net[] = {'N', 'e', 't'}, text_bq[] = {'B', 'q'}, text_pr[] = {'P', 'r'}, text_svc[] = {'S', 'v', 'c'},
+        text_audio[] = {'A', 'u', 'd', 'i', 'o'};
 
 }  // namespace
 
@@ -471,14 +925,14 @@ std::vector<Codec> dvb_codecs() {
             .records = {{"random", nullptr, {0, 1, 9, 17, 255}, 20}},
         }),
         codec<tabrix_DecodeServiceListDr>({
-            .accepts = zeros_by_length(multiple_of(3, 3, 189)),
+            .accepts = zeros_by_length(multiple_of(3, 3, 255)),
             .valid = Bytes(12, 0),
             .any_record = any_flat,
             .captured = 1,
             .wire = {{"two services",
                       [](auto& x) { x.i_service_count = 2, x.service[0] = {0x0001, 0x01}, x.service[1] = {0x1234, 0x19}; },
                       {0x00, 0x01, 0x01, 0x12, 0x34, 0x19}}},
-            .records = {{"random", nullptr, {1, 2, 30, 63}, 20}},
+            .records = {{"random", nullptr, {1, 2, 30, 63, 64, 85}, 20}},
         }),
         codec<tabrix_DecodeStuffingDr>({
             .accepts = zeros_by_length(any_length()),
@@ -540,7 +994,7 @@ std::vector<Codec> dvb_codecs() {
                       [](auto& x) { x.i_services_number = 1, x.service[0].i_data_service_id = 8, x.service[0].i_lines = 1; },
                       {0x08, 0x01, 0xff}},
                      {"empty", [](auto&) {}, {}}},
-            .records = {{"random", nullptr, {0, 1, 2, 3, 40, 85}, 20}},
+            .records = {{"random", nullptr, {0, 1, 2, 3, 40, 85, 127}, 20}},
             .rules = {{"service past the end", {0x01, 0x03, 0xff, 0xff}, false},
                       {"one byte left", {0x01, 0x01, 0xff, 0x02}, false}},
         }),
@@ -597,7 +1051,7 @@ std::vector<Codec> dvb_codecs() {
             .records = {{"random", nullptr, {0, 1, 30, 100, 252}, 20}},  // both names together
         }),
         codec<tabrix_DecodeCountryAvailability>({
-            .accepts = zeros_by_length([](size_t l) { return l % 3 == 1 && l <= 250; }),
+            .accepts = zeros_by_length([](size_t l) { return l % 3 == 1; }),
             // The reserved bits of byte 0 go out as 0; broadcasters set them.
             .as_generated =
                 [](Bytes b) {
@@ -613,7 +1067,7 @@ std::vector<Codec> dvb_codecs() {
                      {"none", [](auto&) {}, {0x00}},
                      // A decoder ignores the reserved bits.
                      {"reserved bits set", [](auto&) {}, {0x7f}, Way::decode}},
-            .records = {{"random", nullptr, {0, 1, 40, 83}, 20}},
+            .records = {{"random", nullptr, {0, 1, 40, 83, 84}, 20}},
         }),
         codec<tabrix_DecodeLinkageDr>({
             .accepts = zeros_by_length(at_least(7)),  // an ordinary linkage type
@@ -802,7 +1256,7 @@ std::vector<Codec> dvb_codecs() {
                       [](auto& x) { x.i_contents_number = 2, x.content[0] = {0x10, 0x00}, x.content[1] = {0x23, 0x45}; },
                       {0x10, 0x00, 0x23, 0x45}},
                      {"none", [](auto&) {}, {}}},
-            .records = {{"random", nullptr, {0, 1, 20, 64}, 20}},
+            .records = {{"random", nullptr, {0, 1, 20, 64, 65, 127}, 20}},
         }),
         codec<tabrix_DecodeParentalRatingDr>({
             .accepts = zeros_by_length(multiple_of(4, 0, 255)),
@@ -855,7 +1309,7 @@ std::vector<Codec> dvb_codecs() {
             .wire = {{"one subtitle",
                       [](auto& x) { x.i_subtitles_number = 1, x.subtitle[0] = {{'e', 'n', 'g'}, 0x10, 0x0100, 0x00ff}; },
                       cat({text("eng"), {0x10, 0x01, 0x00, 0x00, 0xff}})}},
-            .records = {{"random", nullptr, {1, 2, 10, 20}, 20}},
+            .records = {{"random", nullptr, {1, 2, 10, 20, 21, 31}, 20}},
         }),
         codec<tabrix_DecodeTerrDelivSysDr>({
             .accepts = zeros_by_length(at_least(7)),
@@ -959,7 +1413,7 @@ std::vector<Codec> dvb_codecs() {
                     if (x.entry[i].i_crid_location > 1 ||
                         (x.entry[i].i_crid_location == 0 && !std::memchr(x.entry[i].i_crid_bytes, 0, 254)))
                         return testing::AssertionFailure() << "entry " << i;
-                return check(x.i_number_of_entries <= 85, "entries within the record");
+                return check(x.i_number_of_entries <= 127, "entries within the record");
             },
             .valid = {0x04, 0x02, '/', 'a', 0x09, 0x00, 0x01},
             .captured = 1,
@@ -988,12 +1442,18 @@ std::vector<Codec> dvb_codecs() {
                     {"cut reference", [](auto& x) { x.i_number_of_entries = 1, set_ref(x.entry[0], 1, 9); },
                      cat({crid_ref(1, 9), Bytes{0x05, 0x00}}), Way::decode},
                     {"no length byte", [](auto&) {}, Bytes{0x04}, Way::decode},
-                    {"85 references fill the record",
+                    {"85 references",
                      [](auto& x) {
                          x.i_number_of_entries = 85;
                          for (unsigned i = 0; i < 85; ++i) set_ref(x.entry[i], uint8_t(i % 64), uint16_t(i * 771));
                      },
                      eighty_five_references(), Way::decode},
+                    {"127 empty CRIDs fill the record",
+                     [](auto& x) {
+                         x.i_number_of_entries = 127;
+                         for (unsigned i = 0; i < 127; ++i) set_crid(x.entry[i], uint8_t(i % 64), "");
+                     },
+                     one_hundred_twenty_seven_crids(), Way::decode},
                 },
             // Location 2 or 3 refuses the whole descriptor.
             .rules = {{"location 2", cat({crid(1, "abc"), Bytes{0x04 | 2, 0x00, 0x00}}), false},
@@ -1073,6 +1533,369 @@ std::vector<Codec> dvb_codecs() {
                          x.i_additional_info_length = 253, x.p_additional_info = const_cast<uint8_t*>(aac_info.data());
                      }},
                 },
+        }),
+        codec<tabrix_DecodeMultilingualNetworkNameDr>({
+            .accepts = zeros_by_length(multiple_of(4, 0, 252)),  // empty names
+            .whole = true,
+            .holds = names_in_tail,
+            .any_record = any_names,
+            .wire = {{"two names, the second empty",
+                      [](auto& x) {
+                          x.i_names_number = 2, put(x.name[0].i_iso_639_code, "eng"), put(x.name[1].i_iso_639_code, "fra");
+                          x.name[0].i_name_length = 3, x.name[0].p_name = text_net;
+                      },
+                      cat({text("eng"), {3}, text("Net"), text("fra"), {0}})},
+                     {"empty", [](auto&) {}, {}},
+                     // A length without text is written as an empty text.
+                     {"a length without its text",
+                      [](auto& x) { x.i_names_number = 1, put(x.name[0].i_iso_639_code, "eng"), x.name[0].i_name_length = 9; },
+                      cat({text("eng"), {0}}), Way::generate}},
+            .records = {{"random", nullptr, {0, 1, 2, 30, 63}, 20}},
+            .rules = {{"name past the end", cat({text("eng"), {4}, text("Net")}), false},
+                      {"language cut", text("en"), false},
+                      {"no length byte", text("eng"), false}},
+        }),
+        codec<tabrix_DecodeMultilingualBouquetNameDr>({
+            .accepts = zeros_by_length(multiple_of(4, 0, 252)),
+            .whole = true,
+            .holds = names_in_tail,
+            .any_record = any_names,
+            .wire = {{"one name",
+                      [](auto& x) {
+                          x.i_names_number = 1, put(x.name[0].i_iso_639_code, "deu");
+                          x.name[0].i_name_length = 2, x.name[0].p_name = text_bq;
+                      },
+                      cat({text("deu"), {2}, text("Bq")})}},
+            .records = {{"random", nullptr, {0, 1, 63}, 20}},
+            .rules = {{"name past the end", cat({text("deu"), {3}, text("Bq")}), false}},
+        }),
+        codec<tabrix_DecodeMultilingualServiceNameDr>({
+            .accepts = zeros_by_length(multiple_of(5, 0, 255)),
+            .whole = true,
+            .holds = service_names_in_tail,
+            .any_record = any_service_names,
+            .wire = {{"provider and service",
+                      [](auto& x) {
+                          x.i_names_number = 1, put(x.name[0].i_iso_639_code, "eng");
+                          x.name[0].i_service_provider_name_length = 2, x.name[0].p_service_provider_name = text_pr;
+                          x.name[0].i_service_name_length = 3, x.name[0].p_service_name = text_svc;
+                      },
+                      cat({text("eng"), {2}, text("Pr"), {3}, text("Svc")})},
+                     {"empty", [](auto&) {}, {}}},
+            .records = {{"random", nullptr, {0, 1, 2, 20, 51}, 20}},
+            .rules = {{"service name past the end", cat({text("eng"), {2}, text("Pr"), {4}, text("Svc")}), false},
+                      {"no service name length", cat({text("eng"), {2}, text("Pr")}), false}},
+        }),
+        codec<tabrix_DecodeMultilingualComponentDr>({
+            .accepts = zeros_by_length([](size_t n) { return n >= 1 && (n - 1) % 4 == 0; }),
+            .whole = true,
+            .holds = component_texts_in_tail,
+            .any_record = any_component_texts,
+            .wire = {{"one description",
+                      [](auto& x) {
+                          x.i_component_tag = 0x05, x.i_texts_number = 1, put(x.text[0].i_iso_639_code, "eng");
+                          x.text[0].i_text_length = 5, x.text[0].p_text = text_audio;
+                      },
+                      cat({{0x05}, text("eng"), {5}, text("Audio")})},
+                     {"tag alone", [](auto& x) { x.i_component_tag = 0x07; }, {0x07}}},
+            .records = {{"random", nullptr, {0, 1, 2, 30, 63}, 20}},
+            .rules = {{"no component_tag", {}, false},
+                      {"text past the end", cat({{0x05}, text("eng"), {6}, text("Audio")}), false}},
+        }),
+        codec<tabrix_DecodeServiceMoveDr>({
+            .accepts = by_length(at_least(6)),
+            .any_record = any_flat,
+            .wire = {{"new ids", [](auto& x) { x = {0x0001, 0x0203, 0x0405}; }, {0x00, 0x01, 0x02, 0x03, 0x04, 0x05}},
+                     {"a byte after the ids", [](auto& x) { x = {0x0001, 0x0203, 0x0405}; },
+                      {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0xff}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 20}},
+        }),
+        codec<tabrix_DecodeShortSmoothingBufferDr>({
+            .accepts = by_length(at_least(1)),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"1536 bytes, reserved bytes kept",
+                      [](auto& x) { x.i_sb_size = 1, x.i_sb_leak_rate = 5, x.i_reserved_length = 2, x.i_reserved[0] = 0xaa, x.i_reserved[1] = 0x55; },
+                      {0x45, 0xaa, 0x55}},
+                     {"every bit", [](auto& x) { x.i_sb_size = 3, x.i_sb_leak_rate = 63; }, {0xff}}},
+            .records = {{"random", nullptr, {0, 1, 100, 254}, 20}},
+        }),
+        codec<tabrix_DecodePartialTSDr>({
+            .accepts = by_length(at_least(8)),
+            .as_generated = reserved_set({0xc0, 0, 0, 0xc0, 0, 0, 0xc0, 0}),
+            .any_record = any_flat,
+            .wire = {{"undefined smoothing", [](auto& x) { x = {0x123456, 0x3fffff, 0x3fff}; },
+                      {0xd2, 0x34, 0x56, 0xff, 0xff, 0xff, 0xff, 0xff}},
+                     {"reserved bits clear", [](auto& x) { x = {0x123456, 0x000001, 0x0102}; },
+                      {0x12, 0x34, 0x56, 0x00, 0x00, 0x01, 0x01, 0x02}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 20}},
+        }),
+        codec<tabrix_DecodeDataBroadcastDr>({
+            .accepts = zeros_by_length(at_least(8)),
+            .any_record = any_flat,
+            .wire = {{"multiprotocol encapsulation with a text",
+                      [](auto& x) {
+                          x.i_data_broadcast_id = 0x0005, x.i_component_tag = 0x01;
+                          x.i_selector_length = 2, x.i_selector[0] = 0x01, x.i_selector[1] = 0x02;
+                          put(x.i_iso_639_code, "eng"), x.i_text_length = 3, put(x.i_text, "MPE");
+                      },
+                      cat({{0x00, 0x05, 0x01, 0x02, 0x01, 0x02}, text("eng"), {3}, text("MPE")})},
+                     {"the most selector", [](auto& x) { x.i_data_broadcast_id = 0x0123, x.i_selector_length = 247; },
+                      cat({{0x01, 0x23, 0x00, 247}, Bytes(247, 0), {0, 0, 0, 0}})}},
+            .records = {{"random", nullptr, {0, 1, 100, 247}, 20}},  // selector and text together
+            .rules = {{"selector past the end", {0x00, 0x05, 0x01, 0x06, 0, 0, 0, 0, 0}, false},
+                      {"text past the end", cat({{0x00, 0x05, 0x01, 0x00}, text("eng"), {2, 'M'}}), false},
+                      {"a byte after the text", cat({{0x00, 0x05, 0x01, 0x00}, text("eng"), {1, 'M', 0xff}}), true}},
+        }),
+        codec<tabrix_DecodeScramblingDr>({
+            .accepts = by_length(at_least(1)),
+            .any_record = any_flat,
+            .wire = {{"DVB-CSA2", [](auto& x) { x.i_scrambling_mode = 0x02; }, {0x02}},
+                     {"a byte after the mode", [](auto& x) { x.i_scrambling_mode = 0x10; }, {0x10, 0xff}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 20}},
+        }),
+        codec<tabrix_DecodeTransportStreamDr>({
+            .accepts = by_length(any_length()),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"DVB", [](auto& x) { x.i_length = 3, put(x.i_bytes, "DVB"); }, text("DVB")},
+                     {"empty", [](auto&) {}, {}}},
+            .records = {{"random", nullptr, {0, 1, 255}, 20}},
+        }),
+        codec<tabrix_DecodeDSNGDr>({
+            .accepts = by_length(any_length()),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"a station", [](auto& x) { x.i_length = 5, put(x.i_bytes, "CH-01"); }, text("CH-01")}},
+            .records = {{"random", nullptr, {0, 1, 255}, 20}},
+        }),
+        codec<tabrix_DecodeAC3Dr>({
+            .accepts = zeros_by_length(at_least(1)),
+            .whole = true,
+            .any_record = any_ac3,
+            .wire = {{"every field and a byte of info",
+                      [](auto& x) {
+                          x.b_component_type_flag = x.b_bsid_flag = x.b_mainid_flag = x.b_asvc_flag = true;
+                          x.i_component_type = 0x42, x.i_bsid = 0x08, x.i_mainid = 0x01, x.i_asvc = 0x03;
+                          x.i_additional_info_length = 1, x.i_additional_info[0] = 0xaa;
+                      },
+                      {0xf0, 0x42, 0x08, 0x01, 0x03, 0xaa}},
+                     {"bsid alone, reserved bits kept",
+                      [](auto& x) { x.b_bsid_flag = true, x.i_bsid = 0x06, x.i_reserved_flags = 0x0f; }, {0x4f, 0x06}},
+                     {"flags alone", [](auto&) {}, {0x00}}},
+            .records = {{"random", nullptr, {0, 1, 100, 254}, 20}},  // additional info, as much as the fields leave
+            .rules = {{"asvc missing", {0xf0, 0x42, 0x08, 0x01}, false}, {"component_type missing", {0x80}, false}},
+        }),
+        codec<tabrix_DecodeAncillaryDataDr>({
+            .accepts = by_length(at_least(1)),
+            .any_record = any_flat,
+            .wire = {{"DVD-Video and RDS", [](auto& x) { x.i_ancillary_data_identifier = 0x41; }, {0x41}},
+                     {"a byte after it", [](auto& x) { x.i_ancillary_data_identifier = 0x01; }, {0x01, 0x00}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 20}},
+        }),
+        codec<tabrix_DecodeCellListDr>({
+            .accepts = zeros_by_length(multiple_of(10, 0, 250)),  // cells without subcells
+            .whole = true,
+            .any_record = any_cells<tabrix_cell_list_dr_t>,
+            .wire = {{"a cell and a subcell",
+                      [](auto& x) {
+                          x.i_cells_number = 1, x.cell[0] = {0x0102, 0x1234, 0x5678, 0xabc, 0xdef, 1};
+                          x.subcell[0] = {0x07, 0x1111, 0x2222, 0x333, 0x444};
+                      },
+                      {0x01, 0x02, 0x12, 0x34, 0x56, 0x78, 0xab, 0xcd, 0xef, 0x08, 0x07, 0x11, 0x11, 0x22, 0x22, 0x33, 0x34,
+                       0x44}},
+                     {"empty", [](auto&) {}, {}}},
+            .records = {{"random", nullptr, {0, 1, 2, 10, 25}, 20}},
+            .rules = {{"subcell loop of 7", cat({Bytes(9, 0), {7}, Bytes(7, 0)}), false},
+                      {"subcell loop past the end", cat({Bytes(9, 0), {8}, Bytes(7, 0)}), false},
+                      {"cell cut", Bytes(9, 0), false},
+                      {"30 subcells", cat({Bytes(9, 0), {240}, Bytes(240, 0)}), true}},
+        }),
+        codec<tabrix_DecodeCellFrequencyLinkDr>({
+            .accepts = zeros_by_length(multiple_of(7, 0, 252)),
+            .whole = true,
+            .any_record = any_cells<tabrix_cell_frequency_link_dr_t>,
+            .wire = {{"800 MHz and a transposer",
+                      [](auto& x) {
+                          x.i_cells_number = 1, x.cell[0] = {0x0001, 80000000, 1};
+                          x.subcell[0] = {0x02, 80800000};
+                      },
+                      {0x00, 0x01, 0x04, 0xc4, 0xb4, 0x00, 0x05, 0x02, 0x04, 0xd0, 0xe9, 0x00}}},
+            .records = {{"random", nullptr, {0, 1, 2, 10, 36}, 20}},
+            .rules = {{"subcell loop of 4", cat({Bytes(6, 0), {4}, Bytes(4, 0)}), false},
+                      {"subcell loop past the end", cat({Bytes(6, 0), {5}, Bytes(4, 0)}), false},
+                      {"49 subcells", cat({Bytes(6, 0), {245}, Bytes(245, 0)}), true}},
+        }),
+        codec<tabrix_DecodeAnnouncementSupportDr>({
+            .accepts = zeros_by_length(at_least(2)),
+            .as_generated = announcements_as_generated,
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"one in the usual audio, one in another service",
+                      [](auto& x) {
+                          x.i_announcement_support_indicator = 0x0003, x.i_announcements_number = 2;
+                          x.announcement[0] = {0, 0, 0, 0, 0, 0}, x.announcement[1] = {1, 2, 0x0001, 0x0002, 0x0003, 0x04};
+                      },
+                      {0x00, 0x03, 0x08, 0x1a, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x04}},
+                     {"reserved bit clear",
+                      [](auto& x) {
+                          x.i_announcement_support_indicator = 0x0001, x.i_announcements_number = 1;
+                          x.announcement[0] = {7, 5, 0, 0, 0, 0};
+                      },
+                      {0x00, 0x01, 0x75}, Way::decode},
+                     {"indicator alone", [](auto& x) { x.i_announcement_support_indicator = 0xffff; }, {0xff, 0xff}}},
+            .records = {{"random", nullptr, {0, 1, 2, 30, 253}, 20}},
+            .rules = {{"reference cut", {0x00, 0x03, 0x19, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03}, false},
+                      {"one byte", {0x00}, false}},
+        }),
+        codec<tabrix_DecodeApplicationSignallingDr>({
+            .accepts = by_length(multiple_of(3, 0, 255)),
+            .as_generated = reserved_in_entries(0, {0x80, 0x00, 0xe0}),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"two applications",
+                      [](auto& x) { x.i_entries_number = 2, x.entry[0] = {0x0010, 5}, x.entry[1] = {0x7fff, 31}; },
+                      {0x80, 0x10, 0xe5, 0xff, 0xff, 0xff}},
+                     {"reserved bits clear", [](auto& x) { x.i_entries_number = 1, x.entry[0] = {0x0001, 1}; },
+                      {0x00, 0x01, 0x01}, Way::decode},
+                     {"no entries", [](auto&) {}, {}}},
+            .records = {{"random", nullptr, {0, 1, 2, 40, 85}, 20}},
+        }),
+        codec<tabrix_DecodeAdaptationFieldDataDr>({
+            .accepts = by_length(at_least(1)),
+            .any_record = any_flat,
+            .wire = {{"announcement switching data", [](auto& x) { x.i_adaptation_field_data_identifier = 0x01; }, {0x01}},
+                     {"a byte after it", [](auto& x) { x.i_adaptation_field_data_identifier = 0x02; }, {0x02, 0x02}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 20}},
+        }),
+        codec<tabrix_DecodeServiceIdentifierDr>({
+            .accepts = by_length(any_length()),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"an identifier", [](auto& x) { x.i_length = 6, put(x.i_bytes, "svc-01"); }, text("svc-01")}},
+            .records = {{"random", nullptr, {0, 1, 255}, 20}},
+        }),
+        codec<tabrix_DecodeServiceAvailabilityDr>({
+            .accepts = by_length([](size_t n) { return n % 2 == 1; }),
+            .as_generated = reserved_set({0x7f}),
+            .whole = true,
+            .any_record = any_availability,
+            .wire = {{"available in two cells",
+                      [](auto& x) { x.b_availability_flag = true, x.i_cells_number = 2, x.i_cell_id[0] = 1, x.i_cell_id[1] = 0x0203; },
+                      {0xff, 0x00, 0x01, 0x02, 0x03}},
+                     {"not available, reserved bits clear", [](auto&) {}, {0x00}, Way::decode}},
+            .records = {{"random", nullptr, {0, 1, 60, 127}, 20}},
+        }),
+        codec<tabrix_DecodeRelatedContentDr>({
+            .accepts = by_length(any_length()),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"empty", [](auto&) {}, {}},
+                     {"reserved bytes kept", [](auto& x) { x.i_length = 2, x.i_bytes[0] = 0xff, x.i_bytes[1] = 0x00; }, {0xff, 0x00}}},
+            .records = {{"random", nullptr, {0, 1, 255}, 20}},
+        }),
+        codec<tabrix_DecodeTVAIdDr>({
+            .accepts = by_length(multiple_of(3, 0, 255)),
+            .as_generated = reserved_in_entries(0, {0x00, 0x00, 0xf8}),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"two ids", [](auto& x) { x.i_ids_number = 2, x.id[0] = {0x1234, 4}, x.id[1] = {0x0001, 1}; },
+                      {0x12, 0x34, 0xfc, 0x00, 0x01, 0xf9}},
+                     {"reserved bits clear", [](auto& x) { x.i_ids_number = 1, x.id[0] = {0x0102, 7}; }, {0x01, 0x02, 0x07},
+                      Way::decode}},
+            .records = {{"random", nullptr, {0, 1, 40, 85}, 20}},
+        }),
+        codec<tabrix_DecodeTimeSliceFecIdDr>({
+            .accepts = by_length(at_least(3)),
+            .as_generated = reserved_set({0x18}),
+            .whole = true,
+            .any_record = any_time_slice,
+            .wire = {{"time sliced, MPE-FEC, a selector byte",
+                      [](auto& x) {
+                          x.b_time_slicing = true, x.i_mpe_fec = 1, x.i_frame_size = 3, x.i_max_burst_duration = 0x40;
+                          x.i_max_average_rate = 5, x.i_time_slice_fec_id = 0xa, x.i_id_selector_length = 1;
+                          x.i_id_selector[0] = 0xaa;
+                      },
+                      {0xbb, 0x40, 0x5a, 0xaa}}},
+            .records = {{"random", nullptr, {0, 1, 252}, 20}},
+        }),
+        codec<tabrix_DecodeECMRepetitionRateDr>({
+            .accepts = by_length(at_least(4)),
+            .whole = true,
+            .any_record = any_flat,
+            .wire = {{"100 ms and a private byte",
+                      [](auto& x) { x.i_ca_system_id = 0x0604, x.i_ecm_repetition_rate = 100, x.i_private_data_length = 1, x.i_private_data[0] = 1; },
+                      {0x06, 0x04, 0x00, 0x64, 0x01}}},
+            .records = {{"random", nullptr, {0, 1, 251}, 20}},
+        }),
+        codec<tabrix_DecodeS2DelivSysDr>({
+            .accepts = zeros_by_length(at_least(2)),  // a time slice number
+            .as_generated = s2_as_generated,
+            .any_record = any_s2,
+            .wire = {{"transport stream, not time sliced",
+                      [](auto& x) { x.b_not_timeslice_flag = true, x.i_ts_gs_mode = 3; }, {0x1f}},
+                     {"every optional field",
+                      [](auto& x) {
+                          x.b_scrambling_sequence_selector = x.b_multiple_input_stream_flag = true;
+                          x.i_ts_gs_mode = 3, x.i_scrambling_sequence_index = 0x12345, x.i_input_stream_identifier = 7;
+                          x.i_timeslice_number = 9;
+                      },
+                      {0xcf, 0xfd, 0x23, 0x45, 0x07, 0x09}},
+                     {"reserved bits clear, a byte after the fields",
+                      [](auto& x) { x.b_not_timeslice_flag = true, x.b_backwards_compatibility_indicator = true; },
+                      {0x30, 0xff}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 40}},
+            .rules = {{"index cut", {0xdf, 0xfd, 0x23}, false},
+                      {"input stream identifier missing", {0x5f}, false},
+                      {"time slice number missing", {0x0f}, false}},
+        }),
+        codec<tabrix_DecodeEAC3Dr>({
+            .accepts = zeros_by_length(at_least(1)),
+            .whole = true,
+            .any_record = any_eac3,
+            .wire = {{"every field",
+                      [](auto& x) {
+                          x.b_component_type_flag = x.b_bsid_flag = x.b_mainid_flag = x.b_asvc_flag = true;
+                          x.b_mixinfoexists = x.b_substream1_flag = x.b_substream2_flag = x.b_substream3_flag = true;
+                          x.i_component_type = 0x44, x.i_bsid = 0x10, x.i_mainid = 0, x.i_asvc = 1;
+                          x.i_substream1 = 0x11, x.i_substream2 = 0x22, x.i_substream3 = 0x33;
+                      },
+                      {0xff, 0x44, 0x10, 0x00, 0x01, 0x11, 0x22, 0x33}},
+                     {"mixing information alone and info",
+                      [](auto& x) { x.b_mixinfoexists = true, x.i_additional_info_length = 2, x.i_additional_info[0] = 1, x.i_additional_info[1] = 2; },
+                      {0x08, 0x01, 0x02}},
+                     {"component type", [](auto& x) { x.b_component_type_flag = true, x.i_component_type = 0x48; }, {0x80, 0x48}}},
+            .records = {{"random", nullptr, {0, 1, 100, 254}, 20}},
+            .rules = {{"substream1 missing", {0x04}, false}, {"substream3 missing", {0x01}, false}, {"mixinfoexists alone", {0x08}, true}},
+        }),
+        codec<tabrix_DecodeDTSDr>({
+            .accepts = by_length(at_least(5)),
+            .whole = true,
+            .any_record = any_dts,
+            .wire = {{"48 kHz, LFE",
+                      [](auto& x) {
+                          x.i_sample_rate_code = 0xd, x.i_bit_rate_code = 0x0f, x.i_nblks = 0x0f, x.i_fsize = 0x07ff;
+                          x.i_surround_mode = 2, x.b_lfe_flag = true, x.i_extended_surround_flag = 0;
+                      },
+                      {0xd3, 0xc7, 0x8f, 0xfe, 0x14}}},
+            .records = {{"random", nullptr, {0, 1, 250}, 20}},
+        }),
+        codec<tabrix_DecodeXAITLocationDr>({
+            .accepts = by_length(at_least(5)),
+            .any_record = any_flat,
+            .wire = {{"version 5, policy 2", [](auto& x) { x = {0x0001, 0x0002, 5, 2}; }, {0x00, 0x01, 0x00, 0x02, 0x2a}},
+                     {"a byte after it", [](auto& x) { x = {0xffff, 0xfffe, 31, 7}; }, {0xff, 0xff, 0xff, 0xfe, 0xff, 0x00},
+                      Way::decode}},
+            .records = {{"random", nullptr, {0}, 20}},
+        }),
+        codec<tabrix_DecodeFTAContentManagementDr>({
+            .accepts = by_length(at_least(1)),
+            .as_generated = reserved_set({0x70}),
+            .any_record = any_fta,
+            .wire = {{"every flag, no redistribution", [](auto& x) { x = {true, true, 3, true}; }, {0xff}},
+                     {"managed domain", [](auto& x) { x = {false, false, 1, false}; }, {0x72}},
+                     {"reserved bits clear", [](auto& x) { x = {false, true, 2, false}; }, {0x0c}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 20}},
         }),
     };
 }

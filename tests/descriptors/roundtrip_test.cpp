@@ -58,20 +58,20 @@ TEST(RoundTrip, LargestCountsFillTheDescriptor) {
         unsigned count;
         size_t length;
     } cases[] = {
-        {codec_of<tabrix_DecodeServiceListDr>(), 63, 189},
-        {codec_of<tabrix_DecodeCountryAvailability>(), 83, 250},
+        {codec_of<tabrix_DecodeServiceListDr>(), 85, 255},
+        {codec_of<tabrix_DecodeCountryAvailability>(), 84, 253},
         {codec_of<tabrix_DecodeNVODReferenceDr>(), 42, 252},
         {codec_of<tabrix_DecodeServiceDr>(), 252, 255},
         {codec_of<tabrix_DecodeShortEventDr>(), 250, 255},
         {codec_of<tabrix_DecodeExtendedEventDr>(), 124, 255},
         {codec_of<tabrix_DecodeComponentDr>(), 249, 255},
-        {codec_of<tabrix_DecodeVBIDataDr>(), 85, 255},
+        {codec_of<tabrix_DecodeVBIDataDr>(), 127, 255},
         {codec_of<tabrix_DecodeCAIdentifierDr>(), 127, 254},
         {codec_of<tabrix_DecodeParentalRatingDr>(), 63, 252},
         {codec_of<tabrix_DecodeTeletextDr>(), 51, 255},
         {codec_of<tabrix_DecodeLocalTimeOffsetDr>(), 19, 247},
-        {codec_of<tabrix_DecodeSubtitlingDr>(), 20, 160},
-        {codec_of<tabrix_DecodeContentDr>(), 64, 128},
+        {codec_of<tabrix_DecodeSubtitlingDr>(), 31, 248},
+        {codec_of<tabrix_DecodeContentDr>(), 127, 254},
     };
     Rand r(7);
     Texts t;
@@ -117,15 +117,15 @@ void lowered(uint8_t R::*count, unsigned given, unsigned lowered, unsigned carri
 }
 
 TEST(RoundTrip, CountsLoweredInTheCallersRecord) {
-    for (unsigned given : {86u, 255u}) lowered(&tabrix_vbi_dr_t::i_services_number, given, 85, 85);
+    for (unsigned given : {128u, 255u}) lowered(&tabrix_vbi_dr_t::i_services_number, given, 127, 127);
     for (unsigned given : {43u, 44u, 255u}) lowered(&tabrix_nvod_ref_dr_t::i_references_number, given, 43, 42);
     for (unsigned given : {128u, 255u}) lowered(&tabrix_ca_identifier_dr_t::i_number, given, 127, 127);
-    for (unsigned given : {65u, 255u}) lowered(&tabrix_content_dr_t::i_contents_number, given, 64, 64);
+    for (unsigned given : {128u, 255u}) lowered(&tabrix_content_dr_t::i_contents_number, given, 127, 127);
     for (unsigned given : {64u, 65u, 255u}) lowered(&tabrix_parental_rating_dr_t::i_ratings_number, given, 64, 63);
     for (unsigned given : {52u, 255u}) lowered(&tabrix_teletext_dr_t::i_pages_number, given, 51, 51);
     for (unsigned given : {20u, 255u})
         lowered(&tabrix_local_time_offset_dr_t::i_local_time_offsets_number, given, 19, 19);
-    for (unsigned given : {21u, 255u}) lowered(&tabrix_subtitling_dr_t::i_subtitles_number, given, 20, 20);
+    for (unsigned given : {32u, 255u}) lowered(&tabrix_subtitling_dr_t::i_subtitles_number, given, 31, 31);
     // Sixty-four LCN entries fill the record, 63 a descriptor.
     for (unsigned given : {64u, 255u}) lowered(&tabrix_lcn_dr_t::i_number_of_entries, given, 63, 63, 252);
     for (unsigned given : {43u, 255u}) lowered(&tabrix_service_location_dr_t::i_number_elements, given, 42, 42, 255);
@@ -161,14 +161,14 @@ TEST(RoundTrip, CountsLoweredInTheCallersRecord) {
 // as it was.
 TEST(RoundTrip, RefusedGenerations) {
     auto list = record<tabrix_service_list_dr_t>();
-    list->i_service_count = 64;
+    list->i_service_count = 86;
     EXPECT_EQ(generate(*list), nullptr);
-    EXPECT_EQ(list->i_service_count, 64);
+    EXPECT_EQ(list->i_service_count, 86);
 
     auto countries = record<tabrix_country_availability_dr_t>();
-    countries->i_code_count = 84;
+    countries->i_code_count = 85;
     EXPECT_EQ(generate(*countries), nullptr);
-    EXPECT_EQ(countries->i_code_count, 84);
+    EXPECT_EQ(countries->i_code_count, 85);
 
     struct Linkage {
         uint8_t type, handover, origin;

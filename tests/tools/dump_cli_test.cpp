@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <tuple>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "registry/descriptors.h"
 #include "support/eit_tot_sis.h"
 #include "support/support.h"
 #include "tools/run.h"
@@ -226,6 +228,39 @@ void expect_input_error(const Outcome& r, const std::string& path, const std::st
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("tabrix-dump: " + path + ": ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+}
+
+// --list-descriptors lists under each kind of loop exactly the registry's
+// entries with a codec that the dumper reads there.
+TEST(DumpCli, ListDescriptorsByContext) {
+    namespace reg = tabrix::registry;
+    Outcome r = dump({"--list-descriptors"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::set<std::string>> listed;
+    std::string context;
+    size_t start = 0;
+    for (size_t nl; (nl = r.out.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string line = r.out.substr(start, nl - start);
+        if (line.rfind("  ", 0) == 0)
+            listed[context].insert(line.substr(2));
+        else
+            context = line.substr(0, line.find(' '));
+    }
+    const std::pair<const char*, uint8_t> contexts[] = {
+        {"mpeg", reg::kMpeg}, {"dvb", reg::kDvb}, {"atsc", reg::kAtsc}, {"splice", reg::kSplice}};
+    for (const auto& [name, ctx] : contexts) {
+        std::set<std::string> expected;
+        for (const reg::Descriptor& d : reg::descriptors()) {
+            if (!d.describe || reg::descriptor(d.tag, ctx) != &d) continue;
+            char line[80];
+            std::snprintf(line, sizeof line, "0x%02x %s", unsigned(d.tag), d.name);
+            expected.insert(line);
+        }
+        EXPECT_EQ(listed[name], expected) << name;
+    }
+    EXPECT_TRUE(listed["dvb"].count("0x6a AC-3"));
+    EXPECT_TRUE(listed["mpeg"].count("0x7a enhanced_AC-3"));
+    EXPECT_FALSE(listed["mpeg"].count("0x83 logical_channel_number"));
 }
 
 TEST(DumpCli, InputErrors) {

@@ -11,7 +11,7 @@
 #include "input.h"
 #include "registry/describe.h"
 #include "registry/node.h"
-#include "registry/textconv.h"
+#include "registry/text.h"
 #include "registry/timefmt.h"
 #include "support/support.h"
 #include "tools/run.h"
@@ -25,50 +25,47 @@ std::string dvb(const std::string& bytes) {
     return registry::dvb_text(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-TEST(DumpText, DvbCharacterTables) {
-    struct Case {
-        const char* what;
-        std::string in, out;
-    } cases[] = {
-        {"empty", "", ""},
-        {"plain ASCII in the default table", "News 24", "News 24"},
-        {"default table: acute accent before its letter", "Cin\xc2" "ema", "Cin\xc3\xa9ma"},
-        {"default table: caron", "\xcf" "Cesk\xc2" "a", "\xc4\x8c" "esk\xc3\xa1"},
-        {"0x8a is a new line", "one\x8atwo", "one\ntwo"},
-        {"emphasis on and off are dropped", "\x86" "Bold\x87" " text", "Bold text"},
-        {"0x01 selects ISO 8859-5", "\x01\xbf\xd5", "\xd0\x9f\xd0\xb5"},
-        {"0x05 selects ISO 8859-9", "\x05\xdd", "\xc4\xb0"},
-        {"0x10 0x00 0x02 selects ISO 8859-2", std::string("\x10\x00\x02\xe8", 4), "\xc4\x8d"},
-        {"0x11: two-byte units", std::string("\x11\x04\x1f\x00\x41", 5), "\xd0\x9f" "A"},
-        {"0x11: 0xe08a is a new line", std::string("\x11\x00\x41\xe0\x8a\x00\x42", 7), "A\nB"},
-        {"0x13 selects GB 2312", "\x13\xc4\xe3", "\xe4\xbd\xa0"},
-        {"0x12 selects KS X 1001", "\x12\xc7\xd1", "\xed\x95\x9c"},
-        {"0x15 is UTF-8", "\x15\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
-        {"invalid UTF-8 becomes U+FFFD", "\x15" "a\xff" "b", "a\xef\xbf\xbd" "b"},
-        {"a reserved selector keeps the ASCII", "\x0c" "abc\xe9", "abc\xef\xbf\xbd"},
-        {"a selector without text", "\x15", ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(dvb(c.in), c.out) << c.what;
+// The dumper's text is the library's (tests/text): here only what the
+// registry adds, a table through the C library on the converter of the run or
+// of the thread, and how ATSC strings are shown.
+TEST(DumpText, DvbTextWithAndWithoutAScope) {
+    EXPECT_EQ(dvb(""), "");
+    EXPECT_EQ(dvb("Cin\xc2" "ema"), "Cin\xc3\xa9ma");
+    EXPECT_EQ(dvb("\x12\xc7\xd1"), "\xed\x95\x9c");
+    registry::TextConverter run;
+    const registry::TextScope scope(run);
+    EXPECT_EQ(dvb("\x13\xc4\xe3"), "\xe4\xbd\xa0");
+    EXPECT_EQ(dvb("one\x8atwo"), "one\ntwo");
 }
 
 TEST(DumpText, AtscMultipleStrings) {
     const std::string two = std::string("\x02", 1) + "eng" + std::string("\x01\x00\x00\x05", 4) + "Hello" + "fra" +
                             std::string("\x02\x00\x00\x02", 4) + "Sa" + std::string("\x00\x3f\x04\x00\xe9\x00\x21", 7);
-    auto v = registry::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), two.size());
-    ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].lang, "eng");
-    EXPECT_EQ(v[0].text, "Hello");
-    EXPECT_EQ(v[1].lang, "fra");
-    EXPECT_EQ(v[1].text, "Sa\xc3\xa9!");
-    // Cut in the middle of a segment: what is there is shown, nothing beyond is read.
-    auto cut = registry::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), 12);
-    ASSERT_EQ(cut.size(), 1u);
-    EXPECT_EQ(cut[0].text, "Hell");
-    // A compressed segment is named, not decoded.
-    const std::string z = std::string("\x01", 1) + "eng" + std::string("\x01\x01\x00\x02\xab\xcd", 6);
-    auto c = registry::atsc_strings(reinterpret_cast<const uint8_t*>(z.data()), z.size());
-    ASSERT_EQ(c.size(), 1u);
-    EXPECT_NE(c[0].text.find("compression 0x01"), std::string::npos);
+    const auto v = registry::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), two.size());
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->size(), 2u);
+    EXPECT_EQ((*v)[0].lang, "eng");
+    EXPECT_EQ((*v)[0].text, "Hello");
+    EXPECT_EQ((*v)[1].lang, "fra");
+    EXPECT_EQ((*v)[1].text, "Sa\xc3\xa9!");
+    // Cut in the middle of a segment: refused, and the field is null with a note.
+    EXPECT_FALSE(registry::atsc_strings(reinterpret_cast<const uint8_t*>(two.data()), 12));
+    registry::Node n;
+    n.kind = registry::Kind::Obj;
+    Obj o(n);
+    registry::strings_field(o, "title", reinterpret_cast<const uint8_t*>(two.data()), 12);
+    registry::strings_field(o, "name", reinterpret_cast<const uint8_t*>(two.data()), two.size());
+    std::string json;
+    registry::write_json(n, json);
+    EXPECT_EQ(json, "{\"title\":null,\"name\":[{\"language\":\"eng\",\"text\":\"Hello\"},"
+                    "{\"language\":\"fra\",\"text\":\"Sa\xc3\xa9!\"}]}");
+    // A compressed segment between plain ones is named in its place, not decoded.
+    const std::string z = std::string("\x01", 1) + "eng" + std::string("\x03\x00\x00\x01", 4) + "A" +
+                          std::string("\x01\x01\x02\xab\xcd\x00\x00\x01", 8) + "B";
+    const auto c = registry::atsc_strings(reinterpret_cast<const uint8_t*>(z.data()), z.size());
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->size(), 1u);
+    EXPECT_EQ((*c)[0].text, "A[2 bytes, compression 0x01, mode 0x01]B");
     // Short names: UTF-16 with zero padding.
     const uint8_t name[14] = {0, 'K', 0, 'Q', 0, 'E', 0, 'D', 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(registry::utf16be_text(name, sizeof name), "KQED");

@@ -203,6 +203,7 @@ void Dumper::ensure(uint16_t pid) {
 }
 
 void Dumper::packet(const uint8_t* pkt) {
+    const TextScope text(text_);
     ++packets_;
     const uint16_t pid = uint16_t((pkt[1] & 0x1f) << 8 | pkt[2]);
     Pid& p = pids_[pid];
@@ -579,13 +580,14 @@ void Dumper::on_message(tabrix_t* h, int level, const char* text) {
 }
 
 void Dumper::finish(const InputStats& in) {
+    const TextScope text(text_);
     after_push();
     if (epg_) {
         if (progress_) progress_->hide();
-        const std::string text = epg_->render(opts_.json);
-        if (!opts_.json && !first_output_ && !text.empty()) std::fputc('\n', out_);
-        first_output_ = first_output_ && text.empty();
-        std::fwrite(text.data(), 1, text.size(), out_);
+        const std::string listing = epg_->render(opts_.json);
+        if (!opts_.json && !first_output_ && !listing.empty()) std::fputc('\n', out_);
+        first_output_ = first_output_ && listing.empty();
+        std::fwrite(listing.data(), 1, listing.size(), out_);
     }
     if (opts_.summary) print_summary(in);
     std::fflush(out_);

@@ -41,6 +41,7 @@
 #include "progress.h"
 #include "registry/node.h"
 #include "registry/tables.h"
+#include "registry/text.h"
 
 namespace tdump {
 
@@ -176,6 +177,9 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     Progress* progress_;
+    // The one text converter of the run, installed while packets are pushed
+    // and the summary is printed.
+    TextConverter text_;
     const Family* programs_family_;  // the family attached per program (the PMT)
     FamMask needed_ = 0;  // families the options ask for
     std::vector<Pid> pids_;

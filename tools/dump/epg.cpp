@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "registry/names.h"
-#include "registry/textconv.h"
+#include "registry/text.h"
 #include "registry/timefmt.h"
 
 namespace tdump {

@@ -10,11 +10,11 @@
 #include "dumper.h"
 #include "input.h"
 #include "progress.h"
+#include "registry/descriptors.h"
 #include "registry/names.h"
 #include "registry/node.h"
 #include "registry/scte35.h"
 #include "registry/tables.h"
-#include "registry/textconv.h"
 
 namespace {
 
@@ -93,6 +93,25 @@ int usage_error(const std::string& message) {
     return kExitUsage;
 }
 
+// The descriptors with a codec, by context: a line naming the loops, then
+// one line per tag ("  0x48 service").
+void list_decoded_descriptors() {
+    namespace reg = tabrix::registry;
+    const struct {
+        uint8_t ctx;
+        const char* loops;
+    } contexts[] = {{reg::kMpeg, "mpeg (PAT, CAT, PMT)"},
+                    {reg::kDvb, "dvb (NIT, BAT, SDT, EIT, TOT)"},
+                    {reg::kAtsc, "atsc (PSIP tables)"},
+                    {reg::kSplice, "splice (splice information sections)"}};
+    for (const auto& c : contexts) {
+        std::printf("%s:\n", c.loops);
+        for (const reg::Descriptor& d : reg::descriptors())
+            if (d.describe && (d.contexts & c.ctx) && reg::descriptor(d.tag, c.ctx) == &d)
+                std::printf("  0x%02x %s\n", unsigned(d.tag), d.name);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +120,7 @@ int main(int argc, char** argv) {
     std::string path;
     std::vector<std::string> pid_args, table_args, cues;
     tdump::Options opts;
-    bool no_tables = false, no_progress = false, list_tables = false;
+    bool no_tables = false, no_progress = false, list_tables = false, list_descriptors = false;
     app.add_option("file", path, "transport stream file, or - for standard input");
     app.add_flag("--json", opts.json, "one JSON object per table (JSON Lines), see man tabrix-dump");
     app.add_flag("--all-versions", opts.all_versions, "print every repetition of a table, not only each new version");
@@ -122,6 +141,8 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", opts.quiet, "do not show the library's error messages");
     app.add_flag("--no-progress", no_progress, "never show a progress bar");
     app.add_flag("--list-tables", list_tables, "list the tables this build decodes, and exit");
+    app.add_flag("--list-descriptors", list_descriptors,
+                 "list the descriptors this build decodes, by the loops they are read in, and exit");
     app.footer("See man tabrix-dump.");
     try {
         app.parse(argc, argv);
@@ -133,6 +154,10 @@ int main(int argc, char** argv) {
     if (list_tables) {
         for (const auto& f : tabrix::registry::families())
             for (const std::string& n : tdump::split_names(f.tables)) std::printf("%s\n", n.c_str());
+        return 0;
+    }
+    if (list_descriptors) {
+        list_decoded_descriptors();
         return 0;
     }
     if (!cues.empty()) {
@@ -179,7 +204,6 @@ int main(int argc, char** argv) {
             status = kExitInput;
         }
     }
-    tdump::close_converters();
     if (std::ferror(stdout)) {
         std::fprintf(stderr, "tabrix-dump: error writing the output\n");
         status = kExitInput;

@@ -19,14 +19,16 @@ typedef struct tabrix_crid_entry_s {
     };
 } tabrix_crid_entry_t;
 
+/* The CRIDs in wire order: all 127 that a descriptor carries (the record
+ * held 85 up to this release: its size changed). */
 typedef struct tabrix_content_id_dr_s {
-    uint8_t i_number_of_entries;        /* entries used, 0 to 85 */
-    tabrix_crid_entry_t entry[85];
+    uint8_t i_number_of_entries;        /* entries used, 0 to 127 */
+    tabrix_crid_entry_t entry[127];
 } tabrix_content_id_dr_t;
 
 /* The decoded form (cached in the descriptor and released with it), or null
  * for a null descriptor, another tag, an entry of CRID location 2 or 3, or
- * out of memory. Entries are read from the whole payload, at most 85; an
+ * out of memory. Entries are read from the whole payload; an
  * entry cut short by the end of the payload ends the list and is not
  * counted. */
 TABRIX_API tabrix_content_id_dr_t *tabrix_DecodeContentIdDr(tabrix_descriptor_t *p_descriptor);

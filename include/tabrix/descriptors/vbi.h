@@ -24,18 +24,19 @@ typedef struct tabrix_vbi_service_s {
     tabrix_vbi_line_t line[255];
 } tabrix_vbi_service_t;
 
-/* The data services in wire order. */
+/* The data services in wire order: all 127 that a descriptor carries (the
+ * record held 85 up to this release: its size changed). */
 typedef struct tabrix_vbi_dr_s {
-    uint8_t i_services_number;      /* services used, 0 to 85 */
-    tabrix_vbi_service_t service[85];
+    uint8_t i_services_number;      /* services used, 0 to 127 */
+    tabrix_vbi_service_t service[127];
 } tabrix_vbi_dr_t;
 
 /* The decoded form (cached in, and owned by, the descriptor), or null for
  * another tag, a payload that is not a sequence of whole services, or on out
- * of memory. Services after the 85th are ignored. */
+ * of memory. */
 TABRIX_API tabrix_vbi_dr_t *tabrix_DecodeVBIDataDr(tabrix_descriptor_t *p_descriptor);
 /* A new descriptor with the first i_services_number services (a count above
- * 85 is lowered to 85 in the caller's record first); a service whose id is
+ * 127 is lowered to 127 in the caller's record first); a service whose id is
  * not 1 to 7 gets i_lines bytes of 0xff. With b_duplicate it also carries a
  * copy of the record. Null when the services take more than 255 bytes or on
  * out of memory. */

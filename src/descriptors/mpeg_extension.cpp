@@ -1,0 +1,292 @@
+// Extension_descriptor, tag 0x3f: an extension_descriptor_tag, the body of
+// the descriptor it names, and whatever bytes follow that body. Each body
+// with a layout of its own is a struct below naming its extension tag and
+// its member of the record's union; every other tag keeps its body as
+// bytes.
+#include <tabrix/descriptors/mpeg_extension.h>
+
+#include <iterator>
+
+#include "descriptors/codec.h"
+#include "descriptors/picture_timing.h"
+
+namespace {
+
+using namespace tabrix;
+using U = decltype(tabrix_mpeg_extension_dr_t::u);
+
+struct HevcTimingHrd {
+    static constexpr uint8_t ext_tag = 0x03;
+    static constexpr auto member = &U::hevc_timing_hrd;
+    using body_t = tabrix_hevc_timing_hrd_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        x.b_hrd_management_valid = r.flag();
+        x.b_target_schedule_idx_not_present = r.flag();
+        const auto idx = uint8_t(r.bits(5));
+        if (!x.b_target_schedule_idx_not_present) x.i_target_schedule_idx = idx;
+        x.b_picture_and_timing_info_present = r.flag();
+        if (x.b_picture_and_timing_info_present) codec::read_picture_timing(r, x);
+        return true;
+    }
+    static size_t length(body_t& x) {
+        return 1 + (x.b_picture_and_timing_info_present ? codec::picture_timing_length(x) : 0);
+    }
+    static void write(Writer& w, const body_t& x) {
+        w.flag(x.b_hrd_management_valid).flag(x.b_target_schedule_idx_not_present);
+        if (x.b_target_schedule_idx_not_present)
+            w.ones(5);
+        else
+            w.bits(5, x.i_target_schedule_idx);
+        w.flag(x.b_picture_and_timing_info_present);
+        if (x.b_picture_and_timing_info_present) codec::write_picture_timing(w, x);
+    }
+};
+
+struct HevcOperationPoint {
+    static constexpr uint8_t ext_tag = 0x05;
+    static constexpr auto member = &U::hevc_operation_point;
+    using body_t = tabrix_hevc_operation_point_t;
+    static constexpr unsigned max_ptl = std::size(body_t{}.i_profile_tier_level_info);
+    static constexpr unsigned max_points = std::size(body_t{}.operation_point);
+    static constexpr unsigned max_es = std::size(body_t{}.es);
+    static constexpr unsigned max_layers = std::size(body_t{}.layer);
+
+    static bool frame_rate_present(const tabrix_hevc_op_point_t& p) { return (p.i_constant_frame_rate_info_idc & 3) != 0; }
+
+    static bool parse(Reader& r, body_t& x) {
+        r.skip_bits(2);
+        x.i_num_ptl = uint8_t(r.bits(6));
+        if (x.i_num_ptl > max_ptl) return false;
+        for (unsigned i = 0; i < x.i_num_ptl; ++i) r.copy(x.i_profile_tier_level_info[i], 12);
+        x.i_operation_points_count = r.u8();
+        if (x.i_operation_points_count > max_points) return false;
+        unsigned es = 0, layers = 0;
+        for (unsigned i = 0; i < x.i_operation_points_count && r.ok(); ++i) {
+            tabrix_hevc_op_point_t& p = x.operation_point[i];
+            p.i_target_ols = r.u8();
+            p.i_es_count = r.u8();
+            p.i_first_es = uint8_t(es);
+            if (es + p.i_es_count > max_es) return false;
+            for (unsigned j = 0; j < p.i_es_count; ++j, ++es) {
+                r.skip_bits(1);
+                x.es[es].b_prepend_dependencies = r.flag();
+                x.es[es].i_es_reference = uint8_t(r.bits(6));
+            }
+            r.skip_bits(2);
+            p.i_num_es_in_op = uint8_t(r.bits(6));
+            p.i_first_layer = uint8_t(layers);
+            if (layers + p.i_num_es_in_op > max_layers) return false;
+            for (unsigned k = 0; k < p.i_num_es_in_op; ++k, ++layers) {
+                x.layer[layers].b_necessary_layer = r.flag();
+                x.layer[layers].b_output_layer = r.flag();
+                x.layer[layers].i_ptl_ref_idx = uint8_t(r.bits(6));
+            }
+            r.skip_bits(1);
+            p.b_avg_bit_rate_info = r.flag();
+            p.b_max_bit_rate_info = r.flag();
+            p.i_constant_frame_rate_info_idc = uint8_t(r.bits(2));
+            p.i_applicable_temporal_id = uint8_t(r.bits(3));
+            if (frame_rate_present(p)) {
+                r.skip_bits(4);
+                p.i_frame_rate_indicator = uint16_t(r.bits(12));
+            }
+            if (p.b_avg_bit_rate_info) p.i_avg_bit_rate = r.u24();
+            if (p.b_max_bit_rate_info) p.i_max_bit_rate = r.u24();
+        }
+        return true;
+    }
+    static size_t length(body_t& x) {
+        codec::lower(x.i_num_ptl, max_ptl);
+        codec::lower(x.i_operation_points_count, max_points);
+        size_t n = 2 + 12u * x.i_num_ptl;
+        for (unsigned i = 0; i < x.i_operation_points_count; ++i) {
+            tabrix_hevc_op_point_t& p = x.operation_point[i];
+            codec::lower(p.i_num_es_in_op, 63);
+            if (p.i_first_es + p.i_es_count > max_es || p.i_first_layer + p.i_num_es_in_op > max_layers)
+                return codec::refused;
+            n += 4u + p.i_es_count + p.i_num_es_in_op + (frame_rate_present(p) ? 2 : 0) + 3u * p.b_avg_bit_rate_info +
+                 3u * p.b_max_bit_rate_info;
+        }
+        return n;
+    }
+    static void write(Writer& w, const body_t& x) {
+        w.ones(2).bits(6, x.i_num_ptl);
+        for (unsigned i = 0; i < x.i_num_ptl; ++i) w.bytes(x.i_profile_tier_level_info[i], 12);
+        w.u8(x.i_operation_points_count);
+        for (unsigned i = 0; i < x.i_operation_points_count; ++i) {
+            const tabrix_hevc_op_point_t& p = x.operation_point[i];
+            w.u8(p.i_target_ols).u8(p.i_es_count);
+            for (unsigned j = p.i_first_es; j < p.i_first_es + p.i_es_count; ++j)
+                w.ones(1).flag(x.es[j].b_prepend_dependencies).bits(6, x.es[j].i_es_reference);
+            w.ones(2).bits(6, p.i_num_es_in_op);
+            for (unsigned k = p.i_first_layer; k < p.i_first_layer + p.i_num_es_in_op; ++k)
+                w.flag(x.layer[k].b_necessary_layer).flag(x.layer[k].b_output_layer).bits(6, x.layer[k].i_ptl_ref_idx);
+            w.ones(1).flag(p.b_avg_bit_rate_info).flag(p.b_max_bit_rate_info);
+            w.bits(2, p.i_constant_frame_rate_info_idc).bits(3, p.i_applicable_temporal_id);
+            if (frame_rate_present(p)) w.ones(4).bits(12, p.i_frame_rate_indicator);
+            if (p.b_avg_bit_rate_info) w.u24(p.i_avg_bit_rate);
+            if (p.b_max_bit_rate_info) w.u24(p.i_max_bit_rate);
+        }
+    }
+};
+
+struct HevcHierarchyExtension {
+    static constexpr uint8_t ext_tag = 0x06;
+    static constexpr auto member = &U::hevc_hierarchy_extension;
+    using body_t = tabrix_hevc_hierarchy_extension_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        x.i_extension_dimension_bits = r.u16();
+        x.i_hierarchy_layer_index = uint8_t(r.bits(6));
+        x.i_temporal_id = uint8_t(r.bits(3));
+        x.i_nuh_layer_id = uint8_t(r.bits(6));
+        x.b_tref_present = r.flag();
+        r.skip_bits(2);
+        x.i_num_embedded_layers = uint8_t(r.bits(6));
+        r.skip_bits(2);
+        x.i_hierarchy_channel = uint8_t(r.bits(6));
+        for (unsigned i = 0; i < x.i_num_embedded_layers; ++i) {
+            r.skip_bits(2);
+            x.i_hierarchy_ext_embedded_layer_index[i] = uint8_t(r.bits(6));
+        }
+        return true;
+    }
+    static size_t length(body_t& x) { return 6u + codec::lower(x.i_num_embedded_layers, 63); }
+    static void write(Writer& w, const body_t& x) {
+        w.u16(x.i_extension_dimension_bits);
+        w.bits(6, x.i_hierarchy_layer_index).bits(3, x.i_temporal_id).bits(6, x.i_nuh_layer_id).flag(x.b_tref_present);
+        w.ones(2).bits(6, x.i_num_embedded_layers).ones(2).bits(6, x.i_hierarchy_channel);
+        for (unsigned i = 0; i < x.i_num_embedded_layers; ++i) w.ones(2).bits(6, x.i_hierarchy_ext_embedded_layer_index[i]);
+    }
+};
+
+struct GreenExtension {
+    static constexpr uint8_t ext_tag = 0x07;
+    static constexpr auto member = &U::green_extension;
+    using body_t = tabrix_green_extension_t;
+
+    // A 2-bit count, 6 reserved bits, then that many 16-bit values.
+    static void read_list(Reader& r, uint8_t& count, uint16_t (&values)[3]) {
+        count = uint8_t(r.bits(2));
+        r.skip_bits(6);
+        for (unsigned i = 0; i < count; ++i) values[i] = r.u16();
+    }
+    static void write_list(Writer& w, uint8_t count, const uint16_t (&values)[3]) {
+        w.bits(2, count).ones(6);
+        for (unsigned i = 0; i < count; ++i) w.u16(values[i]);
+    }
+    static bool parse(Reader& r, body_t& x) {
+        read_list(r, x.i_num_constant_backlight_voltage_time_intervals, x.i_constant_backlight_voltage_time_interval);
+        read_list(r, x.i_num_max_variations, x.i_max_variation);
+        return true;
+    }
+    static size_t length(body_t& x) {
+        return 2u + 2u * codec::lower(x.i_num_constant_backlight_voltage_time_intervals, 3) +
+               2u * codec::lower(x.i_num_max_variations, 3);
+    }
+    static void write(Writer& w, const body_t& x) {
+        write_list(w, x.i_num_constant_backlight_voltage_time_intervals, x.i_constant_backlight_voltage_time_interval);
+        write_list(w, x.i_num_max_variations, x.i_max_variation);
+    }
+};
+
+struct Mpegh3dAudio {
+    static constexpr uint8_t ext_tag = 0x08;
+    static constexpr auto member = &U::mpegh_3daudio;
+    using body_t = tabrix_mpegh_3daudio_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        x.i_mpegh_3da_profile_level_indication = r.u8();
+        x.b_interactivity_enabled = r.flag();
+        x.b_compatible_profile_sets_present = r.flag();
+        r.skip_bits(8);
+        x.i_reference_channel_layout = uint8_t(r.bits(6));
+        if (x.b_compatible_profile_sets_present)
+            return codec::read_prefixed(r, x.i_num_compatible_sets, x.i_compatible_set_indication);
+        return true;
+    }
+    static size_t length(body_t& x) {
+        if (!x.b_compatible_profile_sets_present) return 3;
+        return 4u + codec::lower(x.i_num_compatible_sets, sizeof x.i_compatible_set_indication);
+    }
+    static void write(Writer& w, const body_t& x) {
+        w.u8(x.i_mpegh_3da_profile_level_indication);
+        w.flag(x.b_interactivity_enabled).flag(x.b_compatible_profile_sets_present).ones(8);
+        w.bits(6, x.i_reference_channel_layout);
+        if (x.b_compatible_profile_sets_present)
+            w.u8(x.i_num_compatible_sets).bytes(x.i_compatible_set_indication, x.i_num_compatible_sets);
+    }
+};
+
+struct QualityExtension {
+    static constexpr uint8_t ext_tag = 0x0f;
+    static constexpr auto member = &U::quality_extension;
+    using body_t = tabrix_quality_extension_t;
+    static constexpr uint8_t capacity = std::size(body_t{}.i_metric_code);
+
+    static bool parse(Reader& r, body_t& x) {
+        x.i_field_size_bytes = r.u8();
+        x.i_metric_count = r.u8();
+        if (x.i_metric_count > capacity) return false;
+        for (unsigned i = 0; i < x.i_metric_count; ++i) x.i_metric_code[i] = r.u32();
+        return true;
+    }
+    static size_t length(body_t& x) { return 2u + 4u * codec::lower(x.i_metric_count, capacity); }
+    static void write(Writer& w, const body_t& x) {
+        w.u8(x.i_field_size_bytes).u8(x.i_metric_count);
+        for (unsigned i = 0; i < x.i_metric_count; ++i) w.u32(x.i_metric_code[i]);
+    }
+};
+
+// Calls f with the body struct of an extension tag; false when no body has
+// that tag.
+template <class... B>
+struct Bodies {
+    template <class F>
+    static bool with(uint8_t ext_tag, F&& f) {
+        return ((ext_tag == B::ext_tag && (f(B{}), true)) || ...);
+    }
+};
+using KnownBodies = Bodies<HevcTimingHrd, HevcOperationPoint, HevcHierarchyExtension, GreenExtension, Mpegh3dAudio,
+                           QualityExtension>;
+
+struct MpegExtension {
+    using record_t = tabrix_mpeg_extension_dr_t;
+    static constexpr uint8_t tag = 0x3f;
+    static constexpr bool zero_filled = true;
+
+    static bool accept(const tabrix_descriptor_t& d) { return codec::at_least<1>(d); }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_extension_descriptor_tag = r.u8();
+        bool ok = true;
+        KnownBodies::with(x.i_extension_descriptor_tag, [&](auto b) {
+            using B = decltype(b);
+            ok = B::parse(r, x.u.*B::member) && r.ok();
+        });
+        if (!ok) return false;
+        r.align();
+        codec::read_rest(r, x.i_data_length, x.i_data);
+        return true;
+    }
+    static size_t length(record_t& x) {
+        size_t body = 0;
+        KnownBodies::with(x.i_extension_descriptor_tag, [&](auto b) {
+            using B = decltype(b);
+            body = B::length(x.u.*B::member);
+        });
+        return 1 + body + codec::lower(x.i_data_length, sizeof x.i_data);
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.u8(x.i_extension_descriptor_tag);
+        KnownBodies::with(x.i_extension_descriptor_tag, [&](auto b) {
+            using B = decltype(b);
+            B::write(w, x.u.*B::member);
+        });
+        w.bytes(x.i_data, x.i_data_length);
+    }
+};
+
+}  // namespace
+
+TABRIX_CODEC_ENTRY_POINTS(MPEGExtension, MpegExtension)
