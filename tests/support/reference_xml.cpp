@@ -90,4 +90,9 @@ Element parse_xml(const std::string& s) {
     return root;
 }
 
+uint64_t reference_number(std::string v) {
+    std::erase(v, ',');
+    return std::strtoull(v.c_str(), nullptr, 0);
+}
+
 }  // namespace tabrix::test

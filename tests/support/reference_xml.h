@@ -2,6 +2,7 @@
 // as a tree of elements, for the tests that compare the dumper with them.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,5 +24,9 @@ struct Element {
 };
 
 Element parse_xml(const std::string& s);
+
+// A number as the references write it: decimal with thousands separators
+// ("7,200"), or 0x hex.
+uint64_t reference_number(std::string v);
 
 }  // namespace tabrix::test

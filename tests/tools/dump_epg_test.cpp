@@ -45,10 +45,26 @@ std::map<EventKey, Seen> reference_events(const Element& root, bool titles) {
     std::map<EventKey, Seen> events;
     for (const Element& top : root.kids)
         for (const Element& eit : top.kids) {
-            if (eit.name != "EIT") continue;
+            const bool atsc = eit.name == "ATSC_EIT";
+            if (eit.name != "EIT" && !atsc) continue;
             for (const Element& ev : eit.kids) {
                 if (ev.name != "event") continue;
                 Seen s;
+                if (atsc) {
+                    // Times as GPS seconds shown as a date, the length in seconds.
+                    s.start = ev.attrs.at("start_time");
+                    s.start[10] = 'T';
+                    s.start += 'Z';
+                    const uint64_t len = reference_number(ev.attrs.at("length_in_seconds"));
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(len / 3600),
+                                  static_cast<unsigned long long>(len / 60 % 60), static_cast<unsigned long long>(len % 60));
+                    s.duration = buf;
+                    if (const Element* t = ev.kid("title_text"); t && titles)
+                        if (const Element* str = t->kid("string")) s.title = str->attrs.at("text");
+                    events[EventKey{0, 0, reference_number(eit.attrs.at("source_id")), reference_number(ev.attrs.at("event_id"))}] = s;
+                    continue;
+                }
                 // An undefined start_time (all ones) is written as the epoch.
                 s.start = ev.attrs.at("start_time");
                 s.start[10] = 'T';
@@ -56,10 +72,8 @@ std::map<EventKey, Seen> reference_events(const Element& root, bool titles) {
                 s.duration = ev.attrs.at("duration");
                 if (const Element* se = ev.kid("short_event_descriptor"); se && titles)
                     if (const Element* name = se->kid("event_name")) s.title = name->text;
-                const EventKey k{std::stoull(eit.attrs.at("original_network_id"), nullptr, 0),
-                                 std::stoull(eit.attrs.at("transport_stream_id"), nullptr, 0),
-                                 std::stoull(eit.attrs.at("service_id"), nullptr, 0),
-                                 std::stoull(ev.attrs.at("event_id"), nullptr, 0)};
+                const EventKey k{reference_number(eit.attrs.at("original_network_id")), reference_number(eit.attrs.at("transport_stream_id")),
+                                 reference_number(eit.attrs.at("service_id")), reference_number(ev.attrs.at("event_id"))};
                 events[k] = s;
             }
         }
@@ -102,26 +116,73 @@ std::string reference_local(const Element& root, const std::string& utc) {
 // A time or text of the EPG ("" for null: an undefined time).
 std::string str(const json& j) { return j.is_string() ? j.get<std::string>() : std::string(); }
 
+// The capture's ATSC EITs as the broadcast carried them: EIT-k of every
+// source on PID 0x1D00 + k, k the rank of the table among its source's
+// tables by the start of its first event (a table begins with its section 0).
+// The .ts puts all of them on one PID with one version, which a decoder
+// rightly takes for one table.
+std::string eit_k_on_own_pids(const std::string& capture) {
+    struct Table {
+        uint16_t source;
+        uint32_t first_start;
+        std::vector<Bytes> sections;
+    };
+    std::vector<Table> tables;
+    std::map<uint16_t, size_t> open;  // source_id -> its table being read
+    for (const Bytes& sec : split_sections(read_file(stream_path(capture + ".sections.bin")))) {
+        if (sec.size() < 16 || sec[0] != 0xcb) continue;
+        const uint16_t source = uint16_t(sec[3] << 8 | sec[4]);
+        if (sec[6] == 0 || !open.count(source)) {
+            const uint32_t start = sec[9] ? uint32_t(sec[12] << 24 | sec[13] << 16 | sec[14] << 8 | sec[15]) : UINT32_MAX;
+            open[source] = tables.size();
+            tables.push_back({source, start, {}});
+        }
+        tables[open[source]].sections.push_back(sec);
+    }
+    std::string ts;
+    std::map<size_t, tabrix_packetizer_t> pz;  // by k
+    for (const Table& t : tables) {
+        size_t k = 0;
+        for (const Table& u : tables) k += u.source == t.source && u.first_start < t.first_start;
+        if (!pz.count(k)) tabrix_packetizer_init(&pz[k], uint16_t(0x1d00 + k));
+        for (const Bytes& sec : t.sections) {
+            const Bytes b = packetize_bytes(pz[k], sec);
+            ts.append(b.begin(), b.end());
+        }
+    }
+    const std::string path = temp_path(capture + "-eit-k.ts");
+    write_bytes(path, ts);
+    return path;
+}
+
 TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
     struct Case {
         const char* capture;
         bool titles;  // the reference's titles are DVB text (ISDB's ARIB text is not converted)
+        bool atsc;    // read from the EIT-k packed each on its own PID
     };
-    // dvb-si-set has a TOT: its events have local times.
-    for (const Case c : {Case{"dvbs-hotbird-live", true}, Case{"dvb-eit-czech-raw", true}, Case{"isdbt-live", false},
-                         Case{"dvb-si-set", true}}) {
+    // dvb-si-set has a TOT: its events have local times. atsc-eit-live has
+    // no STT: its times are the GPS count uncorrected, as the reference's.
+    for (const Case c : {Case{"dvbs-hotbird-live", true, false}, Case{"dvb-eit-czech-raw", true, false},
+                         Case{"isdbt-live", false, false}, Case{"dvb-si-set", true, false},
+                         Case{"atsc-eit-live", true, true}}) {
         SCOPED_TRACE(c.capture);
         const Element root = reference(c.capture);
         const std::map<EventKey, Seen> expected = reference_events(root, c.titles);
         ASSERT_FALSE(expected.empty());
-        const Outcome r = dump({"--epg", "--json", stream_path(std::string(c.capture) + ".ts")});
+        const std::string input = c.atsc ? eit_k_on_own_pids(c.capture) : stream_path(std::string(c.capture) + ".ts");
+        const Outcome r = c.atsc ? dump({"--epg", "--json", "--scan", input}) : dump({"--epg", "--json", input});
+        if (c.atsc) std::remove(input.c_str());
         ASSERT_EQ(r.status, 0) << r.err;
         std::map<EventKey, Seen> got;
         for (const json& s : r.json()) {
             ASSERT_EQ(s["type"], "epg_service");
             std::string last;
             for (const json& e : s["events"]) {
-                const EventKey k{s["original_network_id"], s["transport_stream_id"], s["service_id"], e["event_id"]};
+                const EventKey k = s["standard"] == "atsc"
+                                       ? EventKey{0, 0, s["source_id"], e["event_id"]}
+                                       : EventKey{s["original_network_id"], s["transport_stream_id"], s["service_id"],
+                                                  e["event_id"]};
                 EXPECT_FALSE(got.count(k)) << "event listed twice: " << e.dump();
                 got[k] = {str(e["start"]), str(e["duration"]), c.titles ? str(e["title"]) : std::string()};
                 // Sorted by start time within the service (undefined times last).

@@ -39,12 +39,6 @@ std::string compact_hex(const std::string& text) {
     return h;
 }
 
-// A reference number: decimal with thousands separators, or 0x hex.
-uint64_t number(std::string v) {
-    std::erase(v, ',');
-    return std::strtoull(v.c_str(), nullptr, 0);
-}
-
 // The reference's attribute names that differ from the dumper's keys.
 std::string key_of(const std::string& a) {
     static const std::map<std::string, std::string> renamed = {
@@ -87,7 +81,7 @@ void expect_attrs(const Element& e, const json& o, const std::string& where) {
         else if (k == "utc_splice_time")
             EXPECT_EQ(gps_text(f->get<uint64_t>()), v) << where << " " << k;
         else
-            EXPECT_EQ(f->get<uint64_t>(), number(v)) << where << " " << k;
+            EXPECT_EQ(f->get<uint64_t>(), reference_number(v)) << where << " " << k;
     }
 }
 
@@ -106,7 +100,7 @@ void expect_element(const Element& e, const json& o, const std::string& where) {
             ASSERT_LT(event, o["events"].size()) << at;
             expect_element(k, o["events"][event++], at);
         } else if (k.name == "segmentation_upid") {
-            EXPECT_EQ(o["segmentation_upid_type"], number(k.attrs.at("type"))) << at;
+            EXPECT_EQ(o["segmentation_upid_type"], reference_number(k.attrs.at("type"))) << at;
             EXPECT_EQ(o["segmentation_upid_raw"], compact_hex(k.text)) << at;
         } else {
             ADD_FAILURE() << at << ": not compared";
@@ -139,7 +133,7 @@ TEST(DumpScte35, CapturesFieldByFieldAgainstTheReference) {
             bool command = false;
             for (const Element& e : want[i].kids) {
                 if (e.name == "metadata") {
-                    EXPECT_EQ(t["pid"], number(e.attrs.at("PID"))) << where;
+                    EXPECT_EQ(t["pid"], reference_number(e.attrs.at("PID"))) << where;
                 } else if (e.name.starts_with("splice_") && e.name.ends_with("_descriptor")) {
                     ASSERT_LT(d, t["descriptors"].size()) << where;
                     const json& one = t["descriptors"][d++];

@@ -8,6 +8,10 @@
 #include <tabrix/descriptors/parental_rating.h>
 #include <tabrix/descriptors/service.h>
 #include <tabrix/descriptors/short_event.h>
+#include <tabrix/tables/atsc_eit.h>
+#include <tabrix/tables/atsc_ett.h>
+#include <tabrix/tables/atsc_stt.h>
+#include <tabrix/tables/atsc_vct.h>
 #include <tabrix/tables/eit.h>
 #include <tabrix/tables/sdt.h>
 #include <tabrix/tables/tot.h>
@@ -48,11 +52,75 @@ void Epg::take(const Family& f, const void* table) {
         take_sdt(table);
     else if (name == "TDT/TOT")
         take_tot(table);
+    else if (name == "ATSC EIT")
+        take_atsc_eit(table);
+    else if (name == "ETT")
+        take_ett(table);
+    else if (name == "VCT")
+        take_vct(table);
+    else if (name == "STT")
+        take_stt(table);
+}
+
+namespace {
+
+// The first string of an ATSC multiple string structure, with its language.
+std::pair<std::string, std::string> first_string(const uint8_t* p, size_t n) {
+    const auto strings = atsc_strings(p, n);
+    if (!strings || strings->empty()) return {};
+    return {strings->front().lang, strings->front().text};
+}
+
+// ETM_id of an event's extended text (A/65 table 6.13).
+uint32_t event_etm_id(uint16_t source_id, uint16_t event_id) {
+    return uint32_t(source_id) << 16 | uint32_t(event_id & 0x3fff) << 2 | 2;
+}
+
+}  // namespace
+
+void Epg::take_atsc_eit(const void* table) {
+    const auto* eit = static_cast<const tabrix_atsc_eit_t*>(table);
+    Service& s = services_[{true, 0, 0, eit->i_source_id}];
+    s.from_eit = true;
+    for (const tabrix_atsc_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
+        Event e;
+        e.event_id = ev->i_event_id;
+        e.timed = true;
+        e.start = ev->i_start_time;
+        e.duration = ev->i_length_seconds;
+        std::tie(e.language, e.title) = first_string(ev->i_title, ev->i_title_length);
+        s.events[e.event_id] = std::move(e);
+    }
+}
+
+void Epg::take_ett(const void* table) {
+    const auto* ett = static_cast<const tabrix_atsc_ett_t*>(table);
+    if (!ett->p_etm) return;
+    etts_[ett->i_etm_id] = first_string(ett->p_etm, ett->i_etm_length).second;
+}
+
+void Epg::take_vct(const void* table) {
+    const auto* vct = static_cast<const tabrix_atsc_vct_t*>(table);
+    for (const tabrix_atsc_vct_channel_t* c = vct->p_first_channel; c; c = c->p_next) {
+        Service& s = services_[{true, 0, 0, c->i_source_id}];
+        s.channel = true;
+        s.name = utf16be_text(c->i_short_name, sizeof c->i_short_name);
+        s.major = c->i_major_number;
+        s.minor = c->i_minor_number;
+        s.program_number = c->i_program_number;
+        s.channel_tsid = c->i_channel_tsid;
+    }
+}
+
+void Epg::take_stt(const void* table) {
+    const auto* stt = static_cast<const tabrix_atsc_stt_t*>(table);
+    stt_ = true;
+    gps_utc_offset_ = stt->i_gps_utc_offset;
 }
 
 void Epg::take_eit(const void* table) {
     const auto* eit = static_cast<const tabrix_eit_t*>(table);
-    Service& s = services_[{eit->i_network_id, eit->i_ts_id, eit->i_extension}];
+    Service& s = services_[{false, eit->i_network_id, eit->i_ts_id, eit->i_extension}];
     s.from_eit = true;
     for (const tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
         Event e;
@@ -117,7 +185,7 @@ void Epg::take_sdt(const void* table) {
             if (d->i_tag != 0x48) continue;
             const auto* x = tabrix_DecodeServiceDr(d);
             if (!x) continue;
-            Service& s = services_[{sdt->i_network_id, sdt->i_extension, sv->i_service_id}];
+            Service& s = services_[{false, sdt->i_network_id, sdt->i_extension, sv->i_service_id}];
             s.name = text_of(x->i_service_name, x->i_service_name_length);
             s.provider = text_of(x->i_service_provider_name, x->i_service_provider_name_length);
             break;
@@ -153,22 +221,52 @@ Node Epg::describe() const {
         o.plain("local_time_country", offset_.country);
     else
         o.null("local_time_country");
+    if (stt_)
+        o.u("gps_utc_offset", uint64_t(gps_utc_offset_));
+    else
+        o.null("gps_utc_offset");
     Arr list = o.arr("services");
     for (const auto& [key, s] : services_) {
         if (!s.from_eit) continue;
+        const bool atsc = std::get<0>(key);
         Obj so = list.obj();
-        so.u("original_network_id", std::get<0>(key))
-            .u("transport_stream_id", std::get<1>(key))
-            .u("service_id", std::get<2>(key))
-            .text("service_name", s.name)
-            .text("provider_name", s.provider);
+        so.plain("standard", atsc ? "atsc" : "dvb");
+        if (atsc) {
+            so.u("source_id", std::get<3>(key)).text("service_name", s.name);
+            if (s.channel)
+                so.u("major_channel_number", s.major)
+                    .u("minor_channel_number", s.minor)
+                    .u("program_number", s.program_number)
+                    .u("channel_tsid", s.channel_tsid);
+            else
+                so.null("major_channel_number").null("minor_channel_number").null("program_number").null("channel_tsid");
+            if (auto it = etts_.find(uint32_t(std::get<3>(key)) << 16); it != etts_.end())
+                so.text("channel_text", it->second);
+            else
+                so.null("channel_text");
+        } else {
+            so.u("original_network_id", std::get<1>(key))
+                .u("transport_stream_id", std::get<2>(key))
+                .u("service_id", std::get<3>(key))
+                .text("service_name", s.name)
+                .text("provider_name", s.provider);
+        }
         std::vector<const Event*> order;
         for (const auto& [id, e] : s.events) order.push_back(&e);
         std::stable_sort(order.begin(), order.end(), [](const Event* a, const Event* b) {
             return std::make_tuple(!a->timed, a->start, a->event_id) < std::make_tuple(!b->timed, b->start, b->event_id);
         });
         Arr events = so.arr("events");
-        for (const Event* e : order) {
+        // ATSC times count GPS seconds: UTC less the STT's GPS_UTC_offset.
+        const int64_t shift = atsc ? 315964800 - gps_utc_offset_ : 0;
+        const bool local = offset_.known && !atsc;
+        for (const Event* ev : order) {
+            Event copy = *ev;
+            const Event* e = &copy;
+            copy.start += shift;
+            if (atsc)
+                if (auto it = etts_.find(event_etm_id(std::get<3>(key), e->event_id)); it != etts_.end())
+                    copy.extended_text = it->second;
             Obj eo = events.obj();
             eo.u("event_id", e->event_id);
             const bool ends = e->timed && e->duration >= 0;
@@ -180,11 +278,11 @@ Node Epg::describe() const {
                 eo.plain("end", iso_utc(e->start + e->duration));
             else
                 eo.null("end");
-            if (e->timed && offset_.known)
+            if (e->timed && local)
                 eo.plain("local_start", iso_local(e->start, offset_at(e->start)));
             else
                 eo.null("local_start");
-            if (ends && offset_.known)
+            if (ends && local)
                 eo.plain("local_end", iso_local(e->start + e->duration, offset_at(e->start + e->duration)));
             else
                 eo.null("local_end");
@@ -192,8 +290,12 @@ Node Epg::describe() const {
                 eo.plain("duration", seconds_hms(uint64_t(e->duration)));
             else
                 eo.null("duration");
-            eo.u("running_status", e->running_status).note(running_status_name(e->running_status));
-            eo.flag("free_ca_mode", e->free_ca);
+            if (atsc) {
+                eo.absent("running_status").absent("free_ca_mode");
+            } else {
+                eo.u("running_status", e->running_status).note(running_status_name(e->running_status));
+                eo.flag("free_ca_mode", e->free_ca);
+            }
             eo.plain("language", e->language).text("title", e->title).text("short_text", e->short_text);
             eo.text("extended_text", e->extended_text);
             Arr items = eo.arr("items");
@@ -221,45 +323,59 @@ Node Epg::describe() const {
 }
 
 std::string Epg::render(bool json) const {
-    const Node n = describe();
-    const Node* services = n.find("services");
+    Node n = describe();
+    Node* services = nullptr;
+    std::vector<const Node*> common;  // what every service line repeats
+    for (auto& k : n.kids)
+        if (k->key == "services")
+            services = k.get();
+        else if (k->key != "type")
+            common.push_back(k.get());
     std::string out;
     if (json) {
-        // One object per service, in the form of the EPG's entries.
-        for (const auto& s : services->kids) {
+        // One object per service, with the stream-wide fields.
+        for (auto& s : services->kids) {
             Node line;
             Obj o(line);
             o.plain("type", "epg_service");
-            if (const Node* c = n.find("local_time_country"); c->kind == Kind::Str)
-                o.plain("local_time_country", c->s);
-            else
-                o.null("local_time_country");
-            for (const auto& k : s->kids) line.kids.push_back(std::make_unique<Node>(std::move(*k)));
+            for (const Node* c : common) {  // scalars
+                auto copy = std::make_unique<Node>();
+                copy->kind = c->kind;
+                copy->style = c->style;
+                copy->i = c->i;
+                copy->key = c->key;
+                copy->s = c->s;
+                line.kids.push_back(std::move(copy));
+            }
+            for (auto& k : s->kids) line.kids.push_back(std::move(k));
             write_json(line, out);
             out += '\n';
         }
         return out;
     }
     const Node* country = n.find("local_time_country");
-    out += "EPG: " + std::to_string(services->kids.size()) + " services, local time ";
-    out += country->kind == Kind::Str ? "from the TOT (" + country->s + ")\n" : "unknown (no TOT)\n";
-    for (const auto& s : services->kids) {
-        const Node* events = s->find("events");
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "\nService 0x%04llx (%llu), network 0x%04llx, transport stream 0x%04llx: %zu events\n",
-                      static_cast<unsigned long long>(s->find("service_id")->i),
-                      static_cast<unsigned long long>(s->find("service_id")->i),
-                      static_cast<unsigned long long>(s->find("original_network_id")->i),
-                      static_cast<unsigned long long>(s->find("transport_stream_id")->i), events->kids.size());
-        out += buf;
-        out += "  service_name: \"" + s->find("service_name")->s + "\"\n";
-        for (const auto& e : events->kids) {
-            std::snprintf(buf, sizeof buf, "  event 0x%04llx\n", static_cast<unsigned long long>(e->find("event_id")->i));
-            out += buf;
+    const Node* gps = n.find("gps_utc_offset");
+    out += "EPG: " + std::to_string(services->kids.size()) + " services; DVB local time ";
+    out += country->kind == Kind::Str ? "from the TOT (" + country->s + ")" : "unknown (no TOT)";
+    out += gps->kind == Kind::Int ? "; ATSC GPS_UTC_offset " + std::to_string(gps->i) + " s (STT)\n"
+                                  : "; ATSC times uncorrected GPS (no STT)\n";
+    for (auto& s : services->kids) {
+        Node head;
+        head.kind = Kind::Obj;
+        Node* events = nullptr;
+        for (auto& k : s->kids)
+            if (k->key == "events")
+                events = k.get();
+            else
+                head.kids.push_back(std::move(k));
+        out += "\nService (" + std::to_string(events->kids.size()) + " events)\n";
+        write_text_fields(head, 1, out);
+        for (auto& e : events->kids) {
+            out += "  event " + std::to_string(e->find("event_id")->i) + "\n";
             Node rest;
             rest.kind = Kind::Obj;
-            for (const auto& k : e->kids)
-                if (k->key != "event_id") rest.kids.push_back(std::make_unique<Node>(std::move(*k)));
+            for (auto& k : e->kids)
+                if (k->key != "event_id") rest.kids.push_back(std::move(k));
             write_text_fields(rest, 2, out);
         }
     }

@@ -7,6 +7,14 @@
 // event_id); the table delivered last that lists an event wins. The SDT
 // names the services; the TOT's first local time offset (and its change at
 // time_of_change) gives the local times.
+//
+// ATSC: every ATSC EIT gives the events of a source_id (keyed by source_id
+// and event_id, the table delivered last winning likewise), each ETT the
+// extended text of the event or channel its ETM_id names, the VCT the
+// channel of each source_id (short name, major.minor, program_number), and
+// the STT the GPS_UTC_offset that turns GPS seconds into UTC (without an STT
+// the GPS count is shown uncorrected). PSIP carries no time zone: ATSC
+// events have no local time.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +38,8 @@ public:
     std::string render(bool json) const;
 
 private:
-    using ServiceKey = std::tuple<uint16_t, uint16_t, uint16_t>;  // network, transport stream, service
+    // DVB: false, network, transport stream, service; ATSC: true, 0, 0, source_id.
+    using ServiceKey = std::tuple<bool, uint16_t, uint16_t, uint16_t>;
     struct Component {
         uint8_t stream_content, component_type, component_tag;
         std::string language, text;
@@ -38,7 +47,7 @@ private:
     struct Event {
         uint16_t event_id = 0;
         bool timed = false;  // start_time is defined
-        int64_t start = 0;   // seconds since 1970, UTC
+        int64_t start = 0;   // seconds since 1970, UTC (ATSC: GPS seconds)
         int64_t duration = -1;
         uint8_t running_status = 0;
         bool free_ca = false;
@@ -51,6 +60,8 @@ private:
     struct Service {
         std::string name, provider;
         bool from_eit = false;
+        bool channel = false;  // ATSC: a VCT lists the source
+        uint16_t major = 0, minor = 0, program_number = 0, channel_tsid = 0;
         std::map<uint16_t, Event> events;
     };
     struct Offset {  // local time offset of the TOT, in minutes
@@ -64,10 +75,17 @@ private:
     void take_eit(const void* table);
     void take_sdt(const void* table);
     void take_tot(const void* table);
+    void take_atsc_eit(const void* table);
+    void take_ett(const void* table);
+    void take_vct(const void* table);
+    void take_stt(const void* table);
     int offset_at(int64_t t) const;
 
     std::map<ServiceKey, Service> services_;
     Offset offset_;
+    std::map<uint32_t, std::string> etts_;  // ATSC extended texts by ETM_id
+    bool stt_ = false;
+    int64_t gps_utc_offset_ = 0;
 };
 
 }  // namespace tdump
