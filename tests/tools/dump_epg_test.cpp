@@ -34,6 +34,25 @@ std::ostream& operator<<(std::ostream& o, const Seen& s) {
     return o << s.start << " " << s.duration << " \"" << s.title << "\"";
 }
 
+// Seconds since 1970 of "YYYY-MM-DD hh:mm:ss" (or with T and Z).
+int64_t seconds_of(const std::string& t) {
+    std::tm tm{};
+    std::sscanf(t.c_str(), "%d-%d-%d%*c%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return int64_t(timegm(&tm));
+}
+
+// Seconds since 1970 as "YYYY-MM-DDThh:mm:ssZ".
+std::string iso(int64_t t) {
+    const std::time_t tt = std::time_t(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
 // The reference's events, each as the EIT listed last gives it (the
 // reference lists the tables in the order they were delivered).
 Element reference(const std::string& capture) {
@@ -42,6 +61,12 @@ Element reference(const std::string& capture) {
 }
 
 std::map<EventKey, Seen> reference_events(const Element& root, bool titles) {
+    // The reference shows ATSC times as GPS counts, uncorrected: UTC is
+    // that less the STT's GPS_UTC_offset (A/65 6.1).
+    int64_t gps_utc_offset = 0;
+    for (const Element& top : root.kids)
+        for (const Element& t : top.kids)
+            if (t.name == "STT") gps_utc_offset = int64_t(reference_number(t.attrs.at("GPS_UTC_offset")));
     std::map<EventKey, Seen> events;
     for (const Element& top : root.kids)
         for (const Element& eit : top.kids) {
@@ -52,9 +77,7 @@ std::map<EventKey, Seen> reference_events(const Element& root, bool titles) {
                 Seen s;
                 if (atsc) {
                     // Times as GPS seconds shown as a date, the length in seconds.
-                    s.start = ev.attrs.at("start_time");
-                    s.start[10] = 'T';
-                    s.start += 'Z';
+                    s.start = iso(seconds_of(ev.attrs.at("start_time")) - gps_utc_offset);
                     const uint64_t len = reference_number(ev.attrs.at("length_in_seconds"));
                     char buf[32];
                     std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(len / 3600),
@@ -78,15 +101,6 @@ std::map<EventKey, Seen> reference_events(const Element& root, bool titles) {
             }
         }
     return events;
-}
-
-// Seconds since 1970 of "YYYY-MM-DD hh:mm:ss" (or with T and Z).
-int64_t seconds_of(const std::string& t) {
-    std::tm tm{};
-    std::sscanf(t.c_str(), "%d-%d-%d%*c%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec);
-    tm.tm_year -= 1900;
-    tm.tm_mon -= 1;
-    return int64_t(timegm(&tm));
 }
 
 // Local time at a UTC time as the reference's TOT gives it (its first
@@ -162,10 +176,11 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
         bool atsc;    // read from the EIT-k packed each on its own PID
     };
     // dvb-si-set has a TOT: its events have local times. atsc-eit-live has
-    // no STT: its times are the GPS count uncorrected, as the reference's.
+    // no STT: its times are the GPS count uncorrected; atsc-psip-set's STT
+    // puts its UTC 12 s before the GPS count.
     for (const Case c : {Case{"dvbs-hotbird-live", true, false}, Case{"dvb-eit-czech-raw", true, false},
                          Case{"isdbt-live", false, false}, Case{"dvb-si-set", true, false},
-                         Case{"atsc-eit-live", true, true}}) {
+                         Case{"atsc-eit-live", true, true}, Case{"atsc-psip-set", true, false}}) {
         SCOPED_TRACE(c.capture);
         const Element root = reference(c.capture);
         const std::map<EventKey, Seen> expected = reference_events(root, c.titles);
