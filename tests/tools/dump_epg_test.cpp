@@ -1,5 +1,5 @@
-// tabrix-dump --epg: the events of the captures against their reference
-// decodings, and the merge of versions on a small stream.
+// tabrix-dump --epg and --xmltv: the events of the captures against their
+// reference decodings, and their XMLTV files validated against the DTD.
 #ifdef TABRIX_WITH_TOOLS
 
 #include <gtest/gtest.h>
@@ -22,6 +22,11 @@ namespace {
 using nlohmann::json;
 
 Outcome dump(const std::vector<std::string>& args) { return run(TABRIX_DUMP_EXE, args); }
+
+// Debian's libxml2-utils (scripts/deps) validates the XMLTV files against
+// the format's DTD kept in the test data.
+const std::string kXmllint = "/usr/bin/xmllint";
+const std::string kXmltvDtd = std::string(TABRIX_TEST_DATA_DIR) + "/xmltv/xmltv.dtd";
 
 // What the EPG test compares of an event.
 struct Seen {
@@ -169,6 +174,20 @@ std::string eit_k_on_own_pids(const std::string& capture) {
     return path;
 }
 
+// The validator rejects what breaks the DTD (a programme without channel),
+// and the dumper says so when the file cannot be written.
+TEST(DumpEpg, XmltvValidationAndUnwritableFile) {
+    const std::string bad = temp_path("bad.xml");
+    write_bytes(bad,
+                "<?xml version=\"1.0\"?>\n<tv><channel id=\"a\"><display-name>A</display-name></channel>"
+                "<programme start=\"20190101000000 +0000\"><title>T</title></programme></tv>\n");
+    EXPECT_NE(run(kXmllint, {"--noout", "--dtdvalid", kXmltvDtd, bad}).status, 0);
+    std::remove(bad.c_str());
+    const Outcome r = dump({"--no-tables", "--xmltv", "/nonexistent/dir/x.xml", stream_path("dvb-si-set.ts")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tabrix-dump: /nonexistent/dir/x.xml: cannot write the XMLTV file"), std::string::npos) << r.err;
+}
+
 TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
     struct Case {
         const char* capture;
@@ -186,9 +205,21 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
         const std::map<EventKey, Seen> expected = reference_events(root, c.titles);
         ASSERT_FALSE(expected.empty());
         const std::string input = c.atsc ? eit_k_on_own_pids(c.capture) : stream_path(std::string(c.capture) + ".ts");
-        const Outcome r = c.atsc ? dump({"--epg", "--json", "--scan", input}) : dump({"--epg", "--json", input});
+        const std::string listing = temp_path(std::string(c.capture) + ".xml");
+        const Outcome r = c.atsc ? dump({"--epg", "--json", "--scan", "--xmltv", listing, input})
+                                 : dump({"--epg", "--json", "--xmltv", listing, input});
         if (c.atsc) std::remove(input.c_str());
         ASSERT_EQ(r.status, 0) << r.err;
+        // The XMLTV file is valid, with a programme per event that has a start.
+        const Outcome lint = run(kXmllint, {"--noout", "--dtdvalid", kXmltvDtd, listing});
+        EXPECT_EQ(lint.status, 0) << lint.err;
+        const std::string xml = slurp(listing);
+        std::remove(listing.c_str());
+        size_t programmes = 0, timed = 0;
+        for (size_t at = 0; (at = xml.find("<programme ", at)) != std::string::npos; ++at) ++programmes;
+        for (const json& s : r.json())
+            for (const json& e : s["events"]) timed += e["start"].is_string();
+        EXPECT_EQ(programmes, timed);
         std::map<EventKey, Seen> got;
         for (const json& s : r.json()) {
             ASSERT_EQ(s["type"], "epg_service");

@@ -49,7 +49,7 @@ Dumper::Dumper(const Options& opts, std::FILE* out, std::FILE* err, Progress* pr
         if (wanted(f)) needed_ |= fam_bit(f);
     for (const Family& f : families())
         if (f.pid != kNoPid) want_family(f.pid, f);
-    if (opts_.epg) epg_ = std::make_unique<Epg>();
+    if (opts_.epg || !opts_.xmltv.empty()) epg_ = std::make_unique<Epg>();
 }
 
 Dumper::~Dumper() {
@@ -579,10 +579,21 @@ void Dumper::on_message(tabrix_t* h, int level, const char* text) {
     std::fprintf(d.err_, "PID 0x%04x: %s\n", s->pid, text);
 }
 
-void Dumper::finish(const InputStats& in) {
+bool Dumper::finish(const InputStats& in) {
     const TextScope text(text_);
     after_push();
-    if (epg_) {
+    bool written = true;
+    if (epg_ && !opts_.xmltv.empty()) {
+        const std::string listing = epg_->xmltv();
+        std::FILE* f = std::fopen(opts_.xmltv.c_str(), "wb");
+        written = f && std::fwrite(listing.data(), 1, listing.size(), f) == listing.size();
+        if (f && std::fclose(f) != 0) written = false;
+        if (!written) {
+            if (progress_) progress_->hide();
+            std::fprintf(err_, "tabrix-dump: %s: cannot write the XMLTV file\n", opts_.xmltv.c_str());
+        }
+    }
+    if (epg_ && opts_.epg) {
         if (progress_) progress_->hide();
         const std::string listing = epg_->render(opts_.json);
         if (!opts_.json && !first_output_ && !listing.empty()) std::fputc('\n', out_);
@@ -591,6 +602,7 @@ void Dumper::finish(const InputStats& in) {
     }
     if (opts_.summary) print_summary(in);
     std::fflush(out_);
+    return written;
 }
 
 void Dumper::print_summary(const InputStats& in) {

@@ -61,6 +61,7 @@ struct Options {
     bool verbose = false;
     bool quiet = false;
     bool epg = false;  // gather the events of every service and print them at the end
+    std::string xmltv;  // write them to this file as XMLTV at the end (empty: none)
     std::set<unsigned> pids;          // print only these PIDs (empty: all)
     std::set<std::string> names;      // print only these tables (lower case)
     std::set<unsigned> table_ids;     // ... or these table_ids
@@ -108,7 +109,8 @@ public:
     // One 188-byte packet.
     void packet(const uint8_t* p);
     // After the last packet: prints the summary when asked for.
-    void finish(const InputStats& in);
+    // False when the XMLTV file could not be written.
+    bool finish(const InputStats& in);
 
     void want_program(uint16_t pid, uint16_t program);
     void want_family(uint16_t pid, const Family& f);

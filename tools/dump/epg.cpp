@@ -382,4 +382,80 @@ std::string Epg::render(bool json) const {
     return out;
 }
 
+namespace {
+
+// Text for XML: the markup characters escaped, the control characters that
+// XML 1.0 forbids dropped.
+std::string xml(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\t') out += c;
+        }
+    }
+    return out;
+}
+
+// "2019-01-19T19:00:00Z" as XMLTV's "20190119190000 +0000".
+std::string xmltv_time(const std::string& iso) {
+    std::string t;
+    for (char c : iso)
+        if (c >= '0' && c <= '9') t += c;
+    return t + " +0000";
+}
+
+std::string str_of(const Node* n) { return n && n->kind == Kind::Str ? n->s : std::string(); }
+
+// A language attribute, when the event names one.
+std::string lang_attr(const std::string& lang) { return lang.empty() ? std::string() : " lang=\"" + xml(lang) + "\""; }
+
+}  // namespace
+
+std::string Epg::xmltv() const {
+    const Node n = describe();
+    std::string channels, programmes;
+    for (const auto& s : n.find("services")->kids) {
+        const bool atsc = str_of(s->find("standard")) == "atsc";
+        std::string id;
+        if (atsc) {
+            id = std::to_string(s->find("source_id")->i) + ".atsc";
+        } else {
+            id = std::to_string(s->find("original_network_id")->i) + "." + std::to_string(s->find("transport_stream_id")->i) +
+                 "." + std::to_string(s->find("service_id")->i) + ".dvb";
+        }
+        std::string name = str_of(s->find("service_name"));
+        if (name.empty()) name = id;
+        channels += "  <channel id=\"" + xml(id) + "\">\n    <display-name>" + xml(name) + "</display-name>\n  </channel>\n";
+        for (const auto& e : s->find("events")->kids) {
+            const std::string start = str_of(e->find("start"));
+            if (start.empty()) continue;
+            const std::string end = str_of(e->find("end"));
+            const std::string lang = lang_attr(str_of(e->find("language")));
+            programmes += "  <programme start=\"" + xmltv_time(start) + "\"";
+            if (!end.empty()) programmes += " stop=\"" + xmltv_time(end) + "\"";
+            programmes += " channel=\"" + xml(id) + "\">\n";
+            programmes += "    <title" + lang + ">" + xml(str_of(e->find("title"))) + "</title>\n";
+            for (const char* key : {"short_text", "extended_text"})
+                if (const std::string d = str_of(e->find(key)); !d.empty())
+                    programmes += "    <desc" + lang + ">" + xml(d) + "</desc>\n";
+            for (const auto& g : e->find("genres")->kids)
+                programmes += "    <category lang=\"en\">" + xml(str_of(g->find("name"))) + "</category>\n";
+            if (const std::string l = str_of(e->find("language")); !l.empty())
+                programmes += "    <language>" + xml(l) + "</language>\n";
+            for (const auto& r : e->find("parental_ratings")->kids)
+                programmes += "    <rating system=\"" + xml(str_of(r->find("country_code"))) + "\">\n      <value>" +
+                              std::to_string(r->find("rating")->i) + "</value>\n    </rating>\n";
+            programmes += "  </programme>\n";
+        }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n"
+           "<tv generator-info-name=\"tabrix-dump\">\n" +
+           channels + programmes + "</tv>\n";
+}
+
 }  // namespace tdump

@@ -36,6 +36,9 @@ public:
     tabrix::registry::Node describe() const;
     // The EPG in text, or one JSON object per service (JSON Lines).
     std::string render(bool json) const;
+    // The EPG as an XMLTV listing: a channel per service with its name, a
+    // programme per event that has a start time (times in UTC).
+    std::string xmltv() const;
 
 private:
     // DVB: false, network, transport stream, service; ATSC: true, 0, 0, source_id.

@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_flag("--epg", opts.epg,
                  "print the events of every service (EIT, SDT, TOT) instead of the tables, see man tabrix-dump");
+    app.add_option("--xmltv", opts.xmltv, "also write the events of every service to this file as XMLTV")
+        ->allow_extra_args(false);
     app.add_flag("--summary", opts.summary, "print packet counts, errors and the tables seen at the end");
     app.add_flag("--no-tables", no_tables, "do not print the tables (with --summary: the summary alone)");
     app.add_flag("--scan", opts.scan, "also decode tables found on PIDs the signalling does not name");
@@ -196,7 +198,8 @@ int main(int argc, char** argv) {
         const tdump::InputResult r = input.run([&](const uint8_t* p) { dumper.packet(p); },
                                                [&](uint64_t n) { progress.update(n); }, error);
         progress.finish();
-        if (r == tdump::InputResult::ok || r == tdump::InputResult::truncated) dumper.finish(input.stats());
+        if ((r == tdump::InputResult::ok || r == tdump::InputResult::truncated) && !dumper.finish(input.stats()))
+            status = kExitInput;
         std::fflush(stdout);
         if (r != tdump::InputResult::ok) {
             std::fprintf(stderr, "tabrix-dump: %s: %s%s\n", shown.c_str(),
