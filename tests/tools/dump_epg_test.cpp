@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/eit_tot_sis.h"
 #include "support/reference_xml.h"
 #include "support/support.h"
 #include "tools/run.h"
@@ -249,6 +250,72 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
             EXPECT_EQ(it->second, s) << "service " << std::get<2>(k) << " event " << std::get<3>(k);
         }
     }
+}
+
+// A short event descriptor (English) with a title.
+Bytes short_event(const std::string& title) {
+    // Byte by byte: g++ 12 at -O3 warns falsely on inserting into a short list.
+    Bytes d;
+    for (uint8_t b : {uint8_t(0x4d), uint8_t(5 + title.size()), uint8_t('e'), uint8_t('n'), uint8_t('g'),
+                      uint8_t(title.size())})
+        d.push_back(b);
+    for (char c : title) d.push_back(uint8_t(c));
+    d.push_back(0);  // no text
+    return d;
+}
+
+// Versions merge per event, present/following and schedule into one
+// service, actual and other apart by transport stream; genre and rating by
+// name.
+TEST(DumpEpg, TheTableDeliveredLastThatListsAnEventGivesIt) {
+    const uint64_t day = uint64_t(58502) << 24;  // 2019-01-19
+    auto eit = [&](uint8_t table_id, uint16_t ts_id, uint8_t version, const Bytes& events) {
+        return build_section({.table_id = table_id, .extension = 1, .version = version},
+                             eit_body(ts_id, 3, 0, table_id, events));
+    };
+    Bytes v1 = eit_event(10, day | 0x190000, 0x003000, 4, false, short_event("Old"));
+    const Bytes kept = eit_event(11, day | 0x200000, 0x003000, 1, false, short_event("Kept"));
+    v1.insert(v1.end(), kept.begin(), kept.end());
+    Bytes rated = short_event("New");
+    const Bytes genre_rating = {0x54, 0x02, 0x14, 0x00, 0x55, 0x04, 'G', 'B', 'R', 0x09};
+    rated.insert(rated.end(), genre_rating.begin(), genre_rating.end());
+    tabrix_psi_section_t* list = chain({
+        eit(0x4e, 2, 1, v1),
+        eit(0x4e, 2, 2, eit_event(10, day | 0x190000, 0x003000, 4, false, rated)),
+        eit(0x50, 2, 0, eit_event(12, day | 0x180000, 0x010000, 0, false, short_event("Earlier"))),
+        eit(0x4f, 7, 0, eit_event(10, day | 0x190000, 0x003000, 4, false, short_event("Other"))),
+    });
+    const Bytes ts = packetize(list, 0x12);
+    tabrix_DeletePSISections(list);
+    const std::string path = temp_path("merge.ts");
+    write_bytes(path, std::string(ts.begin(), ts.end()));
+    const Outcome r = dump({"--epg", "--json", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> services = r.json();
+    ASSERT_EQ(services.size(), 2u);
+    const json& actual = services[0];
+    EXPECT_EQ(actual["transport_stream_id"], 2);
+    ASSERT_EQ(actual["events"].size(), 3u);
+    std::vector<std::string> titles;
+    for (const json& e : actual["events"]) titles.push_back(e["title"]);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Earlier", "New", "Kept"}));
+    const json& now = actual["events"][1];
+    EXPECT_EQ(now["start"], "2019-01-19T19:00:00Z");
+    EXPECT_EQ(now["end"], "2019-01-19T19:30:00Z");
+    EXPECT_EQ(now["duration"], "00:30:00");
+    EXPECT_EQ(now["genres"], json::parse(R"([{"content_nibble_level_1":1,"content_nibble_level_2":4,"name":"comedy"}])"));
+    EXPECT_EQ(now["parental_ratings"], json::parse(R"([{"country_code":"GBR","rating":9}])"));
+    EXPECT_TRUE(now["local_start"].is_null());  // no TOT
+    EXPECT_EQ(services[1]["transport_stream_id"], 7);
+    EXPECT_EQ(services[1]["events"][0]["title"], "Other");
+    // The text form names the genre and the minimum age.
+    const std::string path2 = temp_path("merge2.ts");
+    write_bytes(path2, std::string(ts.begin(), ts.end()));
+    const Outcome text = dump({"--epg", path2});
+    std::remove(path2.c_str());
+    EXPECT_NE(text.out.find("name: \"comedy\""), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("rating: 9 (minimum age 12)"), std::string::npos) << text.out;
 }
 
 }  // namespace
