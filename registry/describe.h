@@ -118,7 +118,14 @@ Node table_node(uint16_t pid, const char* name, uint8_t table_id, long extension
 // A descriptor list as the list field `key` of o: each entry carries tag,
 // name, length, raw bytes and the decoded form (null when there is no codec
 // or it refuses the descriptor).
-void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx);
+// The stream's system gives private-range tags their meaning, and learns
+// from the loop (registry/descriptors.h).
+void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx, StreamSystem& system);
+// A loop on its own, in a stream that nothing has told the system of.
+inline void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx) {
+    StreamSystem none;
+    describe_descriptors(o, key, first, ctx, none);
+}
 
 // An ATSC multiple string structure as the list field `key` of o: one
 // {language, text} per string; null when the structure announces more than
@@ -172,9 +179,10 @@ constexpr Descriptor codec(uint8_t tag, uint8_t contexts, const char* name, Shap
     return d;
 }
 
-constexpr Descriptor keyed(Descriptor d, int16_t extension, uint32_t specifier) {
+constexpr Descriptor keyed(Descriptor d, int16_t extension, uint32_t specifier, uint8_t system = kNoSystem) {
     d.extension = extension;
     d.specifier = specifier;
+    d.system = system;
     return d;
 }
 
@@ -241,7 +249,10 @@ consteval auto collect() {
             kNoExtension, SPECIFIER);                                                                           \
     };                                                                                                          \
     using ID##_entry = Entry<N>
-#define TABRIX_DESCRIPTOR_AT(N, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, EXT, SPECIFIER)                  \
+// A private-range tag in the streams of the System SYSTEM.
+#define TABRIX_SYSTEM_DESCRIPTOR(ID, TAG, CTX, SYSTEM, NAME, DECODE, GENERATE, SHAPE) \
+    TABRIX_DESCRIPTOR_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, kNoExtension, 0, SYSTEM)
+#define TABRIX_DESCRIPTOR_AT(N, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, EXT, SPECIFIER, ...)             \
     void describe_##ID(const ::tabrix::registry::record_of<DECODE>* x, ::tabrix::registry::Obj& o);           \
     template <>                                                                                              \
     struct Entry<N> {                                                                                        \
@@ -249,7 +260,7 @@ consteval auto collect() {
         static constexpr Descriptor value =                                                                  \
             detail::keyed(detail::codec<DECODE, GENERATE, describe_##ID>(TAG, CTX, NAME,                      \
                                                                          ::tabrix::registry::Shape::SHAPE),  \
-                          EXT, SPECIFIER);                                                                   \
+                          EXT, SPECIFIER __VA_OPT__(, ) __VA_ARGS__);                                        \
     };                                                                                                       \
     using ID##_entry = Entry<N>;                                                                             \
     void describe_##ID([[maybe_unused]] const ::tabrix::registry::record_of<DECODE>* x,                      \
@@ -261,6 +272,15 @@ consteval auto collect() {
     struct Entry<N> {                                                                  \
         static constexpr bool present = true;                                          \
         static constexpr Descriptor value{.tag = TAG, .contexts = CTX, .name = NAME}; \
+    }
+
+// The name of a private-range tag in the streams of the System SYSTEM.
+#define TABRIX_SYSTEM_DESCRIPTOR_NAME(TAG, CTX, SYSTEM, NAME) TABRIX_SYSTEM_DESCRIPTOR_NAME_AT(__COUNTER__, TAG, CTX, SYSTEM, NAME)
+#define TABRIX_SYSTEM_DESCRIPTOR_NAME_AT(N, TAG, CTX, SYSTEM, NAME)                                           \
+    template <>                                                                                               \
+    struct Entry<N> {                                                                                         \
+        static constexpr bool present = true;                                                                 \
+        static constexpr Descriptor value{.tag = TAG, .contexts = CTX, .name = NAME, .system = SYSTEM};      \
     }
 
 #define TABRIX_DESCRIPTOR_SECOND_TAG(ID, TAG, CTX, NAME, FIRST) \

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "registry/describe.h"
@@ -43,25 +44,53 @@ const Index& index() {
 
 std::span<const Descriptor> descriptors() { return index().all; }
 
+const char* system_name(uint8_t system) {
+    switch (system) {
+    case kAtscSystem: return "ATSC";
+    case kIsdbSystem: return "ISDB";
+    default: return "";
+    }
+}
+
 const Descriptor* descriptor(uint8_t tag, uint8_t ctx) { return descriptor(tag, ctx, 0, nullptr, 0); }
 
-const Descriptor* descriptor(uint8_t tag, uint8_t ctx, uint32_t specifier, const uint8_t* payload, size_t length) {
+const Descriptor* descriptor(uint8_t tag, uint8_t ctx, uint32_t specifier, const uint8_t* payload, size_t length,
+                             uint8_t system) {
     const int extension = payload && length ? payload[0] : kNoExtension;
     if (tag < 0x80) specifier = 0;  // a specifier binds the private range only
-    const Descriptor* plain = nullptr;
+    if (ctx & kAtsc) system = kAtscSystem;
+    const Descriptor* plain = nullptr;  // read in every stream
+    const Descriptor* own = nullptr;    // of the stream's system
     for (const Descriptor* d : index().by_tag[tag]) {
         if (!(d->contexts & ctx) || d->specifier != specifier) continue;
-        if (d->extension == kNoExtension) {
+        if (d->system != kNoSystem) {
+            if (d->system == system && !own) own = d;
+        } else if (d->extension == kNoExtension) {
             if (!plain) plain = d;
         } else if (d->extension == extension) {
             return d;
         }
     }
-    return plain;
+    return own ? own : plain;
 }
 
-const Descriptor* descriptor(const tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier) {
-    return descriptor(d.i_tag, ctx, specifier, d.p_data, d.p_data ? d.i_length : 0);
+const Descriptor* descriptor(const tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier, uint8_t system) {
+    return descriptor(d.i_tag, ctx, specifier, d.p_data, d.p_data ? d.i_length : 0, system);
+}
+
+void StreamSystem::loop(uint8_t ctx) {
+    if (system_ == kNoSystem && (ctx & kAtsc)) system_ = kAtscSystem;
+}
+
+void StreamSystem::descriptor(tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier) {
+    if (system_ != kNoSystem || !d.p_data) return;
+    if (d.i_tag == 0x05 && d.i_length >= 4 && std::memcmp(d.p_data, "GA94", 4) == 0) {
+        system_ = kAtscSystem;
+        return;
+    }
+    if (!(ctx & kDvb) || specifier || d.i_tag < 0xc0 || d.i_tag == 0xff) return;
+    const Descriptor* e = registry::descriptor(d, ctx, 0, kIsdbSystem);
+    if (e && e->system == kIsdbSystem && e->decode && e->decode(&d)) system_ = kIsdbSystem;
 }
 
 uint32_t specifier_after(uint32_t in_force, uint8_t tag, const uint8_t* p, size_t length) {
@@ -76,17 +105,22 @@ const Descriptor& detail::by_decoder(void* (*decode)(tabrix_descriptor_t*)) {
     std::abort();
 }
 
-void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx) {
+void describe_descriptors(Obj& o, const char* key, tabrix_descriptor_t* first, uint8_t ctx, StreamSystem& system) {
     Arr list = o.arr(key);
     uint32_t specifier = 0;  // the private_data_specifier in force in this loop
+    system.loop(ctx);
     for (tabrix_descriptor_t* d = first; d; d = d->p_next) {
         Obj e = list.obj();
         e.node().style = Style::Descriptor;
-        const Descriptor* p = descriptor(*d, ctx, specifier);
+        system.descriptor(*d, ctx, specifier);
+        const Descriptor* p = descriptor(*d, ctx, specifier, system.system());
         // A private tag under a specifier that no entry knows is the specifier's own.
         const std::string name = p ? p->name : d->i_tag >= 0x80 && specifier ? "user_private" : descriptor_name(d->i_tag, ctx);
         specifier = specifier_after(specifier, d->i_tag, d->p_data, d->i_length);
-        e.hex("tag", d->i_tag, 2).plain("name", name).u("length", d->i_length);
+        e.hex("tag", d->i_tag, 2).plain("name", name);
+        // The system whose meaning of a private-range tag was read.
+        if (p && p->system != kNoSystem) e.plain("system", system_name(p->system));
+        e.u("length", d->i_length);
         if (d->i_length && d->p_data)
             e.bytes("raw", d->p_data, d->i_length);
         else

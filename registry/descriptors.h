@@ -30,6 +30,17 @@ enum DescCtx : uint8_t {
     kAnyCtx = kMpeg | kDvb | kAtsc,
 };
 
+// The broadcasting system of a stream: whose standard gives the private-range
+// tags (0x80 to 0xfe) of its PMT, CAT and SI loops their meaning. A PSIP loop
+// is ATSC's whatever the stream.
+enum System : uint8_t {
+    kNoSystem = 0,    // DVB, or nothing tells: the MPEG-2 and DVB meanings
+    kAtscSystem = 1,  // ATSC (A/65, A/52)
+    kIsdbSystem = 2,  // ISDB (ARIB STD-B10)
+};
+// "ATSC", "ISDB"; "" for kNoSystem.
+const char* system_name(uint8_t system);
+
 // How two decoded records of a codec compare.
 enum class Shape : uint8_t {
     none,         // no codec
@@ -68,6 +79,9 @@ struct Descriptor {
     // The private_data_specifier under which a private-range tag means this
     // descriptor; 0 for one read where no specifier is in force.
     uint32_t specifier = 0;
+    // The System in whose streams a private-range tag means this descriptor;
+    // kNoSystem for one read in every stream.
+    uint8_t system = kNoSystem;
 };
 
 // Every entry: the MPEG-2 ones, the DVB ones, then the ATSC, SCTE and
@@ -85,10 +99,34 @@ const Descriptor* descriptor(uint8_t tag, uint8_t ctx);
 //     an empty payload) gets the tag's entry without extension;
 //   - for a private-range tag (0x80 to 0xfe): the specifier that binds it
 //     (0 for the entries read where none is); a tag under a specifier
-//     without an entry of its own has none.
+//     without an entry of its own has none;
+//   - for a private-range tag: the System of the stream (a PSIP loop is
+//     ATSC's): an entry of that system comes before one read in every
+//     stream, an entry of another system is not read.
 // This is the one lookup of a descriptor loop: the dumper's and the tests'.
-const Descriptor* descriptor(uint8_t tag, uint8_t ctx, uint32_t specifier, const uint8_t* payload, size_t length);
-const Descriptor* descriptor(const tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier);
+const Descriptor* descriptor(uint8_t tag, uint8_t ctx, uint32_t specifier, const uint8_t* payload, size_t length,
+                             uint8_t system = kNoSystem);
+const Descriptor* descriptor(const tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier,
+                             uint8_t system = kNoSystem);
+
+// What tells the System of a stream, met as its tables are read; the first
+// sign decides, and the stream keeps that system:
+//   - an ATSC PSIP table (its descriptor loops), or a registration
+//     descriptor (0x05) of format_identifier "GA94" (ATSC A/53): ATSC;
+//   - in a NIT, SDT, BAT or EIT loop where no private_data_specifier is in
+//     force, a tag of ARIB's range (0xc0 to 0xfe) that the ISDB codec of the
+//     tag decodes: ISDB.
+class StreamSystem {
+public:
+    uint8_t system() const { return system_; }
+    // A descriptor loop of context ctx (one DescCtx bit) is met.
+    void loop(uint8_t ctx);
+    // A descriptor of a loop of context ctx, `specifier` in force there.
+    void descriptor(tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier);
+
+private:
+    uint8_t system_ = kNoSystem;
+};
 // The private_data_specifier in force after a descriptor of a loop, `in_force`
 // the one before it (0 at the start of the loop): a private_data_specifier
 // descriptor (0x5f, 4 bytes) sets it, every other descriptor keeps it.

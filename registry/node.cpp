@@ -368,7 +368,8 @@ void text_field(const Node& f, int level, std::string& out) {
     for (const auto& k : f.kids) text_item(*k, level + 1, out);
 }
 
-// "- name (0xTT, N bytes)" then the decoded fields, or the bytes when the
+// "- name (0xTT, N bytes)" ("N bytes, ISDB)" for a private tag read as
+// that system's) then the decoded fields, or the bytes when the
 // descriptor could not be decoded.
 void text_descriptor(const Node& d, int level, std::string& out) {
     const Node* tag = d.find("tag");
@@ -376,6 +377,7 @@ void text_descriptor(const Node& d, int level, std::string& out) {
     const Node* len = d.find("length");
     const Node* raw = d.find("raw");
     const Node* dec = d.find("decoded");
+    const Node* system = d.find("system");
     char buf[64];
     indent(level, out);
     out += "- ";
@@ -383,6 +385,10 @@ void text_descriptor(const Node& d, int level, std::string& out) {
     std::snprintf(buf, sizeof buf, " (tag 0x%02llx, %llu byte%s)", tag ? static_cast<unsigned long long>(tag->i) : 0ull,
                   len ? static_cast<unsigned long long>(len->i) : 0ull, len && len->i == 1 ? "" : "s");
     out += buf;
+    if (system && system->kind == Kind::Str) {
+        out.pop_back();
+        out += ", " + system->s + ")";
+    }
     out += '\n';
     if (dec && dec->kind == Kind::Obj) {
         write_text_fields(*dec, level + 1, out);

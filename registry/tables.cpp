@@ -57,7 +57,7 @@ struct Typed {
     void (*destroy)(T*);
     tabrix_psi_section_t* (*generate)(tabrix_t*, T*) = nullptr;
     bool (*generable)(const T*) = nullptr;
-    Node (*describe)(const T*, uint16_t pid);
+    Node (*describe)(const T*, uint16_t pid, StreamSystem& system);
     void (*names)(const T*, PidFound, void* ctx) = nullptr;
 };
 
@@ -97,7 +97,9 @@ struct Erase {
     static void destroy(void* t) { E.destroy(static_cast<T*>(t)); }
     static tabrix_psi_section_t* generate(tabrix_t* h, void* t) { return E.generate(h, static_cast<T*>(t)); }
     static bool generable(const void* t) { return E.generable(static_cast<const T*>(t)); }
-    static Node describe(const void* t, uint16_t pid) { return E.describe(static_cast<const T*>(t), pid); }
+    static Node describe(const void* t, uint16_t pid, StreamSystem& system) {
+        return E.describe(static_cast<const T*>(t), pid, system);
+    }
     static void names(const void* t, PidFound found, void* ctx) { E.names(static_cast<const T*>(t), found, ctx); }
 
     static constexpr Family family() {
@@ -127,7 +129,7 @@ struct Erase {
 // ------------------------------------------------------------ MPEG-2
 
 // PAT: the programs and their PMT PIDs, and the network PID.
-Node describe_pat(const tabrix_pat_t* pat, uint16_t pid) {
+Node describe_pat(const tabrix_pat_t* pat, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "PAT", 0x00, pat->i_ts_id, pat->i_version, pat->b_current_next);
     Obj o(n);
     o.u("transport_stream_id", pat->i_ts_id);
@@ -173,10 +175,10 @@ constexpr Typed<tabrix_pat_t> kPat{
 };
 
 // CAT: the conditional access descriptors of the transport stream.
-Node describe_cat(const tabrix_cat_t* cat, uint16_t pid) {
+Node describe_cat(const tabrix_cat_t* cat, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "CAT", 0x01, -1, cat->i_version, cat->b_current_next);
     Obj o(n);
-    describe_descriptors(o, "descriptors", cat->p_first_descriptor, kMpeg);
+    describe_descriptors(o, "descriptors", cat->p_first_descriptor, kMpeg, system);
     return n;
 }
 
@@ -197,16 +199,16 @@ constexpr Typed<tabrix_cat_t> kCat{
 };
 
 // PMT: one program's PCR PID, descriptors and elementary streams.
-Node describe_pmt(const tabrix_pmt_t* pmt, uint16_t pid) {
+Node describe_pmt(const tabrix_pmt_t* pmt, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "PMT", 0x02, pmt->i_program_number, pmt->i_version, pmt->b_current_next);
     Obj o(n);
     o.u("program_number", pmt->i_program_number).pid("pcr_pid", pmt->i_pcr_pid);
-    describe_descriptors(o, "descriptors", pmt->p_first_descriptor, kMpeg);
+    describe_descriptors(o, "descriptors", pmt->p_first_descriptor, kMpeg, system);
     Arr streams = o.arr("streams");
     for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next) {
         Obj e = streams.obj();
         e.hex("stream_type", es->i_type, 2).note(stream_type_name(es->i_type)).pid("pid", es->i_pid);
-        describe_descriptors(e, "descriptors", es->p_first_descriptor, kMpeg);
+        describe_descriptors(e, "descriptors", es->p_first_descriptor, kMpeg, system);
     }
     return n;
 }
@@ -260,7 +262,7 @@ constexpr Typed<tabrix_pmt_t> kPmt{
 // ------------------------------------------------------------ DVB
 
 // RST: running status updates of individual events.
-Node describe_rst(const tabrix_rst_t* rst, uint16_t pid) {
+Node describe_rst(const tabrix_rst_t* rst, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "RST", 0x71, -1, -1, -1);
     Obj o(n);
     Arr events = o.arr("events");
@@ -295,22 +297,22 @@ constexpr Typed<tabrix_rst_t> kRst{
 
 // The transport stream loop of the NIT and the BAT, alike in both tables.
 template <class Ts>
-void transport_streams(Obj& o, Ts* first) {
+void transport_streams(Obj& o, Ts* first, StreamSystem& system) {
     Arr list = o.arr("transport_streams");
     for (Ts* ts = first; ts; ts = ts->p_next) {
         Obj e = list.obj();
         e.u("transport_stream_id", ts->i_ts_id).u("original_network_id", ts->i_orig_network_id);
-        describe_descriptors(e, "descriptors", ts->p_first_descriptor, kDvb);
+        describe_descriptors(e, "descriptors", ts->p_first_descriptor, kDvb, system);
     }
 }
 
 // NIT: one descriptor loop for the network, then the transport streams.
-Node describe_nit(const tabrix_nit_t* nit, uint16_t pid) {
+Node describe_nit(const tabrix_nit_t* nit, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "NIT", nit->i_table_id, nit->i_extension, nit->i_version, nit->b_current_next);
     Obj o(n);
     o.u("network_id", nit->i_network_id);
-    describe_descriptors(o, "descriptors", nit->p_first_descriptor, kDvb);
-    transport_streams(o, nit->p_first_ts);
+    describe_descriptors(o, "descriptors", nit->p_first_descriptor, kDvb, system);
+    transport_streams(o, nit->p_first_ts, system);
     return n;
 }
 
@@ -329,7 +331,7 @@ constexpr Typed<tabrix_nit_t> kNit{
 };
 
 // SDT: the services of a transport stream.
-Node describe_sdt(const tabrix_sdt_t* sdt, uint16_t pid) {
+Node describe_sdt(const tabrix_sdt_t* sdt, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "SDT", sdt->i_table_id, sdt->i_extension, sdt->i_version, sdt->b_current_next);
     Obj o(n);
     o.u("transport_stream_id", sdt->i_extension).u("original_network_id", sdt->i_network_id);
@@ -342,7 +344,7 @@ Node describe_sdt(const tabrix_sdt_t* sdt, uint16_t pid) {
             .u("running_status", sv->i_running_status)
             .note(running_status_name(sv->i_running_status))
             .flag("free_ca_mode", sv->b_free_ca);
-        describe_descriptors(e, "descriptors", sv->p_first_descriptor, kDvb);
+        describe_descriptors(e, "descriptors", sv->p_first_descriptor, kDvb, system);
     }
     return n;
 }
@@ -362,12 +364,12 @@ constexpr Typed<tabrix_sdt_t> kSdt{
 };
 
 // BAT: one descriptor loop for the bouquet, then the transport streams.
-Node describe_bat(const tabrix_bat_t* bat, uint16_t pid) {
+Node describe_bat(const tabrix_bat_t* bat, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "BAT", bat->i_table_id, bat->i_extension, bat->i_version, bat->b_current_next);
     Obj o(n);
     o.u("bouquet_id", bat->i_extension);
-    describe_descriptors(o, "descriptors", bat->p_first_descriptor, kDvb);
-    transport_streams(o, bat->p_first_ts);
+    describe_descriptors(o, "descriptors", bat->p_first_descriptor, kDvb, system);
+    transport_streams(o, bat->p_first_ts, system);
     return n;
 }
 
@@ -386,7 +388,7 @@ constexpr Typed<tabrix_bat_t> kBat{
 };
 
 // EIT: the events of one service, present/following or schedule.
-Node describe_eit(const tabrix_eit_t* eit, uint16_t pid) {
+Node describe_eit(const tabrix_eit_t* eit, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "EIT", eit->i_table_id, eit->i_extension, eit->i_version, eit->b_current_next);
     Obj o(n);
     o.u("service_id", eit->i_extension)
@@ -408,7 +410,7 @@ Node describe_eit(const tabrix_eit_t* eit, uint16_t pid) {
             .note(running_status_name(ev->i_running_status))
             .flag("free_ca_mode", ev->b_free_ca)
             .flag("nvod_reference", ev->b_nvod);
-        describe_descriptors(e, "descriptors", ev->p_first_descriptor, kDvb);
+        describe_descriptors(e, "descriptors", ev->p_first_descriptor, kDvb, system);
     }
     return n;
 }
@@ -428,12 +430,12 @@ constexpr Typed<tabrix_eit_t> kEit{
 };
 
 // TDT and TOT: the UTC time, and for the TOT the local time offsets.
-Node describe_tot(const tabrix_tot_t* tot, uint16_t pid) {
+Node describe_tot(const tabrix_tot_t* tot, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     const bool is_tot = tot->i_table_id == 0x73;
     Node n = table_node(pid, is_tot ? "TOT" : "TDT", tot->i_table_id, -1, -1, -1);
     Obj o(n);
     dvb_time_field(o, "utc_time", tot->i_utc_time);
-    if (is_tot) describe_descriptors(o, "descriptors", tot->p_first_descriptor, kDvb);
+    if (is_tot) describe_descriptors(o, "descriptors", tot->p_first_descriptor, kDvb, system);
     return n;
 }
 
@@ -469,13 +471,13 @@ constexpr Typed<tabrix_scte35_t> kSis{
     .detach = &tabrix_scte35_detach,
     .destroy = &tabrix_scte35_delete,
     .generate = [](tabrix_t* h, tabrix_scte35_t* t) { return tabrix_scte35_sections_generate(h, t); },
-    .describe = [](const tabrix_scte35_t* t, uint16_t pid) { return describe_splice_info(t, pid); },
+    .describe = [](const tabrix_scte35_t* t, uint16_t pid, StreamSystem&) { return describe_splice_info(t, pid); },
 };
 
 // ------------------------------------------------------------ ATSC PSIP
 
 // MGT: the tables of the PSIP and their PIDs.
-Node describe_mgt(const tabrix_atsc_mgt_t* mgt, uint16_t pid) {
+Node describe_mgt(const tabrix_atsc_mgt_t* mgt, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "MGT", mgt->i_table_id, mgt->i_extension, mgt->i_version, mgt->b_current_next);
     Obj o(n);
     o.u("protocol_version", mgt->i_protocol_version);
@@ -487,9 +489,9 @@ Node describe_mgt(const tabrix_atsc_mgt_t* mgt, uint16_t pid) {
             .pid("pid", t->i_table_type_pid)
             .u("version", t->i_table_type_version)
             .u("number_bytes", t->i_number_bytes);
-        describe_descriptors(e, "descriptors", t->p_first_descriptor, kAtsc);
+        describe_descriptors(e, "descriptors", t->p_first_descriptor, kAtsc, system);
     }
-    describe_descriptors(o, "descriptors", mgt->p_first_descriptor, kAtsc);
+    describe_descriptors(o, "descriptors", mgt->p_first_descriptor, kAtsc, system);
     return n;
 }
 
@@ -517,7 +519,7 @@ constexpr Typed<tabrix_atsc_mgt_t> kMgt{
 };
 
 // VCT, terrestrial or cable: the virtual channels.
-Node describe_vct(const tabrix_atsc_vct_t* vct, uint16_t pid) {
+Node describe_vct(const tabrix_atsc_vct_t* vct, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, vct->b_cable_vct ? "CVCT" : "TVCT", vct->i_table_id, vct->i_extension, vct->i_version,
                         vct->b_current_next);
     Obj o(n);
@@ -543,9 +545,9 @@ Node describe_vct(const tabrix_atsc_vct_t* vct, uint16_t pid) {
             .hex("service_type", c->i_service_type, 2)
             .note(atsc_service_type_name(c->i_service_type))
             .u("source_id", c->i_source_id);
-        describe_descriptors(e, "descriptors", c->p_first_descriptor, kAtsc);
+        describe_descriptors(e, "descriptors", c->p_first_descriptor, kAtsc, system);
     }
-    describe_descriptors(o, "descriptors", vct->p_first_descriptor, kAtsc);
+    describe_descriptors(o, "descriptors", vct->p_first_descriptor, kAtsc, system);
     return n;
 }
 
@@ -564,7 +566,7 @@ constexpr Typed<tabrix_atsc_vct_t> kVct{
 };
 
 // STT: the system time, the GPS to UTC offset and daylight saving.
-Node describe_stt(const tabrix_atsc_stt_t* stt, uint16_t pid) {
+Node describe_stt(const tabrix_atsc_stt_t* stt, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "STT", stt->i_table_id, stt->i_extension, stt->i_version, stt->b_current_next);
     Obj o(n);
     const unsigned ds = stt->i_daylight_savings;
@@ -574,7 +576,7 @@ Node describe_stt(const tabrix_atsc_stt_t* stt, uint16_t pid) {
         .flag("ds_status", (ds >> 15) & 1)
         .u("ds_day_of_month", (ds >> 8) & 0x1f)
         .u("ds_hour", ds & 0xff);
-    describe_descriptors(o, "descriptors", stt->p_first_descriptor, kAtsc);
+    describe_descriptors(o, "descriptors", stt->p_first_descriptor, kAtsc, system);
     return n;
 }
 
@@ -594,7 +596,7 @@ constexpr Typed<tabrix_atsc_stt_t> kStt{
 };
 
 // ATSC EIT: the events of one virtual channel.
-Node describe_atsc_eit(const tabrix_atsc_eit_t* eit, uint16_t pid) {
+Node describe_atsc_eit(const tabrix_atsc_eit_t* eit, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "ATSC_EIT", eit->i_table_id, eit->i_extension, eit->i_version, eit->b_current_next);
     Obj o(n);
     o.u("source_id", eit->i_source_id).u("protocol_version", eit->i_protocol_version);
@@ -609,7 +611,7 @@ Node describe_atsc_eit(const tabrix_atsc_eit_t* eit, uint16_t pid) {
             .u("length_in_seconds", ev->i_length_seconds)
             .note(seconds_hms(ev->i_length_seconds));
         strings_field(e, "title", ev->i_title, ev->i_title_length);
-        describe_descriptors(e, "descriptors", ev->p_first_descriptor, kAtsc);
+        describe_descriptors(e, "descriptors", ev->p_first_descriptor, kAtsc, system);
     }
     return n;
 }
@@ -629,7 +631,7 @@ constexpr Typed<tabrix_atsc_eit_t> kAtscEit{
 };
 
 // ETT: the extended text of a channel or an event.
-Node describe_ett(const tabrix_atsc_ett_t* ett, uint16_t pid) {
+Node describe_ett(const tabrix_atsc_ett_t* ett, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
     Node n = table_node(pid, "ETT", ett->i_table_id, ett->i_extension, ett->i_version, ett->b_current_next);
     Obj o(n);
     o.u("protocol_version", ett->i_protocol_version).hex("etm_id", ett->i_etm_id, 8);

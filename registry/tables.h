@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "registry/descriptors.h"
+
 namespace tabrix::registry {
 
 struct Node;
@@ -64,8 +66,9 @@ struct Family {
     // Whether a table meets what the generator requires of it (null: any
     // table does). A decoded table need not.
     bool (*generable)(const void* table) = nullptr;
-    // The dumper's description of a table delivered on a PID.
-    Node (*describe)(const void* table, uint16_t pid) = nullptr;
+    // The dumper's description of a table delivered on a PID, in a stream
+    // of that system (which it may learn from the table).
+    Node (*describe)(const void* table, uint16_t pid, StreamSystem& system) = nullptr;
     // The PIDs the table names, to found (null: it names none).
     void (*names)(const void* table, PidFound found, void* ctx) = nullptr;
 

@@ -46,7 +46,20 @@ TABRIX_DESCRIPTOR(caption_service, 0x86, kMpeg | kAtsc, "caption_service", tabri
     }
 }
 
-TABRIX_DESCRIPTOR_NAME(0x87, kAtsc, "content_advisory");
+TABRIX_SYSTEM_DESCRIPTOR(content_advisory, 0x87, kMpeg | kAtsc, kAtscSystem, "content_advisory",
+                         tabrix_DecodeContentAdvisoryDr, tabrix_GenContentAdvisoryDr, zero_filled) {
+    Arr regions = o.arr("rating_regions");
+    for (size_t i = 0; i < entries(x->i_rating_region_count, x->region); ++i) {
+        const auto& g = x->region[i];
+        Obj r = regions.obj();
+        r.u("rating_region", g.i_rating_region);
+        Arr dims = r.arr("dimensions");
+        for (size_t k = g.i_first_dimension; k < size_t(g.i_first_dimension) + g.i_rated_dimensions && k < std::size(x->dimension); ++k)
+            dims.obj().u("rating_dimension_j", x->dimension[k].i_rating_dimension_j).u("rating_value", x->dimension[k].i_rating_value);
+        const size_t at = g.i_description_offset, n = g.i_rating_description_length;
+        strings_field(r, "rating_description", x->i_descriptions + at, at + n <= std::size(x->i_descriptions) ? n : 0);
+    }
+}
 
 TABRIX_DESCRIPTOR(cuei, 0x8a, kMpeg, "cue_identifier", tabrix_DecodeCUEIDr, tabrix_GenCUEIDr, flat) {
     o.u("cue_stream_type", x->i_cue_stream_type);
@@ -73,13 +86,66 @@ TABRIX_DESCRIPTOR(service_location, 0xa1, kAtsc, "service_location", tabrix_Deco
             .plain("language", code3(x->element[i].i_iso_639_code));
 }
 
-TABRIX_DESCRIPTOR_NAME(0xa2, kAtsc, "time_shifted_service");
-TABRIX_DESCRIPTOR_NAME(0xa3, kAtsc, "component_name");
-TABRIX_DESCRIPTOR_NAME(0xa8, kAtsc, "DCC_departing_request");
-TABRIX_DESCRIPTOR_NAME(0xa9, kAtsc, "DCC_arriving_request");
-TABRIX_DESCRIPTOR_NAME(0xaa, kAtsc, "redistribution_control");
-TABRIX_DESCRIPTOR_NAME(0xad, kAtsc, "ATSC_private_information");
-TABRIX_DESCRIPTOR_NAME(0xcc, kAtsc, "E-AC-3_audio");
+TABRIX_SYSTEM_DESCRIPTOR(time_shifted_service, 0xa2, kMpeg | kAtsc, kAtscSystem, "time_shifted_service",
+                         tabrix_DecodeAtscTimeShiftedServiceDr, tabrix_GenAtscTimeShiftedServiceDr, zero_filled) {
+    Arr list = o.arr("services");
+    for (size_t i = 0; i < entries(x->i_number_of_services, x->service); ++i)
+        list.obj()
+            .u("time_shift", x->service[i].i_time_shift)
+            .u("major_channel_number", x->service[i].i_major_channel_number)
+            .u("minor_channel_number", x->service[i].i_minor_channel_number);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(component_name, 0xa3, kMpeg | kAtsc, kAtscSystem, "component_name",
+                         tabrix_DecodeComponentNameDr, tabrix_GenComponentNameDr, zero_filled) {
+    strings_field(o, "component_name", x->i_component_name, x->i_length);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(dcc_departing_request, 0xa8, kMpeg | kAtsc, kAtscSystem, "DCC_departing_request",
+                         tabrix_DecodeDCCDepartingRequestDr, tabrix_GenDCCDepartingRequestDr, zero_filled) {
+    o.hex("dcc_departing_request_type", x->i_request_type, 2);
+    strings_field(o, "dcc_departing_request_text", x->i_text, entries(x->i_text_length, x->i_text));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(dcc_arriving_request, 0xa9, kMpeg | kAtsc, kAtscSystem, "DCC_arriving_request",
+                         tabrix_DecodeDCCArrivingRequestDr, tabrix_GenDCCArrivingRequestDr, zero_filled) {
+    o.hex("dcc_arriving_request_type", x->i_request_type, 2);
+    strings_field(o, "dcc_arriving_request_text", x->i_text, entries(x->i_text_length, x->i_text));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(redistribution_control, 0xaa, kMpeg | kAtsc, kAtscSystem, "redistribution_control",
+                         tabrix_DecodeRedistributionControlDr, tabrix_GenRedistributionControlDr, zero_filled) {
+    o.bytes("rc_information", x->i_rc_information, x->i_length);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(genre, 0xab, kMpeg | kAtsc, kAtscSystem, "genre", tabrix_DecodeAtscGenreDr,
+                         tabrix_GenAtscGenreDr, zero_filled) {
+    Arr list = o.arr("attributes");
+    for (size_t i = 0; i < entries(x->i_attribute_count, x->i_attribute); ++i) list.hex(x->i_attribute[i], 2);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(atsc_private_information, 0xad, kMpeg | kAtsc, kAtscSystem, "ATSC_private_information",
+                         tabrix_DecodeAtscPrivateInformationDr, tabrix_GenAtscPrivateInformationDr, zero_filled) {
+    o.hex("format_identifier", x->i_format_identifier, 8).note(fourcc(x->i_format_identifier));
+    o.bytes("private_data", x->i_private_data, entries(x->i_length, x->i_private_data));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(eac3_audio, 0xcc, kMpeg | kAtsc, kAtscSystem, "E-AC-3_audio", tabrix_DecodeAtscEac3Dr,
+                         tabrix_GenAtscEac3Dr, zero_filled) {
+    o.flag("mixinfoexists", x->b_mixinfoexists)
+        .flag("full_service", x->b_full_service_flag)
+        .u("audio_service_type", x->i_audio_service_type)
+        .u("number_of_channels", x->i_number_of_channels);
+    if (x->b_bsid_flag) o.u("bsid", x->i_bsid);
+    if (x->b_mainid_flag) o.u("priority", x->i_priority).u("mainid", x->i_mainid);
+    if (x->b_asvc_flag) o.hex("asvc", x->i_asvc, 2);
+    if (x->b_substream1_flag) o.hex("substream1", x->i_substream1, 2).plain("substream1_lang", code3(x->i_substream1_lang));
+    if (x->b_substream2_flag) o.hex("substream2", x->i_substream2, 2).plain("substream2_lang", code3(x->i_substream2_lang));
+    if (x->b_substream3_flag) o.hex("substream3", x->i_substream3, 2).plain("substream3_lang", code3(x->i_substream3_lang));
+    if (x->b_language_flag) o.plain("language", code3(x->i_language));
+    if (x->b_language_flag_2) o.plain("language_2", code3(x->i_language_2));
+    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
 
 // The splice descriptors of SCTE 35 (their own tags, in splice information
 // sections), decoded with their cue. Each description follows the

@@ -20,18 +20,34 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A descriptor of a capture, with the name of its item.
+// A descriptor of a capture, with the name of its item and the item's
+// system (registry/descriptors.h).
 struct Found {
     std::string item;
     WalkedDescriptor d;
+    uint8_t system = reg::kNoSystem;
 };
+
+// The system of a capture, as the dumper learns it from its first look.
+uint8_t system_of(const std::vector<WalkedDescriptor>& all) {
+    reg::StreamSystem s;
+    for (const WalkedDescriptor& d : all) {
+        ExactDescriptor e(d.tag, d.bytes);
+        s.loop(context_of(d.loop));
+        s.descriptor(*e.get(), context_of(d.loop), d.specifier);
+    }
+    return s.system();
+}
 
 // Every descriptor of every capture, walked once.
 const std::vector<Found>& all_found() {
     static const std::vector<Found> found = [] {
         std::vector<Found> out;
-        for (const std::string& name : stream_names())
-            for (WalkedDescriptor& d : capture_descriptors(name)) out.push_back({name, std::move(d)});
+        for (const std::string& name : stream_names()) {
+            std::vector<WalkedDescriptor> all = capture_descriptors(name);
+            const uint8_t system = system_of(all);
+            for (WalkedDescriptor& d : all) out.push_back({name, std::move(d), system});
+        }
         return out;
     }();
     return found;
@@ -54,9 +70,11 @@ std::string where(const Found& f) {
 bool takes(const Codec& c, uint8_t tag) { return std::find(c.tags.begin(), c.tags.end(), tag) != c.tags.end(); }
 
 // The registry's entry for a descriptor where it stands (its loop's
-// context, the specifier in force there, its extension tag).
-const reg::Descriptor* entry_for(const WalkedDescriptor& d) {
-    return reg::descriptor(d.tag, context_of(d.loop), d.specifier, d.bytes.data(), d.bytes.size());
+// context, the specifier in force there, its extension tag, the system of
+// its stream).
+const reg::Descriptor* entry_for(const Found& f) {
+    const WalkedDescriptor& d = f.d;
+    return reg::descriptor(d.tag, context_of(d.loop), d.specifier, d.bytes.data(), d.bytes.size(), f.system);
 }
 
 // Whether a codec reads the descriptor: the one the registry gives where it
@@ -65,9 +83,10 @@ const reg::Descriptor* entry_for(const WalkedDescriptor& d) {
 // else there, 0x86 in a NIT or 0x8a in an ISDB SDT, happen to fit these
 // layouts, and are read wherever they stand).
 bool reads(const Codec& c, const Found& f) {
-    if (const reg::Descriptor* e = entry_for(f.d)) return e->decode == c.facts->decode;
-    // (the codecs of a specifier or an extension tag are read only where the registry says)
-    if (!takes(c, f.d.tag) || c.facts->specifier || c.facts->extension != reg::kNoExtension) return false;
+    if (const reg::Descriptor* e = entry_for(f)) return e->decode == c.facts->decode;
+    // (the codecs of a specifier, an extension tag or a system are read only where the registry says)
+    if (!takes(c, f.d.tag) || c.facts->specifier || c.facts->extension != reg::kNoExtension || c.facts->system)
+        return false;
     for (const Codec& other : codecs())
         if (other.facts->decode != c.facts->decode && takes(other, f.d.tag)) return false;
     return true;
@@ -712,6 +731,45 @@ TEST(DescriptorCaptures, FieldsAgreeWithTheReference) {
          })},
         {"dvb-si-set", "message_descriptor", "", {"message_id"}, reg::entry_of<tabrix_DecodeMessageDr>(),
          each<tabrix_DecodeMessageDr>([](const auto& x, Tuples& out) { out.insert({x.i_message_id}); })},
+        // The ATSC descriptors of the PSIP captures.
+        {"atsc-eit-live", "content_advisory_descriptor", "region", {"rating_region"},
+         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_rating_region_count; ++i) out.insert({x.region[i].i_rating_region});
+         })},
+        {"atsc-eit-live", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
+         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
+                 out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
+         })},
+        {"atsc-psip-set", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
+         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
+                 out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
+         })},
+        {"atsc-psip-set", "ATSC_time_shifted_service_descriptor", "service",
+         {"time_shift", "major_channel_number", "minor_channel_number"}, reg::entry_of<tabrix_DecodeAtscTimeShiftedServiceDr>(),
+         each<tabrix_DecodeAtscTimeShiftedServiceDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_number_of_services; ++i)
+                 out.insert({x.service[i].i_time_shift, x.service[i].i_major_channel_number, x.service[i].i_minor_channel_number});
+         })},
+        {"atsc-psip-set", "genre_descriptor", "attribute", {"value"}, reg::entry_of<tabrix_DecodeAtscGenreDr>(),
+         each<tabrix_DecodeAtscGenreDr>([](const auto& x, Tuples& out) {
+             for (unsigned i = 0; i < x.i_attribute_count; ++i) out.insert({x.i_attribute[i]});
+         })},
+        {"atsc-psip-set", "dcc_departing_request_descriptor", "", {"dcc_departing_request_type"},
+         reg::entry_of<tabrix_DecodeDCCDepartingRequestDr>(),
+         each<tabrix_DecodeDCCDepartingRequestDr>([](const auto& x, Tuples& out) { out.insert({x.i_request_type}); })},
+        {"atsc-psip-set", "dcc_arriving_request_descriptor", "", {"dcc_arriving_request_type"},
+         reg::entry_of<tabrix_DecodeDCCArrivingRequestDr>(),
+         each<tabrix_DecodeDCCArrivingRequestDr>([](const auto& x, Tuples& out) { out.insert({x.i_request_type}); })},
+        {"atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"audio_service_type", "number_of_channels"},
+         reg::entry_of<tabrix_DecodeAtscEac3Dr>(), each<tabrix_DecodeAtscEac3Dr>([](const auto& x, Tuples& out) {
+             out.insert({x.i_audio_service_type, x.i_number_of_channels});
+         })},
+        {"atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"bsid", "priority", "mainid", "asvc"},
+         reg::entry_of<tabrix_DecodeAtscEac3Dr>(), each<tabrix_DecodeAtscEac3Dr>([](const auto& x, Tuples& out) {
+             if (x.b_bsid_flag && x.b_mainid_flag && x.b_asvc_flag) out.insert({x.i_bsid, x.i_priority, x.i_mainid, x.i_asvc});
+         })},
     };
     for (const ReferenceRow& row : rows) {
         SCOPED_TRACE(std::string(row.capture) + " " + row.outer + " " + row.item);
@@ -719,7 +777,7 @@ TEST(DescriptorCaptures, FieldsAgreeWithTheReference) {
         Tuples ours;
         size_t descriptors = 0;
         for (const Found& f : all_found()) {
-            if (f.item != row.capture || entry_for(f.d) != &row.entry) continue;
+            if (f.item != row.capture || entry_for(f) != &row.entry) continue;
             ExactDescriptor d(f.d.tag, f.d.bytes);
             row.ours(d, ours);
             ++descriptors;

@@ -115,7 +115,8 @@ std::vector<uint8_t> tags_of(void* (*decode)(tabrix_descriptor_t*)) {
 const std::vector<Codec>& codecs() {
     static const std::vector<Codec> all = [] {
         std::vector<Codec> out;
-        for (auto* family : {&mpeg_codecs, &dvb_codecs, &dvb_extension_codecs, &user_private_codecs, &dvb_private_codecs})
+        for (auto* family : {&mpeg_codecs, &dvb_codecs, &dvb_extension_codecs, &user_private_codecs, &dvb_private_codecs,
+                              &atsc_codecs})
             for (Codec& c : family()) out.push_back(std::move(c));
         return out;
     }();

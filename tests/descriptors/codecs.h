@@ -322,6 +322,7 @@ std::vector<Codec> dvb_codecs();
 std::vector<Codec> user_private_codecs();
 std::vector<Codec> dvb_extension_codecs();
 std::vector<Codec> dvb_private_codecs();
+std::vector<Codec> atsc_codecs();
 const std::vector<Codec>& codecs();
 // The codecs as test parameters, and their names.
 std::vector<const Codec*> all_codecs();
@@ -349,6 +350,8 @@ Codec codec(Data<reg::record_of<Decode>> data) {
     c.facts = &facts;
     c.tags = detail::tags_of(facts.decode);
     c.name = detail::identifier(facts.name);
+    // (a system's descriptor may share its name with a DVB one: time_shifted_service)
+    if (facts.system != reg::kNoSystem) c.name += std::string("_") + reg::system_name(facts.system);
     c.fields = [](const void* p) {
         Fields f;
         fields(f, *static_cast<const R*>(p));

@@ -36,21 +36,22 @@ Bytes keyed(const Descriptor& d, Bytes p) {
 }
 
 TEST(DescriptorRegistry, OneEntryPerTagAndContext) {
-    std::set<std::tuple<unsigned, unsigned, int, uint32_t>> claimed;
+    std::set<std::tuple<unsigned, unsigned, int, uint32_t, unsigned>> claimed;
     for (const Descriptor& d : registry::descriptors()) {
         EXPECT_NE(d.contexts, 0) << label(d);
         EXPECT_NE(std::string(d.name), "") << label(d);
         for (unsigned bit = 1; bit <= registry::kSplice; bit <<= 1)
             if (d.contexts & bit) {
-                EXPECT_TRUE(claimed.insert({d.tag, bit, d.extension, d.specifier}).second) << label(d) << " claimed twice";
+                EXPECT_TRUE(claimed.insert({d.tag, bit, d.extension, d.specifier, d.system}).second) << label(d) << " claimed twice";
             }
         // Extension tags key the extension descriptor only, specifiers the private range only.
         EXPECT_TRUE(d.extension == registry::kNoExtension || d.tag == registry::kDvbExtensionTag) << label(d);
         EXPECT_TRUE(d.specifier == 0 || d.tag >= 0x80) << label(d);
+        EXPECT_TRUE(d.system == registry::kNoSystem || (d.tag >= 0x80 && d.tag != 0xff)) << label(d);
         const Bytes key = keyed(d, {});
-        EXPECT_EQ(registry::descriptor(d.tag, uint8_t(d.contexts & -d.contexts), d.specifier, key.data(), key.size()), &d)
+        EXPECT_EQ(registry::descriptor(d.tag, uint8_t(d.contexts & -d.contexts), d.specifier, key.data(), key.size(), d.system), &d)
             << label(d);
-        if (d.extension == registry::kNoExtension && d.specifier == 0) {
+        if (d.extension == registry::kNoExtension && d.specifier == 0 && d.system == registry::kNoSystem) {
             EXPECT_EQ(registry::descriptor(d.tag, uint8_t(d.contexts & -d.contexts)), &d) << label(d);
         }
         // A codec comes whole: decoder, record and description.

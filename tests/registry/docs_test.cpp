@@ -33,9 +33,9 @@ std::map<std::string, std::string> documented() {
     std::ifstream in(TABRIX_DOCS_DIR "/dump.md");
     std::map<std::string, std::string> rows;
     bool splice = false;
-    // A tag, an extension descriptor's "0x7f/0x04" or a private tag under a
-    // specifier "0x83 under 0x00000028".
-    const std::string key = R"(0x[0-9a-f]{2}(?:/0x[0-9a-f]{2}| under 0x[0-9a-f]{8})?)";
+    // A tag, an extension descriptor's "0x7f/0x04", a private tag under a
+    // specifier "0x83 under 0x00000028" or in a system's streams "0xc1 in ISDB".
+    const std::string key = R"(0x[0-9a-f]{2}(?:/0x[0-9a-f]{2}| under 0x[0-9a-f]{8}| in (?:ATSC|ISDB))?)";
     const std::regex row(R"(^\| ()" + key + "(?:, " + key + R"()*) \| ([^|]+) \| .*\|$)");
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("#", 0) == 0) splice = false;
@@ -63,7 +63,8 @@ TEST(DumpDocs, ListEveryDescriptorTheDumperDecodes) {
         int n = std::snprintf(key, sizeof key, "%s0x%02x", d.contexts & registry::kSplice ? "splice " : "",
                               unsigned(d.tag));
         if (d.extension != registry::kNoExtension) n += std::snprintf(key + n, sizeof key - n, "/0x%02x", unsigned(d.extension));
-        if (d.specifier) std::snprintf(key + n, sizeof key - n, " under 0x%08x", unsigned(d.specifier));
+        if (d.specifier) n += std::snprintf(key + n, sizeof key - n, " under 0x%08x", unsigned(d.specifier));
+        if (d.system) std::snprintf(key + n, sizeof key - n, " in %s", registry::system_name(d.system));
         codecs.insert(key);
         auto it = rows.find(key);
         if (it == rows.end()) {

@@ -471,7 +471,7 @@ void Dumper::check_memory() {
 
 void Dumper::on_table(Receiver& r, const Family& f, void* table) {
     auto& s = static_cast<Slot&>(r);
-    Node n = f.describe(table, s.pid);
+    Node n = f.describe(table, s.pid, s.dumper->system_);
     // The key of its decoder: a subtable decoder's is (table_id, extension),
     // or (table_id, 0) when short-keyed.
     const Node* id = n.find("table_id");

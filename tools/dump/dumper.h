@@ -122,6 +122,11 @@ public:
     // Counters, for tests and the summary.
     uint64_t tables_printed() const { return printed_count_; }
 
+    // The system of the stream so far, which gives private-range tags their
+    // meaning; a dumper may start with one that a first look found.
+    const StreamSystem& system() const { return system_; }
+    void start_as(const StreamSystem& s) { system_ = s; }
+
 private:
     struct Pid {
         uint64_t packets = 0, discontinuities = 0, duplicates = 0, crc_errors = 0;
@@ -209,7 +214,8 @@ private:
     };
     std::map<std::tuple<uint16_t, uint8_t, uint16_t>, Completeness> completeness_;
     bool first_output_ = true;
-    std::unique_ptr<Epg> epg_;  // with --epg
+    StreamSystem system_;
+    std::unique_ptr<Epg> epg_;  // with --epg or --xmltv
 };
 
 }  // namespace tdump

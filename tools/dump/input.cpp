@@ -151,6 +151,7 @@ InputResult TsInput::run(const std::function<void(const uint8_t*)>& on_packet,
                 }
                 on_packet(b + begin_);
                 ++stats_.packets;
+                if (limit_ && stats_.packets >= limit_) return InputResult::ok;
                 begin_ += avail < size ? avail : size;
                 continue;
             }

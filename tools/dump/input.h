@@ -47,6 +47,8 @@ public:
     InputResult run(const std::function<void(const uint8_t*)>& on_packet,
                     const std::function<void(uint64_t)>& on_progress, std::string& error);
     const InputStats& stats() const { return stats_; }
+    // Makes run() stop, as at the end, after that many packets (0: none).
+    void stop_after(uint64_t packets) { limit_ = packets; }
 
 private:
     // Reads more bytes behind the ones not yet consumed; false at the end.
@@ -59,6 +61,7 @@ private:
     size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
     InputStats stats_;
+    uint64_t limit_ = 0;
 };
 
 }  // namespace tdump

@@ -18,7 +18,10 @@
 
 namespace {
 
-constexpr int kExitInput = 1;  // the input could not be read as a transport stream
+constexpr int kExitInput = 1;
+// The packets read for what tells a stream's system (about 10 s of a
+// 15 Mbit/s multiplex: every NIT and VCT is repeated more often).
+constexpr uint64_t kFirstLook = 100000;  // the input could not be read as a transport stream
 constexpr int kExitUsage = 2;  // bad command line
 
 // The tables a --table name means (lower case): a table's own name, or an
@@ -191,10 +194,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tabrix-dump: %s: cannot open: %s\n", shown.c_str(), error.c_str());
         return kExitInput;
     }
+    // A file's first packets are read once beforehand, silently, for what
+    // tells the stream's system: the PMTs often come before the NIT or the
+    // VCT that tell it, and their private tags are read by it.
+    tabrix::registry::StreamSystem system;
+    if (path != "-" && input.size()) {
+        tdump::TsInput first;
+        std::string ignored;
+        tdump::Options look;
+        look.tables = false;
+        look.quiet = true;
+        if (first.open(path, ignored)) {
+            tdump::Dumper probe(look, stdout, stderr, nullptr);
+            first.stop_after(kFirstLook);
+            first.run([&](const uint8_t* p) { probe.packet(p); }, [](uint64_t) {}, ignored);
+            system = probe.system();
+        }
+    }
     int status = 0;
     {
         tdump::Progress progress(stderr, input.size(), !no_progress);
         tdump::Dumper dumper(opts, stdout, stderr, &progress);
+        dumper.start_as(system);
         const tdump::InputResult r = input.run([&](const uint8_t* p) { dumper.packet(p); },
                                                [&](uint64_t n) { progress.update(n); }, error);
         progress.finish();
