@@ -2,6 +2,7 @@
 #include "registry/names.h"
 
 #include <cctype>
+#include <vector>
 
 namespace tabrix::registry {
 
@@ -105,6 +106,47 @@ std::string running_status_name(uint8_t s) {
     case 5: return "service off-air";
     default: return "reserved";
     }
+}
+
+std::string content_name(uint8_t nibbles) {
+    // EN 300 468 table 28: per level 1, its level 2 names from 0 on.
+    static const std::vector<std::vector<const char*>> kLevel2 = {
+        {},
+        {"movie/drama", "detective/thriller", "adventure/western/war", "science fiction/fantasy/horror", "comedy",
+         "soap/melodrama/folklore", "romance", "serious/classical/religious/historical movie/drama", "adult movie/drama"},
+        {"news/current affairs", "news/weather report", "news magazine", "documentary", "discussion/interview/debate"},
+        {"show/game show", "game show/quiz/contest", "variety show", "talk show"},
+        {"sports", "special events (Olympic Games, World Cup, etc.)", "sports magazines", "football/soccer",
+         "tennis/squash", "team sports (excluding football)", "athletics", "motor sport", "water sport",
+         "winter sports", "equestrian", "martial sports"},
+        {"children's/youth programmes", "pre-school children's programmes", "entertainment programmes for 6 to 14",
+         "entertainment programmes for 10 to 16", "informational/educational/school programmes", "cartoons/puppets"},
+        {"music/ballet/dance", "rock/pop", "serious music/classical music", "folk/traditional music", "jazz",
+         "musical/opera", "ballet"},
+        {"arts/culture (without music)", "performing arts", "fine arts", "religion", "popular culture/traditional arts",
+         "literature", "film/cinema", "experimental film/video", "broadcasting/press", "new media",
+         "arts/culture magazines", "fashion"},
+        {"social/political issues/economics", "magazines/reports/documentary", "economics/social advisory",
+         "remarkable people"},
+        {"education/science/factual topics", "nature/animals/environment", "technology/natural sciences",
+         "medicine/physiology/psychology", "foreign countries/expeditions", "social/spiritual sciences",
+         "further education", "languages"},
+        {"leisure hobbies", "tourism/travel", "handicraft", "motoring", "fitness and health", "cooking",
+         "advertisement/shopping", "gardening"},
+        {"original language", "black and white", "unpublished", "live broadcast", "plano-stereoscopic",
+         "local or regional"},
+    };
+    const unsigned l1 = nibbles >> 4, l2 = nibbles & 15;
+    if (l1 == 0) return "undefined content";
+    if (l1 == 15 || (l2 == 15 && l1 <= 10)) return "user defined";
+    if (l1 < kLevel2.size() && l2 < kLevel2[l1].size()) return kLevel2[l1][l2];
+    return "reserved";
+}
+
+std::string parental_rating_name(uint8_t rating) {
+    if (rating == 0) return "undefined";
+    if (rating <= 0x0f) return "minimum age " + std::to_string(rating + 3);
+    return "defined by the broadcaster";
 }
 
 std::string service_type_name(uint8_t t) {

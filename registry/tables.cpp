@@ -396,6 +396,10 @@ Node describe_eit(const tabrix_eit_t* eit, uint16_t pid, [[maybe_unused]] Stream
         .u("original_network_id", eit->i_network_id)
         .u("segment_last_section_number", eit->i_segment_last_section_number)
         .hex("last_table_id", eit->i_last_table_id, 2);
+    // Whether every section its headers announce was in; an incomplete
+    // version comes again once they are.
+    o.flag("complete", eit->b_complete);
+    if (!eit->b_complete) o.note("sections missing");
     Arr events = o.arr("events");
     for (tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
         Obj e = events.obj();
@@ -506,6 +510,7 @@ constexpr Typed<tabrix_atsc_mgt_t> kMgt{
     .accepts = ids<0xc7>,
     .attach_by = Attach::subtable,
     .pid = 0x1ffb,
+    .scanned = true,
     .attach = &tabrix_atsc_AttachMGT,
     .detach = &tabrix_atsc_DetachMGT,
     .destroy = &tabrix_atsc_DeleteMGT,
@@ -532,10 +537,11 @@ Node describe_vct(const tabrix_atsc_vct_t* vct, uint16_t pid, [[maybe_unused]] S
             .u("program_number", c->i_program_number)
             .u("etm_location", c->i_etm_location)
             .flag("access_controlled", c->b_access_controlled)
-            .flag("hidden", c->b_hidden)
-            .flag("path_select", c->b_path_select)
-            .flag("out_of_band", c->b_out_of_band)
-            .flag("hide_guide", c->b_hide_guide)
+            .flag("hidden", c->b_hidden);
+        // path_select and out_of_band exist in the cable VCT only; A/65 reserves
+        // those bits in the terrestrial one.
+        if (vct->b_cable_vct) e.flag("path_select", c->b_path_select).flag("out_of_band", c->b_out_of_band);
+        e.flag("hide_guide", c->b_hide_guide)
             .hex("service_type", c->i_service_type, 2)
             .note(atsc_service_type_name(c->i_service_type))
             .u("source_id", c->i_source_id);
@@ -552,6 +558,7 @@ constexpr Typed<tabrix_atsc_vct_t> kVct{
     .accepts = ids<0xc8, 0xc9>,
     .attach_by = Attach::subtable,
     .pid = 0x1ffb,
+    .scanned = true,
     .attach = &tabrix_atsc_AttachVCT,
     .detach = &tabrix_atsc_DetachVCT,
     .destroy = &tabrix_atsc_DeleteVCT,
@@ -581,6 +588,7 @@ constexpr Typed<tabrix_atsc_stt_t> kStt{
     .pid = 0x1ffb,
     .short_key = true,
     .unversioned = true,
+    .scanned = true,
     .attach = &tabrix_atsc_AttachSTT,
     .detach = &tabrix_atsc_DetachSTT,
     .destroy = &tabrix_atsc_DeleteSTT,
@@ -615,6 +623,7 @@ constexpr Typed<tabrix_atsc_eit_t> kAtscEit{
     .accepts = ids<0xcb>,
     .attach_by = Attach::subtable,
     .pid = 0x1ffb,
+    .scanned = true,
     .attach = &tabrix_atsc_AttachEIT,
     .detach = &tabrix_atsc_DetachEIT,
     .destroy = &tabrix_atsc_DeleteEIT,
@@ -636,6 +645,7 @@ constexpr Typed<tabrix_atsc_ett_t> kEtt{
     .accepts = ids<0xcc>,
     .attach_by = Attach::subtable,
     .pid = 0x1ffb,
+    .scanned = true,
     .attach = &tabrix_atsc_AttachETT,
     .detach = &tabrix_atsc_DetachETT,
     .destroy = &tabrix_atsc_DeleteETT,

@@ -43,13 +43,38 @@ std::string iso_utc(int64_t t) {
     return buf;
 }
 
-std::string dvb_utc(uint64_t t) {
-    if ((t & 0xffffffffffull) == 0xffffffffffull) return {};
+bool dvb_seconds(uint64_t t, int64_t& unix_seconds) {
+    if ((t & 0xffffffffffull) == 0xffffffffffull) return false;
     int64_t mjd = int64_t((t >> 24) & 0xffff);
     if (mjd < 40587) mjd += 65536;
     const int h = bcd2(uint32_t(t >> 16) & 0xff), mi = bcd2(uint32_t(t >> 8) & 0xff), s = bcd2(uint32_t(t) & 0xff);
-    if (h < 0 || mi < 0 || s < 0) return {};
-    return iso_utc((mjd - 40587) * 86400 + h * 3600 + mi * 60 + s);
+    if (h < 0 || mi < 0 || s < 0) return false;
+    unix_seconds = (mjd - 40587) * 86400 + h * 3600 + mi * 60 + s;
+    return true;
+}
+
+std::string dvb_utc(uint64_t t) {
+    int64_t s;
+    return dvb_seconds(t, s) ? iso_utc(s) : std::string();
+}
+
+int64_t bcd_seconds(uint32_t v) {
+    const int h = bcd2(v >> 16 & 0xff), m = bcd2(v >> 8 & 0xff), s = bcd2(v & 0xff);
+    return h < 0 || m < 0 || s < 0 ? -1 : h * 3600 + m * 60 + s;
+}
+
+int bcd_minutes(uint32_t v) {
+    const int h = bcd2(v >> 8 & 0xff), m = bcd2(v & 0xff);
+    return h < 0 || m < 0 ? -1 : h * 60 + m;
+}
+
+std::string iso_local(int64_t t, int offset_minutes) {
+    std::string s = iso_utc(t + int64_t(offset_minutes) * 60);
+    s.pop_back();  // the Z
+    const int a = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%02d:%02d", offset_minutes < 0 ? '-' : '+', a / 60, a % 60);
+    return s + buf;
 }
 
 std::string bcd_hms(uint32_t v) {

@@ -14,6 +14,15 @@ namespace tabrix::registry {
 // "YYYY-MM-DDThh:mm:ssZ"; empty when all 40 bits are ones (undefined) or a
 // BCD digit is not a decimal digit.
 std::string dvb_utc(uint64_t mjd_bcd);
+// The same as seconds since 1970; false when dvb_utc would be empty.
+bool dvb_seconds(uint64_t mjd_bcd, int64_t& unix_seconds);
+// Six BCD digits hh mm ss as seconds, four hh mm as minutes; -1 when a
+// digit is not decimal.
+int64_t bcd_seconds(uint32_t bcd);
+int bcd_minutes(uint32_t bcd);
+// Seconds since 1970 as ISO 8601 local time at an offset from UTC
+// ("YYYY-MM-DDThh:mm:ss+01:00").
+std::string iso_local(int64_t unix_seconds, int offset_minutes);
 // "hh:mm:ss" of six BCD digits; empty when a digit is not decimal.
 std::string bcd_hms(uint32_t bcd);
 // "hh:mm" of four BCD digits (time offsets); empty when not decimal.

@@ -13,6 +13,11 @@
 // section when it began at section 0, else when the first section collected
 // comes back or the one before it arrives) or every segment holds all its
 // sections.
+//
+// A table found complete by the carousel rule may still lack sections (lost
+// in the first pass); it is delivered with b_complete false, and its
+// sections are kept: once repetitions of the version have brought in every
+// section the headers announce, it is delivered again, complete.
 #include <tabrix/tables/eit.h>
 
 #include <algorithm>
@@ -111,6 +116,17 @@ struct EitFamily {
             return true;
         return got.segments_complete(last);
     }
+    // Every section the collected headers announce is in: each segment up
+    // to last_section_number holds its sections from its first one to its
+    // segment_last_section_number (the sections past it in a segment are
+    // never sent, as in a sparse schedule; the first section of a segment
+    // always is).
+    static bool all_announced(const decoder_t& d) {
+        const Collected got(d.head);
+        const uint8_t last = d.head.i_last_section_number;
+        return got.present[last] && got.segments_complete(last);
+    }
+    static constexpr bool table_t::*complete_flag = &table_t::b_complete;
     static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {
         tabrix_eit_sections_decode(t, s);
         return true;
@@ -179,6 +195,7 @@ extern "C" void tabrix_eit_init(tabrix_eit_t* p_eit, uint8_t i_table_id, uint16_
     p_eit->i_segment_last_section_number = i_segment_last_section_number;
     p_eit->i_last_table_id = i_last_table_id;
     p_eit->p_first_event = nullptr;
+    p_eit->b_complete = true;
 }
 
 extern "C" tabrix_eit_t* tabrix_eit_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,

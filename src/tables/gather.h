@@ -142,6 +142,10 @@ inline constexpr const char* kTsIdDiffers =
     static constexpr const char* callback_assert = "p_" #x "_decoder->pf_" #x "_callback"; \
     static constexpr const char* sections_assert = "p_" #x "_decoder->p_sections == NULL"
 
+// A pointer to a bool member of T.
+template <class T>
+using bool_member = bool T::*;
+
 // A hook of exactly this signature.
 template <class F, class Signature>
 concept hook = std::same_as<F, Signature*>;
@@ -154,6 +158,10 @@ template <class P>
 concept has_complete = requires { &P::complete; };
 template <class P>
 concept has_clear_lists = requires { &P::clear_lists; };
+template <class P>
+concept has_all_announced = requires { &P::all_announced; };
+template <class P>
+concept has_complete_flag = requires { P::complete_flag; };
 
 // What the engine needs of a family P.
 template <class P>
@@ -198,6 +206,20 @@ concept Family =
     // default, when sections 0 to last_section_number are all in.
     (!has_complete<P> ||
      hook<decltype(&P::complete), bool(typename P::decoder_t&, const tabrix_psi_section_t&, bool replaced)>) &&
+    // A family whose own test may find a table complete with sections
+    // missing says what having them all means, and where its table tells
+    // its user which it was:
+    // all_announced: every section that the headers of the collected ones
+    // announce is in;
+    // complete_flag: the table's bool member set to that at delivery.
+    // A version delivered with sections missing is delivered again, once,
+    // when its repetitions have brought them all in. The default test
+    // needs neither: it delivers only with sections 0 to
+    // last_section_number all in.
+    (has_complete<P> == has_all_announced<P> && has_complete<P> == has_complete_flag<P>) &&
+    (!has_all_announced<P> || hook<decltype(&P::all_announced), bool(const typename P::decoder_t&)>) &&
+    (!has_complete_flag<P> ||
+     std::same_as<std::remove_cv_t<decltype(P::complete_flag)>, bool_member<typename P::table_t>>) &&
     // clear_lists: clears the list pointers of the copy of a delivered
     // table's header that the decoder keeps.
     (!has_clear_lists<P> || hook<decltype(&P::clear_lists), void(typename P::table_t&)>);
@@ -216,16 +238,26 @@ public:
     // gap. Sections that arrive in order are then collected, and the
     // version found complete, in constant time; the head's own list
     // functions walk the list, 256 steps a section for a table of 256.
+    //
+    // It also keeps whether the version delivered last lacked sections
+    // that its headers announce: its sections then stay in the list, and
+    // the repetitions of the version are collected on top of them until
+    // every announced one is in.
     struct Collection {
         tabrix_psi_section_t* last;
         unsigned run;  // sections 0 .. run - 1 are all in the list
     };
-    static constexpr size_t kCollectionAt =
-        (sizeof(decoder_t) + alignof(Collection) - 1) / alignof(Collection) * alignof(Collection);
-    static constexpr size_t kRecordSize = kCollectionAt + sizeof(Collection);
-    static Collection& collection(decoder_t* d) {
-        return *std::launder(reinterpret_cast<Collection*>(reinterpret_cast<unsigned char*>(d) + kCollectionAt));
+    struct State {
+        Collection collection;
+        bool refill;  // the version delivered last had sections missing; its sections are kept
+    };
+    static constexpr size_t kStateAt =
+        (sizeof(decoder_t) + alignof(State) - 1) / alignof(State) * alignof(State);
+    static constexpr size_t kRecordSize = kStateAt + sizeof(State);
+    static State& state(decoder_t* d) {
+        return *std::launder(reinterpret_cast<State*>(reinterpret_cast<unsigned char*>(d) + kStateAt));
     }
+    static Collection& collection(decoder_t* d) { return state(d).collection; }
 
     // Attaches the decoder to the handle itself; the record is returned so
     // that the family can store its own arguments, or null.
@@ -342,7 +374,9 @@ private:
 
     // A discontinuity, or a section that differs from the table being built
     // in a key field, starts the collection again; a section of the version
-    // delivered last is dropped (false).
+    // delivered last is dropped (false), unless that version lacked
+    // sections: it is then collected with the sections kept, which a
+    // section of another version releases.
     static bool check_version(tabrix_t* p_tabrix, decoder_t* d, const tabrix_psi_section_t* s) {
         bool* flag = P::rules.discontinuity == Discontinuity::own ? &d->head.b_discontinuity
                                                                    : &p_tabrix->p_decoder->b_discontinuity;
@@ -358,10 +392,17 @@ private:
                     break;
                 }
             }
-        } else if (delivered(*d, *s)) {
+        } else if (!delivered(*d, *s)) {
+            if (state(d).refill) reset(p_tabrix, d, false);
+        } else if (!state(d).refill) {
             tabrix_message(p_tabrix, TABRIX_MSG_DEBUG, P::messages.ignoring_delivered, P::messages.name,
                            int(s->i_number));
             return false;
+        } else if (s->i_last_number != d->head.i_last_section_number) {
+            // The same version with another extent: what was kept does not
+            // belong with it.
+            reset(p_tabrix, d, false);
+            state(d).refill = true;
         }
         return true;
     }
@@ -403,26 +444,42 @@ private:
         return replaced;
     }
 
+    // A version delivered with sections missing is complete again only
+    // once every announced section is in.
     static bool complete(decoder_t* d, const tabrix_psi_section_t& just_collected, bool replaced) {
         if constexpr (has_complete<P>)
-            return P::complete(*d, just_collected, replaced);
+            return state(d).refill ? P::all_announced(*d) : P::complete(*d, just_collected, replaced);
         else
             return collection(d).run > d->head.i_last_section_number;
     }
 
+    // Every section the collected headers announce is in.
+    static bool all_announced(const decoder_t* d) {
+        if constexpr (has_all_announced<P>)
+            return P::all_announced(*d);
+        else
+            return true;
+    }
+
     // Decodes the table and hands it to the callback; the decoder starts
-    // afresh for the next version.
+    // afresh for the next version, or, when the table lacked sections and
+    // repetitions of the version are looked at, keeps the sections to
+    // deliver the version again once the missing ones are in.
     static void deliver(tabrix_t* p_tabrix, decoder_t* d) {
         TABRIX_ASSERT(d->*P::callback, P::callback_assert);
         table_t* table = d->*P::building;
+        const bool whole = all_announced(d);
+        if constexpr (has_complete_flag<P>) table->*P::complete_flag = whole;
         copy_header(d->*P::current, *table);
         if (P::decode(p_tabrix, table, d->head.p_sections)) d->head.b_current_valid = true;
-        if (d->head.b_current_valid) {
-            (d->*P::callback)(d->p_cb_data, table);
-            reset(p_tabrix, d, false);
-        } else {
-            reset(p_tabrix, d, true);
+        if (!d->head.b_current_valid) return reset(p_tabrix, d, true);
+        (d->*P::callback)(d->p_cb_data, table);
+        if (!whole && P::rules.ignore_delivered) {
+            d->*P::building = nullptr;
+            state(d).refill = true;
+            return;
         }
+        reset(p_tabrix, d, false);
         TABRIX_ASSERT(d->head.p_sections == nullptr, P::sections_assert);
     }
 
@@ -431,7 +488,7 @@ private:
     static void reset(tabrix_t* p_tabrix, decoder_t* d, bool force) {
         TABRIX_ASSERT(d, "p_decoder");
         reset_head(p_tabrix, &d->head, force);
-        collection(d) = {};
+        state(d) = {};
         if (force && d->*P::building) P::destroy(d->*P::building);
         d->*P::building = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "support/eit_tot_sis.h"
 
 #include <algorithm>
+#include <map>
 
 namespace tabrix::test {
 
@@ -81,6 +82,36 @@ Bytes eit_event(uint16_t event_id, uint64_t start, uint32_t duration, uint8_t ru
     b.push_back(uint8_t(len));
     b.insert(b.end(), descriptors.begin(), descriptors.end());
     return b;
+}
+
+Bytes eit_carousel(const std::vector<Bytes>& dump, const CarouselDamage& damage) {
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x12);
+    Bytes ts;
+    auto send = [&](const Bytes& s, bool on_air) {
+        if (!on_air && damage.keep_continuity) return;
+        const Bytes b = packetize_bytes(pz, s);
+        if (on_air) ts.insert(ts.end(), b.begin(), b.end());
+    };
+    // (table_id, service_id) -> the version on air and its sections.
+    std::map<std::pair<int, int>, std::pair<int, std::vector<Bytes>>> live;
+    auto second_pass = [&](std::vector<Bytes>& sections) {
+        if (damage.second_pass)
+            for (const Bytes& s : sections) send(s, true);
+        sections.clear();
+    };
+    size_t n = 0;
+    for (const Bytes& s : dump) {
+        if (s[0] < 0x4e || s[0] > 0x6f) continue;
+        auto& [version, sections] = live[{s[0], s[3] << 8 | s[4]}];
+        const int v = s[5] >> 1 & 0x1f;
+        if (!sections.empty() && version != v) second_pass(sections);
+        version = v;
+        sections.push_back(s);
+        send(s, !(damage.lose && n++ % 5 == 2));
+    }
+    for (auto& [key, live_version] : live) second_pass(live_version.second);
+    return ts;
 }
 
 }  // namespace tabrix::test

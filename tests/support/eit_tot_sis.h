@@ -72,4 +72,16 @@ Bytes eit_body(uint16_t ts_id, uint16_t network_id, uint8_t segment_last, uint8_
 Bytes eit_event(uint16_t event_id, uint64_t start, uint32_t duration, uint8_t running_status, bool free_ca,
                 const Bytes& descriptors = {}, int loop_length = -1);
 
+// The EIT sections of a capture's dump (table_ids 0x4e to 0x6f) on PID
+// 0x12 as a carousel sends them: each version of a subtable in dump order,
+// and a second pass of the version's sections just before its next version
+// begins (or at the end).
+struct CarouselDamage {
+    bool lose = false;             // the first pass of every fifth section is lost
+    bool keep_continuity = true;   // their packets are taken out as if never sent (as a section lost to a
+                                   // bad CRC_32 leaves the counter); else the counter jumps where they were
+    bool second_pass = true;
+};
+Bytes eit_carousel(const std::vector<Bytes>& dump, const CarouselDamage& damage);
+
 }  // namespace tabrix::test

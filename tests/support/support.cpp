@@ -153,6 +153,15 @@ Bytes packetize(const tabrix_psi_section_t* sections, uint16_t pid) {
     return packetize(pz, sections);
 }
 
+Bytes packetize_bytes(tabrix_packetizer_t& pz, const Bytes& section) {
+    tabrix_psi_section_t* one = tabrix_NewPSISection(int(section.size()));
+    std::copy(section.begin(), section.end(), one->p_data);
+    one->i_length = uint16_t(section.size() - 3);
+    Bytes out = packetize(pz, one);
+    tabrix_DeletePSISections(one);
+    return out;
+}
+
 size_t push_all(tabrix_t* h, const Bytes& ts) {
     size_t accepted = 0;
     for (const uint8_t* p : packets(ts))

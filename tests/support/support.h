@@ -105,6 +105,8 @@ tabrix_psi_section_t* chain(std::initializer_list<tabrix_psi_section_t*> section
 // Packetizes a list on a PID (continuity kept by the packetizer).
 Bytes packetize(tabrix_packetizer_t& pz, const tabrix_psi_section_t* sections);
 Bytes packetize(const tabrix_psi_section_t* sections, uint16_t pid = 0x100);
+// Packetizes one whole section given as its bytes (a dump's, say).
+Bytes packetize_bytes(tabrix_packetizer_t& pz, const Bytes& section);
 // Pushes every 188-byte packet of ts into the handle; returns how many were accepted.
 size_t push_all(tabrix_t* h, const Bytes& ts);
 // Pushes the packets of one PID of a capture.

@@ -50,6 +50,15 @@ tabrix_psi_section_t* eit_section(uint8_t table_id, uint16_t service, uint8_t ve
                          body);
 }
 
+// The segment_last_section_number of section n's segment among the
+// sections on air.
+uint8_t segment_last_on_air(const std::set<uint8_t>& on_air, uint8_t n) {
+    uint8_t last = n;
+    for (uint8_t m : on_air)
+        if (m / 8 == n / 8 && m > last) last = m;
+    return last;
+}
+
 }  // namespace
 
 TEST(Eit, RoundTripThroughTheDemultiplexer) {
@@ -234,9 +243,7 @@ TEST(Eit, SegmentAwareCompletion) {
         int delivered_at = -1;
         for (size_t i = 0; i < c.arrivals.size(); ++i) {
             const uint8_t n = c.arrivals[i];
-            uint8_t segment_last = n;
-            for (uint8_t m : c.on_air)
-                if (m / 8 == n / 8 && m > segment_last) segment_last = m;
+            const uint8_t segment_last = segment_last_on_air(c.on_air, n);
             Sections s(eit_section(0x50, 0x0101, 1, n, c.last,
                                    eit_body(1, 2, segment_last, 0x50, eit_event(n, 0xE5E3000000ull, 0x100, 4, false))));
             const size_t before = rig.eits.size();
@@ -251,6 +258,124 @@ TEST(Eit, SegmentAwareCompletion) {
             EXPECT_TRUE(rig.eits.empty());
         }
     }
+}
+
+// A version delivered with sections missing that its headers announce
+// comes again, once, when its repetitions bring them in; a complete one
+// never comes twice. Sections carry one event each (event_id: version << 8
+// | section number) and the segment_last_section_number of their segment
+// among the sections on air.
+TEST(Eit, IncompleteVersionDeliveredAgainOnceComplete) {
+    struct Arrival {
+        uint8_t version, number;
+    };
+    struct Delivery {
+        size_t at;  // index into arrivals
+        bool complete;
+        std::vector<int> events;
+    };
+    struct Case {
+        const char* name;
+        uint8_t last;
+        std::set<uint8_t> on_air;
+        std::vector<Arrival> arrivals;
+        std::vector<Delivery> deliveries;
+    };
+    const std::set<uint8_t> air = {0, 1, 8, 0x10};
+    const Case cases[] = {
+        {"section 1 lost in the first pass",
+         0x10, air,
+         {{1, 0}, {1, 8}, {1, 0x10}, {1, 0}, {1, 1}, {1, 8}, {1, 0x10}, {1, 0}, {1, 1}, {1, 8}, {1, 0x10}},
+         {{2, false, {0x100, 0x108, 0x110}}, {4, true, {0x100, 0x101, 0x108, 0x110}}}},
+        // Segment 1 is announced by last_section_number: its first section
+        // is always sent.
+        {"a whole segment lost, collection begun at section 1",
+         0x10, air,
+         {{1, 1}, {1, 0x10}, {1, 0}, {1, 1}, {1, 8}, {1, 0x10}, {1, 0}},
+         {{2, false, {0x100, 0x101, 0x110}}, {4, true, {0x100, 0x101, 0x108, 0x110}}}},
+        // The missing sections come over two passes, each losing others.
+        {"two lossy passes",
+         0x10, air,
+         {{1, 0}, {1, 0x10}, {1, 1}, {1, 0x10}, {1, 0}, {1, 8}, {1, 0x10}},
+         {{1, false, {0x100, 0x110}}, {5, true, {0x100, 0x101, 0x108, 0x110}}}},
+        {"complete at once, never again",
+         0x10, air,
+         {{1, 0}, {1, 1}, {1, 8}, {1, 0x10}, {1, 0}, {1, 1}, {1, 8}, {1, 0x10}},
+         {{3, true, {0x100, 0x101, 0x108, 0x110}}}},
+        // Sections 2 to 7 and 9 to 15 are never sent: the version is
+        // complete without them, as it was before.
+        {"sparse schedule",
+         0x10, air,
+         {{1, 8}, {1, 0x10}, {1, 0}, {1, 1}, {1, 8}, {1, 0x10}, {1, 0}},
+         {{3, true, {0x100, 0x101, 0x108, 0x110}}}},
+        // A new version while the sections of an incomplete one are kept:
+        // they go, and the new version is collected on its own (the kept
+        // sections would have completed it at its section 1).
+        {"a new version in between",
+         0x10, air,
+         {{1, 0}, {1, 8}, {1, 0x10}, {2, 0}, {2, 1}, {2, 8}, {2, 0x10}, {1, 1}},
+         {{2, false, {0x100, 0x108, 0x110}}, {6, true, {0x200, 0x201, 0x208, 0x210}}}},
+        {"a new version beginning with the kept one's missing number",
+         0x10, air,
+         {{1, 0}, {1, 8}, {1, 0x10}, {2, 1}, {2, 0}, {2, 8}, {2, 0x10}},
+         {{2, false, {0x100, 0x108, 0x110}}, {6, true, {0x200, 0x201, 0x208, 0x210}}}},
+        // Present/following, section 1 lost: the table collected from
+        // section 0 is delivered at section 1 in the default way.
+        {"present/following",
+         1, {0, 1},
+         {{1, 0}, {1, 0}, {1, 1}, {1, 0}, {1, 1}},
+         {{2, true, {0x100, 0x101}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemuxRig rig;
+        std::vector<size_t> at;
+        for (size_t i = 0; i < c.arrivals.size(); ++i) {
+            const auto [version, n] = c.arrivals[i];
+            const uint8_t segment_last = segment_last_on_air(c.on_air, n);
+            Sections s(eit_section(0x50, 0x0101, version, n, c.last,
+                                   eit_body(1, 2, segment_last, 0x50,
+                                            eit_event(uint16_t(version << 8 | n), 0xE5E3000000ull, 0x100, 4, false))));
+            const size_t before = rig.eits.size();
+            rig.push(s.get());
+            ASSERT_LE(rig.eits.size(), before + 1);
+            if (rig.eits.size() > before) at.push_back(i);
+        }
+        ASSERT_EQ(rig.eits.size(), c.deliveries.size());
+        for (size_t k = 0; k < c.deliveries.size(); ++k) {
+            SCOPED_TRACE("delivery " + std::to_string(k));
+            EXPECT_EQ(at[k], c.deliveries[k].at);
+            EXPECT_EQ(rig.eits[k]->b_complete, c.deliveries[k].complete);
+            EXPECT_EQ(event_ids(rig.eits[k].get()), c.deliveries[k].events);
+        }
+        EXPECT_FALSE(rig.h.saw("error"));
+    }
+}
+
+// A discontinuity drops the sections kept for an incomplete version: the
+// version is collected afresh and delivered like a new one.
+TEST(Eit, DiscontinuityDropsTheKeptSections) {
+    DemuxRig rig;
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x12);
+    auto ts = [&](uint8_t number, uint8_t segment_last) {
+        Sections s(eit_section(0x50, 7, 1, number, 8,
+                               eit_body(1, 2, segment_last, 0x50, eit_event(number, 0xE5E3000000ull, 0x100, 4, false))));
+        return packetize(pz, s.get());
+    };
+    rig.push_ts(ts(0, 1));
+    rig.push_ts(ts(8, 8));
+    ASSERT_EQ(rig.eits.size(), 1u);
+    EXPECT_FALSE(rig.eits[0]->b_complete);
+    ts(1, 1);  // lost: the continuity counter jumps
+    rig.push_ts(ts(0, 1));
+    EXPECT_TRUE(rig.h.saw("TS discontinuity"));
+    rig.push_ts(ts(1, 1));
+    EXPECT_EQ(rig.eits.size(), 1u);  // section 8 was dropped with the rest
+    rig.push_ts(ts(8, 8));
+    ASSERT_EQ(rig.eits.size(), 2u);
+    EXPECT_TRUE(rig.eits[1]->b_complete);
+    EXPECT_EQ(event_ids(rig.eits[1].get()), (std::vector<int>{0, 1, 8}));
 }
 
 TEST(Eit, RestartsAndDeliveredVersions) {

@@ -228,3 +228,63 @@ TEST(EitTotSisStreams, RealTablesRegenerateToTheSameContent) {
         }
     }
 }
+
+namespace {
+
+using Version = std::tuple<int, int, int>;  // table_id, service_id, version
+
+std::map<Version, std::vector<const tabrix_eit_t*>> by_version(const DemuxRig& rig) {
+    std::map<Version, std::vector<const tabrix_eit_t*>> out;
+    for (const Eit& e : rig.eits)
+        out[{e->i_table_id, e->i_extension, e->i_version}].push_back(e.get());
+    return out;
+}
+
+}  // namespace
+
+// Sections lost in the first pass of a carousel come back in the second:
+// every version is then delivered with every event of the intact
+// carousel, a version delivered with sections missing once more when they
+// are in, a version delivered complete only once.
+TEST(EitTotSisStreams, SectionsLostInTheFirstPassAreDeliveredFromTheSecond) {
+    for (const char* name : {"dvbs-hotbird-live", "dvb-eit-czech-raw"}) {
+        const std::vector<Bytes> dump = split_sections(read_file(stream_path(std::string(name) + ".sections.bin")));
+        DemuxRig intact(true, TABRIX_MSG_ERROR);
+        intact.push_ts(eit_carousel(dump, {}));
+        const auto want = by_version(intact);
+        ASSERT_FALSE(want.empty());
+        for (const bool keep_continuity : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (keep_continuity ? ", continuity kept" : ", continuity broken"));
+            DemuxRig rig(true, TABRIX_MSG_ERROR);
+            rig.push_ts(eit_carousel(dump, {.lose = true, .keep_continuity = keep_continuity}));
+            EXPECT_FALSE(rig.h.saw("Bad CRC_32"));
+            const auto got = by_version(rig);
+            size_t again = 0;
+            for (const auto& [key, tables] : want) {
+                SCOPED_TRACE("EIT table_id " + std::to_string(std::get<0>(key)) + " service " +
+                             std::to_string(std::get<1>(key)) + " version " + std::to_string(std::get<2>(key)));
+                ASSERT_EQ(tables.size(), 1u);  // the intact carousel: each version once, complete
+                EXPECT_TRUE(tables[0]->b_complete);
+                auto it = got.find(key);
+                ASSERT_NE(it, got.end()) << "not delivered";
+                const std::vector<const tabrix_eit_t*>& delivered = it->second;
+                EXPECT_EQ(event_bytes(*delivered.back()), event_bytes(*tables[0]));
+                EXPECT_TRUE(delivered.back()->b_complete);
+                if (keep_continuity) {
+                    // Once complete, or first incomplete and then complete.
+                    ASSERT_LE(delivered.size(), 2u);
+                    if (delivered.size() == 2) {
+                        EXPECT_FALSE(delivered[0]->b_complete);
+                        ++again;
+                    }
+                }
+            }
+            EXPECT_EQ(got.size(), want.size());
+            // The schedules of the Czech capture are delivered incomplete
+            // from the first pass, then again.
+            if (keep_continuity && std::string(name) == "dvb-eit-czech-raw") {
+                EXPECT_GT(again, 0u);
+            }
+        }
+    }
+}

@@ -10,9 +10,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "registry/descriptors.h"
+#include "support/eit_tot_sis.h"
 #include "support/support.h"
 #include "tools/run.h"
 
@@ -286,10 +288,13 @@ TEST(DumpCli, InputErrors) {
 
 TEST(DumpCli, UsageErrors) {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"--pid", "0x2000", "x.ts"}, {"--pid", "ten", "x.ts"}, {"--table", "nonsense", "x.ts"}, {"--bogus", "x.ts"}}) {
+             {}, {"--pid", "0x2000", "x.ts"}, {"--pid", "ten", "x.ts"}, {"--table", "nonsense", "x.ts"}, {"--bogus", "x.ts"},
+             {"--pid"}, {"a.ts", "b.ts"}}) {
         Outcome r = dump(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
-        EXPECT_FALSE(r.err.empty());
+        // The option parser's errors as well as the dumper's own.
+        EXPECT_EQ(r.err.rfind("tabrix-dump: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Run with --help for more information."), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
     Outcome help = dump({"--help"});
@@ -363,6 +368,113 @@ TEST(DumpCli, EachVersionOnceOrEveryRepetition) {
     Outcome all = dump({"--json", "--all-versions", "--table", "pat", path});
     EXPECT_GE(count_pat(all), 78u);  // the capture repeats its PAT 78 times
     for (auto& t : tables_of(all)) EXPECT_EQ(t, tables_of(once)[0]);
+}
+
+// An EIT version that came with sections missing is printed marked
+// incomplete, then again complete when its second pass brings them; the
+// summary names the subtables left incomplete when no second pass comes.
+TEST(DumpCli, IncompleteEitVersionsPrintedAgainComplete) {
+    const std::vector<Bytes> dump_sections = split_sections(read_file(stream_path("dvb-eit-czech-raw.sections.bin")));
+    using Key = std::tuple<int, int, int>;  // table_id, service_id, version
+    for (const bool second_pass : {true, false}) {
+        SCOPED_TRACE(second_pass ? "second pass" : "first pass only");
+        const Bytes ts = eit_carousel(dump_sections, {.lose = true, .second_pass = second_pass});
+        const std::string path = temp_path("eit-carousel.ts");
+        write_bytes(path, std::string(ts.begin(), ts.end()));
+        const Outcome r = dump({"--json", "--summary", "-q", path});
+        const Outcome text = dump({"--summary", "-q", path});
+        std::remove(path.c_str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::map<Key, std::vector<bool>> printed;          // complete, per copy printed
+        std::map<std::pair<int, int>, bool> last_complete;  // (table_id, service_id): its last copy
+        for (const json& t : tables_of(r)) {
+            if (t["table"] != "EIT") continue;
+            ASSERT_TRUE(t["complete"].is_boolean());
+            printed[{t["table_id"], t["service_id"], t["version"]}].push_back(t["complete"].get<bool>());
+            last_complete[{t["table_id"], t["service_id"]}] = t["complete"].get<bool>();
+        }
+        ASSERT_FALSE(printed.empty());
+        size_t again = 0, incomplete = 0;
+        for (const auto& [key, copies] : printed) {
+            if (second_pass) {
+                // Complete once, or incomplete and then complete.
+                EXPECT_TRUE(copies == std::vector<bool>{true} || copies == (std::vector<bool>{false, true}));
+                again += copies.size() == 2;
+            } else {
+                EXPECT_EQ(copies.size(), 1u);
+                incomplete += !copies[0];
+            }
+        }
+        std::set<std::pair<int, int>> want_listed;
+        for (const auto& [subtable, complete] : last_complete)
+            if (!complete) want_listed.insert(subtable);
+        std::set<std::pair<int, int>> listed;
+        const json summary = summary_of(r);
+        if (summary.contains("incomplete_tables"))
+            for (const json& e : summary["incomplete_tables"]) {
+                EXPECT_EQ(e["table"], "EIT");
+                EXPECT_EQ(e["pid"], 0x12);
+                listed.emplace(e["table_id"], e["table_id_extension"]);
+            }
+        EXPECT_EQ(listed, want_listed);
+        if (second_pass) {
+            EXPECT_GT(again, 0u);
+            EXPECT_TRUE(listed.empty());
+            EXPECT_NE(text.out.find("complete: no (sections missing)"), std::string::npos);
+            EXPECT_EQ(text.out.find("Tables still incomplete"), std::string::npos);
+        } else {
+            EXPECT_GT(incomplete, 0u);
+            EXPECT_FALSE(listed.empty());
+            EXPECT_NE(text.out.find("Tables still incomplete (PID, table, table_id, extension: version)"),
+                      std::string::npos);
+        }
+    }
+}
+
+// With --scan, the ATSC tables of a PID that nothing names are decoded
+// there as on 0x1ffb; a TVCT shows no path_select or out_of_band (reserved
+// in it).
+TEST(DumpCli, ScanFindsAtscTablesOnAnyPid) {
+    const std::vector<Bytes> sections = split_sections(read_file(stream_path("atsc-psip-set.sections.bin")));
+    tabrix_packetizer_t pz;
+    tabrix_packetizer_init(&pz, 0x1d00);
+    Bytes ts;
+    for (const Bytes& s : sections) {
+        if (s[0] < 0xc7 || s[0] > 0xcd) continue;
+        const Bytes b = packetize_bytes(pz, s);
+        ts.insert(ts.end(), b.begin(), b.end());
+    }
+    const std::string path = temp_path("atsc-moved.ts");
+    write_bytes(path, std::string(ts.begin(), ts.end()));
+    const Outcome moved = dump({"--scan", "--json", "--summary", "-q", path});
+    std::remove(path.c_str());
+    const Outcome home = dump({"--json", "-q", "--table", "mgt,vct,stt,atsc_eit,ett", stream_path("atsc-psip-set.ts")});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    auto without_pid = [](const Outcome& r) {
+        std::multiset<std::string> out;
+        for (json t : tables_of(r)) {
+            t.erase("pid");
+            out.insert(t.dump());
+        }
+        return out;
+    };
+    std::set<std::string> names;
+    for (const json& t : tables_of(moved)) {
+        EXPECT_EQ(t["pid"], 0x1d00);
+        names.insert(t["table"].get<std::string>());
+        if (t["table"] == "TVCT")
+            for (const json& c : t["channels"]) {
+                EXPECT_FALSE(c.contains("path_select"));
+                EXPECT_FALSE(c.contains("out_of_band"));
+            }
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"MGT", "TVCT", "STT", "ATSC_EIT", "ETT"}));
+    EXPECT_EQ(without_pid(moved), without_pid(home));
+    // Only the RRT, which has no decoder, is left over.
+    std::set<int> undecoded;
+    const json summary = summary_of(moved);
+    for (const json& u : summary["undecoded_sections"]) undecoded.insert(u["table_id"].get<int>());
+    EXPECT_EQ(undecoded, std::set<int>{0xca});
 }
 
 TEST(DumpCli, SummaryAndMessages) {

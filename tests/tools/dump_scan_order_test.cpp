@@ -40,11 +40,7 @@ TEST(DumpScanOrder, CuesInWireOrder) {
         for (const Bytes& s : sections) {
             const long long pts = (long long)(s[4] & 1) << 32 | (long long)s[5] << 24 | s[6] << 16 | s[7] << 8 | s[8];
             want.push_back({s[13], (s[11] & 0x0f) << 8 | s[12], pts});
-            tabrix_psi_section_t* one = tabrix_NewPSISection(int(s.size()));
-            std::copy(s.begin(), s.end(), one->p_data);
-            one->i_length = uint16_t(s.size() - 3);
-            const Bytes b = packetize(pz, one);
-            tabrix_DeletePSISections(one);
+            const Bytes b = packetize_bytes(pz, s);
             single.insert(single.end(), b.begin(), b.end());
         }
         EXPECT_EQ(printed(stream_path(std::string(name) + ".ts")), want) << "back to back";

@@ -49,6 +49,7 @@ Dumper::Dumper(const Options& opts, std::FILE* out, std::FILE* err, Progress* pr
         if (wanted(f)) needed_ |= fam_bit(f);
     for (const Family& f : families())
         if (f.pid != kNoPid) want_family(f.pid, f);
+    if (opts_.epg || !opts_.xmltv.empty()) epg_ = std::make_unique<Epg>();
 }
 
 Dumper::~Dumper() {
@@ -478,6 +479,7 @@ void Dumper::on_table(Receiver& r, const Family& f, void* table) {
     const bool keyed = f.attach_by == Attach::subtable && !f.short_key && ext->kind == Kind::Int;
     s.dumper->deliver(s, {&f, uint8_t(id->i), uint16_t(keyed ? ext->i : 0)}, std::move(n));
     if (f.names) f.names(table, &Dumper::on_named, s.dumper);
+    if (s.dumper->epg_) s.dumper->epg_->take(f, table);
     f.destroy(table);
 }
 
@@ -530,6 +532,14 @@ void Dumper::deliver(Slot& slot, const TableKey& key, Node&& table) {
         ++e.deliveries;
         if (fresh) ++e.distinct;
     }
+    if (const Node* complete = table.find("complete"); complete && complete->kind == Kind::Bool) {
+        auto c = std::make_tuple(slot.pid, key.table_id, key.extension);
+        if (completeness_.size() < kMaxSeen || completeness_.count(c)) {
+            const Node* version = table.find("version");
+            completeness_[c] = {name ? name->s : std::string(),
+                                version && version->kind == Kind::Int ? unsigned(version->i) : 0u, !complete->b};
+        }
+    }
     if ((!fresh && !opts_.all_versions) || !opts_.tables || !printable(table, slot.pid)) return;
     emit(table, json);
 }
@@ -569,11 +579,30 @@ void Dumper::on_message(tabrix_t* h, int level, const char* text) {
     std::fprintf(d.err_, "PID 0x%04x: %s\n", s->pid, text);
 }
 
-void Dumper::finish(const InputStats& in) {
+bool Dumper::finish(const InputStats& in) {
     const TextScope text(text_);
     after_push();
+    bool written = true;
+    if (epg_ && !opts_.xmltv.empty()) {
+        const std::string listing = epg_->xmltv();
+        std::FILE* f = std::fopen(opts_.xmltv.c_str(), "wb");
+        written = f && std::fwrite(listing.data(), 1, listing.size(), f) == listing.size();
+        if (f && std::fclose(f) != 0) written = false;
+        if (!written) {
+            if (progress_) progress_->hide();
+            std::fprintf(err_, "tabrix-dump: %s: cannot write the XMLTV file\n", opts_.xmltv.c_str());
+        }
+    }
+    if (epg_ && opts_.epg) {
+        if (progress_) progress_->hide();
+        const std::string listing = epg_->render(opts_.json);
+        if (!opts_.json && !first_output_ && !listing.empty()) std::fputc('\n', out_);
+        first_output_ = first_output_ && listing.empty();
+        std::fwrite(listing.data(), 1, listing.size(), out_);
+    }
     if (opts_.summary) print_summary(in);
     std::fflush(out_);
+    return written;
 }
 
 void Dumper::print_summary(const InputStats& in) {
@@ -625,6 +654,24 @@ void Dumper::print_summary(const InputStats& in) {
         if (!opts_.pids.empty() && !opts_.pids.count(k.first)) continue;
         others.obj().pid("pid", k.first).hex("table_id", k.second, 2).note(table_id_name(k.second)).u("sections", count);
     }
+    // Only when there are some: a table version printed with sections
+    // missing that never came complete.
+    auto still_incomplete = [this](const auto& entry) {
+        return entry.second.incomplete && (opts_.pids.empty() || opts_.pids.count(std::get<0>(entry.first)));
+    };
+    if (std::any_of(completeness_.begin(), completeness_.end(), still_incomplete)) {
+        Arr incomplete = o.arr("incomplete_tables");
+        for (const auto& entry : completeness_) {
+            if (!still_incomplete(entry)) continue;
+            const auto& [k, c] = entry;
+            incomplete.obj()
+                .pid("pid", std::get<0>(k))
+                .plain("table", c.table)
+                .hex("table_id", std::get<1>(k), 2)
+                .u("table_id_extension", std::get<2>(k))
+                .u("version", c.version);
+        }
+    }
     if (progress_) progress_->hide();
     if (opts_.json) {
         std::string json;
@@ -667,6 +714,17 @@ void Dumper::print_summary(const InputStats& in) {
             std::snprintf(buf, sizeof buf, "    0x%04llx  0x%02llx %s: %llu\n", static_cast<unsigned long long>(e->find("pid")->i),
                           static_cast<unsigned long long>(e->find("table_id")->i), e->find("table_id")->note.c_str(),
                           static_cast<unsigned long long>(e->find("sections")->i));
+            t += buf;
+        }
+    }
+    if (const Node* incomplete = n.find("incomplete_tables"); incomplete && !incomplete->kids.empty()) {
+        t += "  Tables still incomplete (PID, table, table_id, extension: version)\n";
+        for (const auto& e : incomplete->kids) {
+            std::snprintf(buf, sizeof buf, "    0x%04llx  %-24s 0x%02llx 0x%04llx: %llu\n",
+                          static_cast<unsigned long long>(e->find("pid")->i), e->find("table")->s.c_str(),
+                          static_cast<unsigned long long>(e->find("table_id")->i),
+                          static_cast<unsigned long long>(e->find("table_id_extension")->i),
+                          static_cast<unsigned long long>(e->find("version")->i));
             t += buf;
         }
     }

@@ -36,6 +36,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "epg.h"
 #include "input.h"
 #include "progress.h"
 #include "registry/node.h"
@@ -59,6 +60,8 @@ struct Options {
     bool scan = false;
     bool verbose = false;
     bool quiet = false;
+    bool epg = false;  // gather the events of every service and print them at the end
+    std::string xmltv;  // write them to this file as XMLTV at the end (empty: none)
     std::set<unsigned> pids;          // print only these PIDs (empty: all)
     std::set<std::string> names;      // print only these tables (lower case)
     std::set<unsigned> table_ids;     // ... or these table_ids
@@ -106,7 +109,8 @@ public:
     // One 188-byte packet.
     void packet(const uint8_t* p);
     // After the last packet: prints the summary when asked for.
-    void finish(const InputStats& in);
+    // False when the XMLTV file could not be written.
+    bool finish(const InputStats& in);
 
     void want_program(uint16_t pid, uint16_t program);
     void want_family(uint16_t pid, const Family& f);
@@ -200,8 +204,18 @@ private:
     uint64_t printed_count_ = 0;
     std::map<std::tuple<uint16_t, std::string, uint8_t>, Seen> seen_;
     std::map<std::pair<uint16_t, uint8_t>, uint64_t> other_sections_;  // scan: table_ids not decoded
+    // Tables that say whether they are complete (the EIT): per (PID,
+    // table_id, extension), the name and version delivered last and
+    // whether it lacked sections.
+    struct Completeness {
+        std::string table;
+        unsigned version = 0;
+        bool incomplete = false;
+    };
+    std::map<std::tuple<uint16_t, uint8_t, uint16_t>, Completeness> completeness_;
     bool first_output_ = true;
     StreamSystem system_;
+    std::unique_ptr<Epg> epg_;  // with --epg or --xmltv
 };
 
 }  // namespace tdump

@@ -135,6 +135,10 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     app.add_option("--cue", cues, "show this SCTE 35 cue (base64, or hex with or without 0x) instead of a stream")
         ->allow_extra_args(false);
+    app.add_flag("--epg", opts.epg,
+                 "print the events of every service (EIT, SDT, TOT) instead of the tables, see man tabrix-dump");
+    app.add_option("--xmltv", opts.xmltv, "also write the events of every service to this file as XMLTV")
+        ->allow_extra_args(false);
     app.add_flag("--summary", opts.summary, "print packet counts, errors and the tables seen at the end");
     app.add_flag("--no-tables", no_tables, "do not print the tables (with --summary: the summary alone)");
     app.add_flag("--scan", opts.scan, "also decode tables found on PIDs the signalling does not name");
@@ -148,8 +152,9 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : kExitUsage;
+        // --help prints through the parser; its errors get our prefix.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return usage_error(e.what());
     }
     if (list_tables) {
         for (const auto& f : tabrix::registry::families())
@@ -167,7 +172,7 @@ int main(int argc, char** argv) {
         return status;
     }
     if (path.empty()) return usage_error("no input file (use - for standard input)");
-    opts.tables = !no_tables;
+    opts.tables = !no_tables && !opts.epg;
     for (const auto& a : pid_args) {
         unsigned pid;
         if (!parse_number(a, 0x1fff, pid)) return usage_error("--pid: not a PID: " + a);
@@ -214,7 +219,8 @@ int main(int argc, char** argv) {
         const tdump::InputResult r = input.run([&](const uint8_t* p) { dumper.packet(p); },
                                                [&](uint64_t n) { progress.update(n); }, error);
         progress.finish();
-        if (r == tdump::InputResult::ok || r == tdump::InputResult::truncated) dumper.finish(input.stats());
+        if ((r == tdump::InputResult::ok || r == tdump::InputResult::truncated) && !dumper.finish(input.stats()))
+            status = kExitInput;
         std::fflush(stdout);
         if (r != tdump::InputResult::ok) {
             std::fprintf(stderr, "tabrix-dump: %s: %s%s\n", shown.c_str(),

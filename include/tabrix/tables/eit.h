@@ -40,9 +40,22 @@ typedef struct tabrix_eit_s {
     uint8_t i_segment_last_section_number;  /* of the first section collected; not written by the generator */
     uint8_t i_last_table_id;
     tabrix_eit_event_t *p_first_event;
+    /* Whether every section its headers announce was in when the decoder
+     * delivered it: each segment of 8 section numbers up to
+     * last_section_number held its sections from its first one to its
+     * segment_last_section_number (a sparse schedule never sends the rest
+     * of a segment; it sends the first section of each). A version
+     * delivered with sections missing (false) is delivered once more,
+     * complete (true), as soon as repetitions of the same version bring in
+     * the missing sections: the decoder keeps the sections it had until
+     * then, and a new version or a discontinuity drops them. A version
+     * delivered complete is never delivered again. tabrix_eit_init sets
+     * true. */
+    bool b_complete;
 } tabrix_eit_t;
 
-/* Receives each completed EIT, which belongs to the callee (tabrix_eit_delete). */
+/* Receives each completed EIT, which belongs to the callee (tabrix_eit_delete);
+ * a version may come twice, first with b_complete false, then true. */
 typedef void (*tabrix_eit_callback)(void *p_cb_data, tabrix_eit_t *p_new_eit);
 
 /* The EIT decoder record: the head, the callback, the header of the last

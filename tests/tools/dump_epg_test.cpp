@@ -1,0 +1,326 @@
+// tabrix-dump --epg and --xmltv: the events of the captures against their
+// reference decodings, and their XMLTV files validated against the DTD.
+#ifdef TABRIX_WITH_TOOLS
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/eit_tot_sis.h"
+#include "support/reference.h"
+#include "support/support.h"
+#include "tools/run.h"
+
+namespace tabrix::test {
+namespace {
+
+using nlohmann::json;
+
+Outcome dump(const std::vector<std::string>& args) { return run(TABRIX_DUMP_EXE, args); }
+
+// Debian's libxml2-utils (scripts/deps) validates the XMLTV files against
+// the format's DTD kept in the test data.
+const std::string kXmllint = "/usr/bin/xmllint";
+const std::string kXmltvDtd = std::string(TABRIX_TEST_DATA_DIR) + "/xmltv/xmltv.dtd";
+
+// What the EPG test compares of an event.
+struct Seen {
+    std::string start, duration, title;
+    bool operator==(const Seen&) const = default;
+};
+using EventKey = std::tuple<uint64_t, uint64_t, uint64_t, uint64_t>;  // network, transport stream, service, event
+
+std::ostream& operator<<(std::ostream& o, const Seen& s) {
+    return o << s.start << " " << s.duration << " \"" << s.title << "\"";
+}
+
+// Seconds since 1970 of "YYYY-MM-DD hh:mm:ss" (or with T and Z).
+int64_t seconds_of(const std::string& t) {
+    std::tm tm{};
+    std::sscanf(t.c_str(), "%d-%d-%d%*c%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return int64_t(timegm(&tm));
+}
+
+// Seconds since 1970 as "YYYY-MM-DDThh:mm:ssZ".
+std::string iso(int64_t t) {
+    const std::time_t tt = std::time_t(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+// The reference's events, each as the EIT listed last gives it (the
+// reference lists the tables in the order they were delivered).
+const RefElement& reference(const std::string& capture) {
+    const RefElement* root = reference_of(capture);
+    if (!root) throw std::runtime_error("no reference decoding of " + capture);
+    return *root;
+}
+
+std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
+    // The reference shows ATSC times as GPS counts, uncorrected: UTC is
+    // that less the STT's GPS_UTC_offset (A/65 6.1).
+    int64_t gps_utc_offset = 0;
+    for (const RefElement& top : root.kids)
+        for (const RefElement& t : top.kids)
+            if (t.name == "STT") gps_utc_offset = int64_t(reference_number(t.attrs.at("GPS_UTC_offset")));
+    std::map<EventKey, Seen> events;
+    for (const RefElement& top : root.kids)
+        for (const RefElement& eit : top.kids) {
+            const bool atsc = eit.name == "ATSC_EIT";
+            if (eit.name != "EIT" && !atsc) continue;
+            for (const RefElement& ev : eit.kids) {
+                if (ev.name != "event") continue;
+                Seen s;
+                if (atsc) {
+                    // Times as GPS seconds shown as a date, the length in seconds.
+                    s.start = iso(seconds_of(ev.attrs.at("start_time")) - gps_utc_offset);
+                    const uint64_t len = reference_number(ev.attrs.at("length_in_seconds"));
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(len / 3600),
+                                  static_cast<unsigned long long>(len / 60 % 60), static_cast<unsigned long long>(len % 60));
+                    s.duration = buf;
+                    if (const RefElement* t = ev.child("title_text"); t && titles)
+                        if (const RefElement* str = t->child("string")) s.title = str->attrs.at("text");
+                    events[EventKey{0, 0, reference_number(eit.attrs.at("source_id")), reference_number(ev.attrs.at("event_id"))}] = s;
+                    continue;
+                }
+                // An undefined start_time (all ones) is written as the epoch.
+                s.start = ev.attrs.at("start_time");
+                s.start[10] = 'T';
+                s.start = s.start == "1970-01-01T00:00:00" ? std::string() : s.start + 'Z';
+                s.duration = ev.attrs.at("duration");
+                if (const RefElement* se = ev.child("short_event_descriptor"); se && titles)
+                    if (const RefElement* name = se->child("event_name")) s.title = name->text;
+                const EventKey k{reference_number(eit.attrs.at("original_network_id")), reference_number(eit.attrs.at("transport_stream_id")),
+                                 reference_number(eit.attrs.at("service_id")), reference_number(ev.attrs.at("event_id"))};
+                events[k] = s;
+            }
+        }
+    return events;
+}
+
+// Local time at a UTC time as the reference's TOT gives it (its first
+// region, the offset in minutes changing at time_of_change), in the EPG's
+// form "YYYY-MM-DDThh:mm:ss+hh:mm"; empty without a TOT.
+std::string reference_local(const RefElement& root, const std::string& utc) {
+    const RefElement* region = nullptr;
+    for (const RefElement& top : root.kids)
+        for (const RefElement& t : top.kids)
+            if (t.name == "TOT")
+                if (const RefElement* lto = t.child("local_time_offset_descriptor")) region = lto->child("region");
+    if (!region) return {};
+    const int64_t at = seconds_of(utc);
+    const int minutes = std::stoi(region->attrs.at(at >= seconds_of(region->attrs.at("time_of_change"))
+                                                       ? "next_time_offset"
+                                                       : "local_time_offset"));
+    const std::time_t local = std::time_t(at + minutes * 60);
+    std::tm tm{};
+    gmtime_r(&local, &tm);
+    char buf[48];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    const int a = std::abs(minutes);
+    std::snprintf(buf + 19, sizeof buf - 19, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+    return buf;
+}
+
+// A time or text of the EPG ("" for null: an undefined time).
+std::string str(const json& j) { return j.is_string() ? j.get<std::string>() : std::string(); }
+
+// The capture's ATSC EITs as the broadcast carried them: EIT-k of every
+// source on PID 0x1D00 + k, k the rank of the table among its source's
+// tables by the start of its first event (a table begins with its section 0).
+// The .ts puts all of them on one PID with one version, which a decoder
+// rightly takes for one table.
+std::string eit_k_on_own_pids(const std::string& capture) {
+    struct Table {
+        uint16_t source;
+        uint32_t first_start;
+        std::vector<Bytes> sections;
+    };
+    std::vector<Table> tables;
+    std::map<uint16_t, size_t> open;  // source_id -> its table being read
+    for (const Bytes& sec : split_sections(read_file(stream_path(capture + ".sections.bin")))) {
+        if (sec.size() < 16 || sec[0] != 0xcb) continue;
+        const uint16_t source = uint16_t(sec[3] << 8 | sec[4]);
+        if (sec[6] == 0 || !open.count(source)) {
+            const uint32_t start = sec[9] ? uint32_t(sec[12] << 24 | sec[13] << 16 | sec[14] << 8 | sec[15]) : UINT32_MAX;
+            open[source] = tables.size();
+            tables.push_back({source, start, {}});
+        }
+        tables[open[source]].sections.push_back(sec);
+    }
+    std::string ts;
+    std::map<size_t, tabrix_packetizer_t> pz;  // by k
+    for (const Table& t : tables) {
+        size_t k = 0;
+        for (const Table& u : tables) k += u.source == t.source && u.first_start < t.first_start;
+        if (!pz.count(k)) tabrix_packetizer_init(&pz[k], uint16_t(0x1d00 + k));
+        for (const Bytes& sec : t.sections) {
+            const Bytes b = packetize_bytes(pz[k], sec);
+            ts.append(b.begin(), b.end());
+        }
+    }
+    const std::string path = temp_path(capture + "-eit-k.ts");
+    write_bytes(path, ts);
+    return path;
+}
+
+// The validator rejects what breaks the DTD (a programme without channel),
+// and the dumper says so when the file cannot be written.
+TEST(DumpEpg, XmltvValidationAndUnwritableFile) {
+    const std::string bad = temp_path("bad.xml");
+    write_bytes(bad,
+                "<?xml version=\"1.0\"?>\n<tv><channel id=\"a\"><display-name>A</display-name></channel>"
+                "<programme start=\"20190101000000 +0000\"><title>T</title></programme></tv>\n");
+    EXPECT_NE(run(kXmllint, {"--noout", "--dtdvalid", kXmltvDtd, bad}).status, 0);
+    std::remove(bad.c_str());
+    const Outcome r = dump({"--no-tables", "--xmltv", "/nonexistent/dir/x.xml", stream_path("dvb-si-set.ts")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tabrix-dump: /nonexistent/dir/x.xml: cannot write the XMLTV file"), std::string::npos) << r.err;
+}
+
+TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
+    struct Case {
+        const char* capture;
+        bool titles;  // the reference's titles are DVB text (ISDB's ARIB text is not converted)
+        bool atsc;    // read from the EIT-k packed each on its own PID
+    };
+    // dvb-si-set has a TOT: its events have local times. atsc-eit-live has
+    // no STT: its times are the GPS count uncorrected; atsc-psip-set's STT
+    // puts its UTC 12 s before the GPS count.
+    for (const Case c : {Case{"dvbs-hotbird-live", true, false}, Case{"dvb-eit-czech-raw", true, false},
+                         Case{"isdbt-live", false, false}, Case{"dvb-si-set", true, false},
+                         Case{"atsc-eit-live", true, true}, Case{"atsc-psip-set", true, false}}) {
+        SCOPED_TRACE(c.capture);
+        const RefElement& root = reference(c.capture);
+        const std::map<EventKey, Seen> expected = reference_events(root, c.titles);
+        ASSERT_FALSE(expected.empty());
+        const std::string input = c.atsc ? eit_k_on_own_pids(c.capture) : stream_path(std::string(c.capture) + ".ts");
+        const std::string listing = temp_path(std::string(c.capture) + ".xml");
+        const Outcome r = c.atsc ? dump({"--epg", "--json", "--scan", "--xmltv", listing, input})
+                                 : dump({"--epg", "--json", "--xmltv", listing, input});
+        if (c.atsc) std::remove(input.c_str());
+        ASSERT_EQ(r.status, 0) << r.err;
+        // The XMLTV file is valid, with a programme per event that has a start.
+        const Outcome lint = run(kXmllint, {"--noout", "--dtdvalid", kXmltvDtd, listing});
+        EXPECT_EQ(lint.status, 0) << lint.err;
+        const std::string xml = slurp(listing);
+        std::remove(listing.c_str());
+        size_t programmes = 0, timed = 0;
+        for (size_t at = 0; (at = xml.find("<programme ", at)) != std::string::npos; ++at) ++programmes;
+        for (const json& s : r.json())
+            for (const json& e : s["events"]) timed += e["start"].is_string();
+        EXPECT_EQ(programmes, timed);
+        std::map<EventKey, Seen> got;
+        for (const json& s : r.json()) {
+            ASSERT_EQ(s["type"], "epg_service");
+            std::string last;
+            for (const json& e : s["events"]) {
+                const EventKey k = s["standard"] == "atsc"
+                                       ? EventKey{0, 0, s["source_id"], e["event_id"]}
+                                       : EventKey{s["original_network_id"], s["transport_stream_id"], s["service_id"],
+                                                  e["event_id"]};
+                EXPECT_FALSE(got.count(k)) << "event listed twice: " << e.dump();
+                got[k] = {str(e["start"]), str(e["duration"]), c.titles ? str(e["title"]) : std::string()};
+                // Sorted by start time within the service (undefined times last).
+                if (!e["start"].is_string()) continue;
+                EXPECT_EQ(str(e["local_start"]), reference_local(root, str(e["start"]))) << e.dump();
+                EXPECT_EQ(str(e["local_end"]), reference_local(root, str(e["end"]))) << e.dump();
+                EXPECT_LE(last, str(e["start"])) << e.dump();
+                last = str(e["start"]);
+            }
+        }
+        EXPECT_EQ(got.size(), expected.size());
+        for (const auto& [k, s] : expected) {
+            auto it = got.find(k);
+            if (it == got.end()) {
+                ADD_FAILURE() << "missing service " << std::get<2>(k) << " event " << std::get<3>(k);
+                continue;
+            }
+            EXPECT_EQ(it->second, s) << "service " << std::get<2>(k) << " event " << std::get<3>(k);
+        }
+    }
+}
+
+// A short event descriptor (English) with a title.
+Bytes short_event(const std::string& title) {
+    // Byte by byte: g++ 12 at -O3 warns falsely on inserting into a short list.
+    Bytes d;
+    for (uint8_t b : {uint8_t(0x4d), uint8_t(5 + title.size()), uint8_t('e'), uint8_t('n'), uint8_t('g'),
+                      uint8_t(title.size())})
+        d.push_back(b);
+    for (char c : title) d.push_back(uint8_t(c));
+    d.push_back(0);  // no text
+    return d;
+}
+
+// Versions merge per event, present/following and schedule into one
+// service, actual and other apart by transport stream; genre and rating by
+// name.
+TEST(DumpEpg, TheTableDeliveredLastThatListsAnEventGivesIt) {
+    const uint64_t day = uint64_t(58502) << 24;  // 2019-01-19
+    auto eit = [&](uint8_t table_id, uint16_t ts_id, uint8_t version, const Bytes& events) {
+        return build_section({.table_id = table_id, .extension = 1, .version = version},
+                             eit_body(ts_id, 3, 0, table_id, events));
+    };
+    Bytes v1 = eit_event(10, day | 0x190000, 0x003000, 4, false, short_event("Old"));
+    const Bytes kept = eit_event(11, day | 0x200000, 0x003000, 1, false, short_event("Kept"));
+    v1.insert(v1.end(), kept.begin(), kept.end());
+    Bytes rated = short_event("New");
+    const Bytes genre_rating = {0x54, 0x02, 0x14, 0x00, 0x55, 0x04, 'G', 'B', 'R', 0x09};
+    rated.insert(rated.end(), genre_rating.begin(), genre_rating.end());
+    tabrix_psi_section_t* list = chain({
+        eit(0x4e, 2, 1, v1),
+        eit(0x4e, 2, 2, eit_event(10, day | 0x190000, 0x003000, 4, false, rated)),
+        eit(0x50, 2, 0, eit_event(12, day | 0x180000, 0x010000, 0, false, short_event("Earlier"))),
+        eit(0x4f, 7, 0, eit_event(10, day | 0x190000, 0x003000, 4, false, short_event("Other"))),
+    });
+    const Bytes ts = packetize(list, 0x12);
+    tabrix_DeletePSISections(list);
+    const std::string path = temp_path("merge.ts");
+    write_bytes(path, std::string(ts.begin(), ts.end()));
+    const Outcome r = dump({"--epg", "--json", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> services = r.json();
+    ASSERT_EQ(services.size(), 2u);
+    const json& actual = services[0];
+    EXPECT_EQ(actual["transport_stream_id"], 2);
+    ASSERT_EQ(actual["events"].size(), 3u);
+    std::vector<std::string> titles;
+    for (const json& e : actual["events"]) titles.push_back(e["title"]);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Earlier", "New", "Kept"}));
+    const json& now = actual["events"][1];
+    EXPECT_EQ(now["start"], "2019-01-19T19:00:00Z");
+    EXPECT_EQ(now["end"], "2019-01-19T19:30:00Z");
+    EXPECT_EQ(now["duration"], "00:30:00");
+    EXPECT_EQ(now["genres"], json::parse(R"([{"content_nibble_level_1":1,"content_nibble_level_2":4,"name":"comedy"}])"));
+    EXPECT_EQ(now["parental_ratings"], json::parse(R"([{"country_code":"GBR","rating":9}])"));
+    EXPECT_TRUE(now["local_start"].is_null());  // no TOT
+    EXPECT_EQ(services[1]["transport_stream_id"], 7);
+    EXPECT_EQ(services[1]["events"][0]["title"], "Other");
+    // The text form names the genre and the minimum age.
+    const std::string path2 = temp_path("merge2.ts");
+    write_bytes(path2, std::string(ts.begin(), ts.end()));
+    const Outcome text = dump({"--epg", path2});
+    std::remove(path2.c_str());
+    EXPECT_NE(text.out.find("name: \"comedy\""), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("rating: 9 (minimum age 12)"), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace tabrix::test
+
+#endif
