@@ -7,11 +7,8 @@
 namespace tabrix::registry {
 namespace {
 
-// An 8-unit string field: its bytes and, when it has some, its text.
-void arib_field(Obj& o, const char* key, const uint8_t* p, size_t n) {
-    o.bytes(key, p, n);
-    if (n) o.note(arib_text(p, n));
-}
+// An 8-unit string field as its UTF-8 text.
+void arib_field(Obj& o, const char* key, const uint8_t* p, size_t n) { o.text(key, arib_text(p, n)); }
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_digital_copy_control, 0xc1, kMpeg | kDvb, kIsdbSystem, "digital_copy_control",
                          tabrix_DecodeIsdbDigitalCopyControlDr, tabrix_GenIsdbDigitalCopyControlDr, zero_filled) {
