@@ -88,6 +88,16 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_logo_transmission, 0xcf, kMpeg | kDvb, kIsdbSystem
         o.bytes("reserved_future_use", x->i_data, entries(x->i_length, x->i_data));
 }
 
+TABRIX_SYSTEM_DESCRIPTOR(isdb_series, 0xd5, kMpeg | kDvb, kIsdbSystem, "series", tabrix_DecodeIsdbSeriesDr,
+                         tabrix_GenIsdbSeriesDr, zero_filled) {
+    o.hex("series_id", x->i_series_id, 4)
+        .u("repeat_label", x->i_repeat_label)
+        .u("program_pattern", x->i_program_pattern);
+    if (x->b_expire_date_valid_flag) o.u("expire_date", x->i_expire_date);
+    o.u("episode_number", x->i_episode_number).u("last_episode_number", x->i_last_episode_number);
+    arib_field(o, "series_name", x->i_series_name, entries(x->i_series_name_length, x->i_series_name));
+}
+
 TABRIX_SYSTEM_DESCRIPTOR(isdb_event_group, 0xd6, kMpeg | kDvb, kIsdbSystem, "event_group", tabrix_DecodeIsdbEventGroupDr,
                          tabrix_GenIsdbEventGroupDr, zero_filled) {
     o.u("group_type", x->i_group_type);
@@ -107,6 +117,11 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_event_group, 0xd6, kMpeg | kDvb, kIsdbSystem, "eve
     } else {
         o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
     }
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_broadcaster_name, 0xd8, kMpeg | kDvb, kIsdbSystem, "broadcaster_name",
+                         tabrix_DecodeIsdbBroadcasterNameDr, tabrix_GenIsdbBroadcasterNameDr, zero_filled) {
+    arib_field(o, "name", x->i_name, x->i_length);
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_access_control, 0xf6, kMpeg | kDvb, kIsdbSystem, "access_control",

@@ -2,7 +2,8 @@
 // component 0xc4, data content 0xc7, video decode control 0xc8, TS
 // information 0xcd, logo transmission 0xcf, event group 0xd6, access control
 // 0xf6, terrestrial delivery system 0xfa, partial reception 0xfb, data
-// component 0xfd, system management 0xfe. Texts are kept as bytes.
+// component 0xfd, system management 0xfe, series 0xd5, broadcaster name
+// 0xd8. Texts are kept as bytes.
 #include <tabrix/descriptors/isdb.h>
 
 #include <iterator>
@@ -390,6 +391,41 @@ struct PartialReception {
     }
 };
 
+// series_descriptor: eight bytes, then the series name.
+struct Series {
+    using record_t = tabrix_isdb_series_dr_t;
+    static constexpr uint8_t tag = 0xd5;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 8; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_series_id = r.u16();
+        x.i_repeat_label = uint8_t(r.bits(4));
+        x.i_program_pattern = uint8_t(r.bits(3));
+        x.b_expire_date_valid_flag = r.flag();
+        x.i_expire_date = r.u16();
+        x.i_episode_number = uint16_t(r.bits(12));
+        x.i_last_episode_number = uint16_t(r.bits(12));
+        return r.ok() && rest(r, x.i_series_name_length, x.i_series_name);
+    }
+    static size_t length(record_t& x) { return x.i_series_name_length > 247 ? codec::refused : 8u + x.i_series_name_length; }
+    static void write(Writer& w, const record_t& x) {
+        w.u16(x.i_series_id).bits(4, x.i_repeat_label).bits(3, x.i_program_pattern).flag(x.b_expire_date_valid_flag);
+        w.u16(x.i_expire_date).bits(12, x.i_episode_number).bits(12, x.i_last_episode_number);
+        w.bytes(x.i_series_name, x.i_series_name_length);
+    }
+};
+
+// broadcaster_name_descriptor: the whole payload is the name.
+struct BroadcasterName {
+    using record_t = tabrix_isdb_broadcaster_name_dr_t;
+    static constexpr uint8_t tag = 0xd8;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t&) { return true; }
+    static bool parse(Reader& r, record_t& x) { return rest(r, x.i_length, x.i_name); }
+    static size_t length(record_t& x) { return x.i_length; }
+    static void write(Writer& w, const record_t& x) { w.bytes(x.i_name, x.i_length); }
+};
+
 }  // namespace
 
 TABRIX_CODEC_ENTRY_POINTS(IsdbDataComponent, DataComponent)
@@ -404,3 +440,5 @@ TABRIX_CODEC_ENTRY_POINTS(IsdbTsInformation, TsInformation)
 TABRIX_CODEC_ENTRY_POINTS(IsdbTerrestrialDelivery, TerrestrialDelivery)
 TABRIX_CODEC_ENTRY_POINTS(IsdbPartialReception, PartialReception)
 TABRIX_CODEC_ENTRY_POINTS(IsdbSystemManagement, SystemManagement)
+TABRIX_CODEC_ENTRY_POINTS(IsdbSeries, Series)
+TABRIX_CODEC_ENTRY_POINTS(IsdbBroadcasterName, BroadcasterName)

@@ -78,6 +78,17 @@ static void fields(Fields& f, const tabrix_isdb_partial_reception_dr_t& x) {
     for (size_t i = 0; i < x.i_service_count && i < 127; ++i) f("sid", x.i_service_id[i]);
 }
 
+static void fields(Fields& f, const tabrix_isdb_series_dr_t& x) {
+    f("id", x.i_series_id)("repeat", x.i_repeat_label)("pattern", x.i_program_pattern)("valid", x.b_expire_date_valid_flag);
+    f("expire", x.i_expire_date)("episode", x.i_episode_number)("last", x.i_last_episode_number);
+    f.bytes("name", x.i_series_name, x.i_series_name_length);
+}
+static void fields(Fields& f, const tabrix_isdb_broadcaster_name_dr_t& x) { f.bytes("name", x.i_name, x.i_length); }
+
+static void fill(tabrix_isdb_broadcaster_name_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_length = uint8_t(n);
+    r.bytes(x.i_name);
+}
 static void fill(tabrix_isdb_data_component_dr_t& x, Rand& r, unsigned n, Texts&) {
     x.i_data_component_id = uint16_t(r.bits(16)), x.i_info_length = uint8_t(n);
     r.bytes(x.i_additional_data_component_info);
@@ -358,6 +369,29 @@ std::vector<Codec> isdb_codecs() {
                       [](auto& x) { x.i_system_management_id = 0x8102, x.i_info_length = 2, x.i_additional_identification_info[0] = 0xab; },
                       {0x81, 0x02, 0xab, 0x00}}},
             .records = {{"random", nullptr, {0, 1, 253}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbSeriesDr>({
+            .accepts = by_length(at_least(8)),
+            .whole = true,
+            .wire = {{"an episode with its name",
+                      [](auto& x) {
+                          x.i_series_id = 0x1234, x.i_repeat_label = 1, x.i_program_pattern = 2, x.b_expire_date_valid_flag = 1;
+                          x.i_expire_date = 0xe4c1, x.i_episode_number = 12, x.i_last_episode_number = 0xfff;
+                          x.i_series_name_length = 2, x.i_series_name[0] = 0x23, x.i_series_name[1] = 0x41;
+                      },
+                      {0x12, 0x34, 0x15, 0xe4, 0xc1, 0x00, 0xcf, 0xff, 0x23, 0x41}}},
+            .records = {{"a long name", [](auto& x) {
+                x.i_repeat_label = 0xf, x.i_program_pattern = 7, x.i_series_name_length = 247;
+                std::memset(x.i_series_name, 0x30, 247);
+            }}},
+            .rules = {{"seven bytes", {0x12, 0x34, 0x15, 0xe4, 0xc1, 0x00, 0xcf}, false}},
+        }),
+        codec<tabrix_DecodeIsdbBroadcasterNameDr>({
+            .accepts = by_length(any_length()),
+            .whole = true,
+            .wire = {{"a name", [](auto& x) { x.i_length = 4, std::memcpy(x.i_name, "\x0e\x4e\x48\x4b", 4); }, {0x0e, 0x4e, 0x48, 0x4b}},
+                     {"empty", [](auto&) {}, {}}},
+            .records = {{"random", nullptr, {0, 1, 255}, 2}},
         }),
     };
 }

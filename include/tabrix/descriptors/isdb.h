@@ -3,7 +3,8 @@
  * (0xc4), data content (0xc7), video decode control (0xc8), TS information
  * (0xcd), logo transmission (0xcf), event group (0xd6), access control
  * (0xf6), terrestrial delivery system (0xfa), partial reception (0xfb), data
- * component (0xfd) and system management (0xfe).
+ * component (0xfd), system management (0xfe), series (0xd5) and
+ * broadcaster name (0xd8).
  *
  * Text fields (ARIB STD-B24 8-unit strings) are kept as their bytes; the
  * text API (tabrix/text.h) turns them into UTF-8. Each decoder returns the
@@ -206,6 +207,31 @@ typedef struct tabrix_isdb_system_management_dr_s {
 TABRIX_API tabrix_isdb_system_management_dr_t *tabrix_DecodeIsdbSystemManagementDr(tabrix_descriptor_t *p_descriptor);
 TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbSystemManagementDr(tabrix_isdb_system_management_dr_t *p_decoded,
                                                                  bool b_duplicate);
+
+/* series_descriptor (0xd5): expire_date is an MJD, read when
+ * b_expire_date_valid_flag. */
+typedef struct tabrix_isdb_series_dr_s {
+    uint16_t i_series_id;
+    uint8_t i_repeat_label;    /* 4 bits */
+    uint8_t i_program_pattern; /* 3 bits */
+    bool b_expire_date_valid_flag;
+    uint16_t i_expire_date;
+    uint16_t i_episode_number;      /* 12 bits */
+    uint16_t i_last_episode_number; /* 12 bits */
+    uint8_t i_series_name_length;
+    uint8_t i_series_name[247];
+} tabrix_isdb_series_dr_t;
+TABRIX_API tabrix_isdb_series_dr_t *tabrix_DecodeIsdbSeriesDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbSeriesDr(tabrix_isdb_series_dr_t *p_decoded, bool b_duplicate);
+
+/* broadcaster_name_descriptor (0xd8): the whole payload is the name. */
+typedef struct tabrix_isdb_broadcaster_name_dr_s {
+    uint8_t i_length;
+    uint8_t i_name[255];
+} tabrix_isdb_broadcaster_name_dr_t;
+TABRIX_API tabrix_isdb_broadcaster_name_dr_t *tabrix_DecodeIsdbBroadcasterNameDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbBroadcasterNameDr(tabrix_isdb_broadcaster_name_dr_t *p_decoded,
+                                                                bool b_duplicate);
 
 #ifdef __cplusplus
 }
