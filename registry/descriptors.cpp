@@ -17,6 +17,7 @@ namespace detail {
 std::span<const Descriptor> mpeg_descriptors();
 std::span<const Descriptor> dvb_descriptors();
 std::span<const Descriptor> atsc_descriptors();
+std::span<const Descriptor> isdb_descriptors();
 std::span<const Descriptor> dvb_extension_descriptors();
 std::span<const Descriptor> dvb_private_descriptors();
 }  // namespace detail
@@ -31,7 +32,7 @@ struct Index {
 const Index& index() {
     static const Index x = [] {
         Index i;
-        for (auto part : {detail::mpeg_descriptors(), detail::dvb_descriptors(), detail::atsc_descriptors(),
+        for (auto part : {detail::mpeg_descriptors(), detail::dvb_descriptors(), detail::atsc_descriptors(), detail::isdb_descriptors(),
                           detail::dvb_extension_descriptors(), detail::dvb_private_descriptors()})
             i.all.insert(i.all.end(), part.begin(), part.end());
         for (const Descriptor& d : i.all) i.by_tag[d.tag].push_back(&d);

@@ -37,6 +37,10 @@ std::string dvb_text(const uint8_t* p, size_t n) {
     return utf8(n, [&](char* out, size_t size) { return tabrix_text_dvb_to_utf8(current(), p, n, out, size); });
 }
 
+std::string arib_text(const uint8_t* p, size_t n) {
+    return utf8(n, [&](char* out, size_t size) { return tabrix_text_arib_to_utf8(current(), p, n, out, size); });
+}
+
 std::string utf16be_text(const uint8_t* p, size_t n) {
     return utf8(n, [&](char* out, size_t size) { return tabrix_text_utf16be_to_utf8(p, n, out, size); });
 }

@@ -48,6 +48,9 @@ private:
 // A DVB text field (selection byte included) as UTF-8.
 std::string dvb_text(const uint8_t* p, size_t n);
 
+// An ISDB 8-unit string (ARIB STD-B24) as UTF-8.
+std::string arib_text(const uint8_t* p, size_t n);
+
 // Big-endian UTF-16 code units as UTF-8 (a virtual channel's short_name).
 std::string utf16be_text(const uint8_t* p, size_t n);
 

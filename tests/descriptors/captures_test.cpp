@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -518,6 +519,22 @@ void ac3_reference_fields(Fieldset& f, const R& x) {
     if (x.i_additional_info_length) f["additional_info"] = hex_bytes(x.i_additional_info, x.i_additional_info_length);
 }
 
+// An ARIB 8-unit string as UTF-8, through one converter for the run; the
+// reference leaves the line feeds (APR) out, so they are left out here.
+std::string arib_utf8(const uint8_t* p, size_t n) {
+    static const std::unique_ptr<tabrix_text_converter_t, void (*)(tabrix_text_converter_t*)> converter(
+        tabrix_text_converter_new(0), tabrix_text_converter_delete);
+    std::string s(TABRIX_TEXT_UTF8_SIZE(n), '\0');
+    const size_t length = tabrix_text_arib_to_utf8(converter.get(), p, n, s.data(), s.size());
+    s.resize(length == TABRIX_TEXT_REFUSED ? 0 : length);
+    std::string out;
+    for (char c : s)
+        if (c != '\n') out += c;
+    return out;
+}
+std::string code3_text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), 3); }
+const char* truth(bool b) { return b ? "true" : "false"; }
+
 const ReferenceKind reference_kinds[] = {
     {"DVB_AC3_descriptor", 0x6a,
      [](const Bytes& b) {
@@ -571,6 +588,111 @@ const ReferenceKind reference_kinds[] = {
                  const uint32_t v = x.i_private_data_specifier;
                  const char* name = v == 0x02 ? "BskyB" : v == 0x28 ? "EACEM" : v == 0x55f ? "Eutelsat" : nullptr;
                  return Fieldset{{"private_data_specifier", name ? name : hex_value(v)}};
+             });
+     }},
+    // ISDB descriptors of ARIB STD-B10 (isdbt-live, isdbt-download-live).
+    {"digital_copy_control_descriptor", 0xc1,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_digital_copy_control_dr_t>(
+             0xc1, b, tabrix_DecodeIsdbDigitalCopyControlDr, [](const tabrix_isdb_digital_copy_control_dr_t& x) {
+                 Fieldset f{{"digital_recording_control_data", std::to_string(x.i_digital_recording_control_data)},
+                            {"user_defined", std::to_string(x.i_user_defined)}};
+                 if (x.b_maximum_bitrate_flag) f["maximum_bitrate"] = std::to_string(x.i_maximum_bitrate);
+                 return f;
+             });
+     }},
+    {"ISDB_access_control_descriptor", 0xf6,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_access_control_dr_t>(
+             0xf6, b, tabrix_DecodeIsdbAccessControlDr, [](const tabrix_isdb_access_control_dr_t& x) {
+                 Fieldset f{{"CA_system_id", hex_value(x.i_ca_system_id)},
+                            {"transmission_type", std::to_string(x.i_transmission_type)},
+                            {"PID", hex_value(x.i_pid)}};
+                 if (x.i_private_data_length) f["private_data"] = hex_bytes(x.i_private_data, x.i_private_data_length);
+                 return f;
+             });
+     }},
+    {"data_component_descriptor", 0xfd,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_data_component_dr_t>(
+             0xfd, b, tabrix_DecodeIsdbDataComponentDr, [](const tabrix_isdb_data_component_dr_t& x) {
+                 Fieldset f{{"data_component_id", hex_value(x.i_data_component_id)}};
+                 if (x.i_info_length)
+                     f["additional_data_component_info"] = hex_bytes(x.i_additional_data_component_info, x.i_info_length);
+                 return f;
+             });
+     }},
+    {"audio_component_descriptor", 0xc4,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_audio_component_dr_t>(
+             0xc4, b, tabrix_DecodeIsdbAudioComponentDr, [](const tabrix_isdb_audio_component_dr_t& x) {
+                 Fieldset f{{"stream_content", hex_value(x.i_stream_content)},
+                            {"component_type", hex_value(x.i_component_type)},
+                            {"component_tag", hex_value(x.i_component_tag)},
+                            {"stream_type", hex_value(x.i_stream_type)},
+                            {"main_component", truth(x.b_main_component_flag)},
+                            {"quality_indicator", std::to_string(x.i_quality_indicator)},
+                            {"sampling_rate", std::to_string(x.i_sampling_rate)},
+                            {"ISO_639_language_code", code3_text(x.i_iso_639_language_code)},
+                            {"text", arib_utf8(x.i_text, x.i_text_length)}};
+                 if (x.b_es_multi_lingual_flag) f["ISO_639_language_code_2"] = code3_text(x.i_iso_639_language_code_2);
+                 return f;
+             });
+     }},
+    {"data_content_descriptor", 0xc7,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_data_content_dr_t>(
+             0xc7, b, tabrix_DecodeIsdbDataContentDr, [](const tabrix_isdb_data_content_dr_t& x) {
+                 Fieldset f{{"data_component_id", hex_value(x.i_data_component_id)},
+                            {"entry_component", hex_value(x.i_entry_component)},
+                            {"ISO_639_language_code", code3_text(x.i_iso_639_language_code)},
+                            {"text", arib_utf8(x.i_text, x.i_text_length)}};
+                 if (x.i_selector_length) f["selector_bytes"] = hex_bytes(x.i_selector, x.i_selector_length);
+                 return f;
+             });
+     }},
+    {"event_group_descriptor", 0xd6,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_event_group_dr_t>(0xd6, b, tabrix_DecodeIsdbEventGroupDr, [](const tabrix_isdb_event_group_dr_t& x) {
+             return Fieldset{{"group_type", std::to_string(x.i_group_type)}};
+         });
+     }},
+    {"video_decode_control_descriptor", 0xc8,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_video_decode_control_dr_t>(
+             0xc8, b, tabrix_DecodeIsdbVideoDecodeControlDr, [](const tabrix_isdb_video_decode_control_dr_t& x) {
+                 return Fieldset{{"still_picture", truth(x.b_still_picture_flag)},
+                                 {"sequence_end_code", truth(x.b_sequence_end_code_flag)},
+                                 {"video_encode_format", std::to_string(x.i_video_encode_format)}};
+             });
+     }},
+    {"TS_information_descriptor", 0xcd,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_ts_information_dr_t>(
+             0xcd, b, tabrix_DecodeIsdbTsInformationDr, [](const tabrix_isdb_ts_information_dr_t& x) {
+                 return Fieldset{{"remote_control_key_id", hex_value(x.i_remote_control_key_id)},
+                                 {"ts_name", arib_utf8(x.i_ts_name, x.i_ts_name_length)}};
+             });
+     }},
+    {"ISDB_terrestrial_delivery_system_descriptor", 0xfa,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_terrestrial_delivery_dr_t>(
+             0xfa, b, tabrix_DecodeIsdbTerrestrialDeliveryDr, [](const tabrix_isdb_terrestrial_delivery_dr_t& x) {
+                 static const char* const guard[] = {"1/32", "1/16", "1/8", "1/4"};
+                 static const char* const mode[] = {"2k", "4k", "8k", "undefined"};
+                 return Fieldset{{"area_code", hex_value(x.i_area_code)},
+                                 {"guard_interval", guard[x.i_guard_interval & 3]},
+                                 {"transmission_mode", mode[x.i_transmission_mode & 3]}};
+             });
+     }},
+    {"system_management_descriptor", 0xfe,
+     [](const Bytes& b) {
+         return decoded<tabrix_isdb_system_management_dr_t>(
+             0xfe, b, tabrix_DecodeIsdbSystemManagementDr, [](const tabrix_isdb_system_management_dr_t& x) {
+                 const unsigned id = x.i_system_management_id;
+                 return Fieldset{{"broadcasting_flag", std::to_string(id >> 14)},
+                                 {"broadcasting_identifier", hex_value((id >> 8) & 0x3f)},
+                                 {"additional_broadcasting_identification", hex_value(id & 0xff)}};
              });
      }},
 };

@@ -116,7 +116,7 @@ const std::vector<Codec>& codecs() {
     static const std::vector<Codec> all = [] {
         std::vector<Codec> out;
         for (auto* family : {&mpeg_codecs, &dvb_codecs, &dvb_extension_codecs, &user_private_codecs, &dvb_private_codecs,
-                              &atsc_codecs})
+                              &atsc_codecs, &isdb_codecs})
             for (Codec& c : family()) out.push_back(std::move(c));
         return out;
     }();

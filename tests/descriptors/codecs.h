@@ -323,6 +323,7 @@ std::vector<Codec> user_private_codecs();
 std::vector<Codec> dvb_extension_codecs();
 std::vector<Codec> dvb_private_codecs();
 std::vector<Codec> atsc_codecs();
+std::vector<Codec> isdb_codecs();
 const std::vector<Codec>& codecs();
 // The codecs as test parameters, and their names.
 std::vector<const Codec*> all_codecs();

@@ -1,0 +1,399 @@
+// The rows of the ISDB codecs of ARIB STD-B10 that isdb.cpp's registry
+// entries bind to ISDB streams. The wire rows are the payloads of
+// isdbt-live and isdbt-download-live where they carry the descriptor.
+#include <cstring>
+
+#include "descriptors/codecs.h"
+
+namespace tabrix::test {
+
+static void fields(Fields& f, const tabrix_isdb_data_component_dr_t& x) {
+    f("i_data_component_id", x.i_data_component_id).bytes("info", x.i_additional_data_component_info, x.i_info_length);
+}
+static void fields(Fields& f, const tabrix_isdb_system_management_dr_t& x) {
+    f("i_system_management_id", x.i_system_management_id).bytes("info", x.i_additional_identification_info, x.i_info_length);
+}
+static void fields(Fields& f, const tabrix_isdb_digital_copy_control_dr_t& x) {
+    f("drcd", x.i_digital_recording_control_data)("mbf", x.b_maximum_bitrate_flag)("ccf", x.b_component_control_flag);
+    f("user", x.i_user_defined);
+    if (x.b_maximum_bitrate_flag) f("max", x.i_maximum_bitrate);
+    if (x.b_component_control_flag)
+        f.list("component", x.component, x.i_component_count, [](Fields& f, const tabrix_isdb_copy_control_component_t& c) {
+            f("tag", c.i_component_tag)("drcd", c.i_digital_recording_control_data)("mbf", c.b_maximum_bitrate_flag);
+            f("user", c.i_user_defined);
+            if (c.b_maximum_bitrate_flag) f("max", c.i_maximum_bitrate);
+        });
+}
+static void fields(Fields& f, const tabrix_isdb_access_control_dr_t& x) {
+    f("i_ca_system_id", x.i_ca_system_id)("i_transmission_type", x.i_transmission_type)("i_pid", x.i_pid);
+    f.bytes("private", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_isdb_audio_component_dr_t& x) {
+    f("content", x.i_stream_content)("type", x.i_component_type)("tag", x.i_component_tag)("stream_type", x.i_stream_type);
+    f("simulcast", x.i_simulcast_group_tag)("multi", x.b_es_multi_lingual_flag)("main", x.b_main_component_flag);
+    f("quality", x.i_quality_indicator)("rate", x.i_sampling_rate)("lang", x.i_iso_639_language_code);
+    if (x.b_es_multi_lingual_flag) f("lang2", x.i_iso_639_language_code_2);
+    f.bytes("text", x.i_text, x.i_text_length);
+}
+static void fields(Fields& f, const tabrix_isdb_data_content_dr_t& x) {
+    f("id", x.i_data_component_id)("entry", x.i_entry_component).bytes("selector", x.i_selector, x.i_selector_length);
+    f.bytes("refs", x.i_component_ref, x.i_num_of_component_ref)("lang", x.i_iso_639_language_code);
+    f.bytes("text", x.i_text, x.i_text_length);
+}
+static void fields(Fields& f, const tabrix_isdb_event_group_dr_t& x) {
+    f("i_group_type", x.i_group_type);
+    f.list("event", x.event, x.i_event_count, [](Fields& f, const tabrix_isdb_group_event_t& e) {
+        f("sid", e.i_service_id)("eid", e.i_event_id);
+    });
+    if (x.i_group_type == 4 || x.i_group_type == 5)
+        f.list("other", x.other_network_event, x.i_other_network_count, [](Fields& f, const tabrix_isdb_other_network_event_t& e) {
+            f("onid", e.i_original_network_id)("tsid", e.i_transport_stream_id)("sid", e.i_service_id)("eid", e.i_event_id);
+        });
+    else
+        f.bytes("private", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_isdb_logo_transmission_dr_t& x) {
+    const uint8_t t = x.i_logo_transmission_type;
+    f("type", t);
+    if (t == 1 || t == 2) f("logo_id", x.i_logo_id);
+    if (t == 1) f("version", x.i_logo_version)("download_data_id", x.i_download_data_id);
+    if (t != 1 && t != 2) f.bytes("data", x.i_data, x.i_length);
+}
+static void fields(Fields& f, const tabrix_isdb_video_decode_control_dr_t& x) {
+    f("still", x.b_still_picture_flag)("sequence_end", x.b_sequence_end_code_flag)("format", x.i_video_encode_format);
+}
+static void fields(Fields& f, const tabrix_isdb_ts_information_dr_t& x) {
+    f("key", x.i_remote_control_key_id).bytes("name", x.i_ts_name, x.i_ts_name_length);
+    f.list("type", x.type, x.i_transmission_type_count, [&x](Fields& f, const tabrix_isdb_ts_transmission_type_t& t) {
+        f("info", t.i_transmission_type_info)("services", t.i_num_of_service);
+        for (size_t k = t.i_first_service; k < size_t(t.i_first_service) + t.i_num_of_service && k < 126; ++k)
+            f("sid", x.i_service_id[k]);
+    });
+}
+static void fields(Fields& f, const tabrix_isdb_terrestrial_delivery_dr_t& x) {
+    f("area", x.i_area_code)("guard", x.i_guard_interval)("mode", x.i_transmission_mode);
+    for (size_t i = 0; i < x.i_frequency_count && i < 126; ++i) f("frequency", x.i_frequency[i]);
+}
+static void fields(Fields& f, const tabrix_isdb_partial_reception_dr_t& x) {
+    for (size_t i = 0; i < x.i_service_count && i < 127; ++i) f("sid", x.i_service_id[i]);
+}
+
+static void fields(Fields& f, const tabrix_isdb_series_dr_t& x) {
+    f("id", x.i_series_id)("repeat", x.i_repeat_label)("pattern", x.i_program_pattern)("valid", x.b_expire_date_valid_flag);
+    f("expire", x.i_expire_date)("episode", x.i_episode_number)("last", x.i_last_episode_number);
+    f.bytes("name", x.i_series_name, x.i_series_name_length);
+}
+static void fields(Fields& f, const tabrix_isdb_broadcaster_name_dr_t& x) { f.bytes("name", x.i_name, x.i_length); }
+
+static void fill(tabrix_isdb_broadcaster_name_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_length = uint8_t(n);
+    r.bytes(x.i_name);
+}
+static void fill(tabrix_isdb_data_component_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_data_component_id = uint16_t(r.bits(16)), x.i_info_length = uint8_t(n);
+    r.bytes(x.i_additional_data_component_info);
+}
+static void fill(tabrix_isdb_system_management_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_system_management_id = uint16_t(r.bits(16)), x.i_info_length = uint8_t(n);
+    r.bytes(x.i_additional_identification_info);
+}
+// n components, flags at random.
+static void fill(tabrix_isdb_digital_copy_control_dr_t& x, Rand& r, unsigned n, Texts&) {
+    std::memset(&x, 0, sizeof x);
+    x.i_digital_recording_control_data = uint8_t(r.bits(2)), x.b_maximum_bitrate_flag = r.bits(1);
+    x.b_component_control_flag = n > 0 || r.bits(1), x.i_user_defined = uint8_t(r.bits(4)), x.i_maximum_bitrate = r.byte();
+    if (!x.b_maximum_bitrate_flag) x.i_maximum_bitrate = 0;
+    x.i_component_count = uint8_t(n);
+    for (unsigned i = 0; i < n; ++i) {
+        auto& c = x.component[i];
+        c.i_component_tag = r.byte(), c.i_digital_recording_control_data = uint8_t(r.bits(2));
+        c.b_maximum_bitrate_flag = r.bits(1), c.i_user_defined = uint8_t(r.bits(4));
+        c.i_maximum_bitrate = c.b_maximum_bitrate_flag ? r.byte() : 0;
+    }
+}
+static void fill(tabrix_isdb_access_control_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_ca_system_id = uint16_t(r.bits(16)), x.i_transmission_type = uint8_t(r.bits(3)), x.i_pid = uint16_t(r.bits(13));
+    x.i_private_data_length = uint8_t(n);
+    r.bytes(x.i_private_data);
+}
+static void fill(tabrix_isdb_terrestrial_delivery_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_area_code = uint16_t(r.bits(12)), x.i_guard_interval = uint8_t(r.bits(2)), x.i_transmission_mode = uint8_t(r.bits(2));
+    x.i_frequency_count = uint8_t(n);
+    for (auto& v : x.i_frequency) v = uint16_t(r.bits(16));
+}
+static void fill(tabrix_isdb_partial_reception_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_service_count = uint8_t(n);
+    for (auto& v : x.i_service_id) v = uint16_t(r.bits(16));
+}
+
+namespace {
+
+// (functions: the table is built while other files' statics may not be)
+// isdbt-live's TS information: remote control key 1, a 16-byte name, two
+// transmission types (three services, then one).
+const Bytes& ts_information() {
+    static const Bytes b = {0x01, 0x42, 0x23, 0x4e, 0x23, 0x48, 0x23, 0x4b, 0x41, 0x6d, 0x39, 0x67, 0x21, 0x26, 0x3d,
+                            0x29, 0x45, 0x44, 0x0f, 0x03, 0x48, 0x00, 0x48, 0x01, 0xff, 0xf0, 0xaf, 0x01, 0x49, 0x80};
+    return b;
+}
+// isdbt-live's terrestrial delivery system: area 0xac6, 25 frequencies.
+const Bytes& terrestrial_delivery() {
+    static const Bytes b = {0xac, 0x6a, 0x0d, 0x1a, 0x0d, 0x44, 0x0d, 0x6e, 0x0e, 0x40, 0x0e, 0x94, 0x0e, 0xbe, 0x0e, 0xe8,
+                            0x0f, 0x12, 0x0f, 0x3c, 0x0f, 0x66, 0x0f, 0xba, 0x10, 0xb6, 0x10, 0xe0, 0x11, 0x0a, 0x11, 0x34,
+                            0x11, 0x5e, 0x11, 0xb2, 0x11, 0xdc, 0x12, 0x06, 0x12, 0x30, 0x12, 0x5a, 0x12, 0x84, 0x12, 0xae,
+                            0x13, 0x2c, 0x13, 0x56};
+    return b;
+}
+
+}  // namespace
+
+std::vector<Codec> isdb_codecs() {
+    return {
+        codec<tabrix_DecodeIsdbDataComponentDr>({
+            .accepts = by_length(at_least(2)),
+            .whole = true,
+            .captured = 20,
+            .wire = {{"no info (isdbt-live's caption)", [](auto& x) { x.i_data_component_id = 0x0009; }, {0x00, 0x09}},
+                     {"info (isdbt-live's carousel)",
+                      [](auto& x) {
+                          x.i_data_component_id = 0x000c, x.i_info_length = 3;
+                          std::memcpy(x.i_additional_data_component_info, "\x1f\xff\xbf", 3);
+                      },
+                      {0x00, 0x0c, 0x1f, 0xff, 0xbf}}},
+            .records = {{"random", nullptr, {0, 1, 253}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbDigitalCopyControlDr>({
+            .captured = 10,
+            .wire = {{"isdbt-live's service", [](auto& x) { x.i_digital_recording_control_data = 2, x.i_user_defined = 4; }, {0x84}},
+                     {"isdbt-download-live's", [](auto& x) { x.i_user_defined = 0x0f; }, {0x0f}},
+                     {"a maximum bit rate and two components",
+                      [](auto& x) {
+                          x.i_digital_recording_control_data = 1, x.b_maximum_bitrate_flag = 1, x.b_component_control_flag = 1;
+                          x.i_maximum_bitrate = 0x40, x.i_component_count = 2;
+                          x.component[0] = {0x10, 3, 1, 5, 0x20};
+                          x.component[1] = {0x11, 0, 0, 0xa, 0};
+                      },
+                      {0x70, 0x40, 0x05, 0x10, 0xf5, 0x20, 0x11, 0x1a}}},
+            .records = {{"random", nullptr, {0, 1, 80}, 4}},
+            .rules = {{"empty", {}, false},
+                      {"a maximum bit rate missing", {0x60}, false},
+                      {"a component loop past the end", {0x10, 0x03, 0x10, 0x00}, false},
+                      {"a component's maximum bit rate missing", {0x10, 0x02, 0x10, 0x20}, false},
+                      {"bytes after the loop", {0x10, 0x00, 0x00}, false},
+                      {"a maximum bit rate before the loop", {0x30, 0x40, 0x00}, true},
+                      {"bytes after the control byte", {0x00, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeIsdbAccessControlDr>({
+            .accepts = by_length(at_least(4)),
+            .whole = true,
+            .captured = 6,
+            .wire = {{"isdbt-live's, no PID", [](auto& x) { x.i_ca_system_id = 0x000e, x.i_transmission_type = 7, x.i_pid = 0x1fff; },
+                      {0x00, 0x0e, 0xff, 0xff}},
+                     {"isdbt-live's, private data",
+                      [](auto& x) {
+                          x.i_ca_system_id = 0x000e, x.i_transmission_type = 7, x.i_pid = 0x0900;
+                          x.i_private_data_length = 1, x.i_private_data[0] = 0x01;
+                      },
+                      {0x00, 0x0e, 0xe9, 0x00, 0x01}}},
+            .records = {{"random", nullptr, {0, 1, 251}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbAudioComponentDr>({
+            .as_generated = [](Bytes b) {
+                if (b.size() > 5) b[0] |= 0xf0, b[5] |= 0x01;
+                return b;
+            },
+            .whole = true,
+            .captured = 6,
+            .wire = {{"isdbt-live's, Japanese",
+                      [](auto& x) {
+                          x.i_stream_content = 2, x.i_component_type = 3, x.i_component_tag = 0x10, x.i_stream_type = 0x0f;
+                          x.i_simulcast_group_tag = 0xff, x.b_main_component_flag = 1, x.i_quality_indicator = 2;
+                          x.i_sampling_rate = 7, std::memcpy(x.i_iso_639_language_code, "jpn", 3);
+                          x.i_text_length = 6, std::memcpy(x.i_text, "\x46\x7c\x4b\x5c\x38\x6c", 6);
+                      },
+                      {0xf2, 0x03, 0x10, 0x0f, 0xff, 0x6f, 'j', 'p', 'n', 0x46, 0x7c, 0x4b, 0x5c, 0x38, 0x6c}},
+                     {"isdbt-live's, two languages",
+                      [](auto& x) {
+                          x.i_stream_content = 2, x.i_component_type = 2, x.i_component_tag = 0x10, x.i_stream_type = 0x0f;
+                          x.i_simulcast_group_tag = 0xff, x.b_es_multi_lingual_flag = 1, x.b_main_component_flag = 1;
+                          x.i_quality_indicator = 2, x.i_sampling_rate = 7;
+                          std::memcpy(x.i_iso_639_language_code, "jpn", 3), std::memcpy(x.i_iso_639_language_code_2, "eng", 3);
+                          x.i_text_length = 11, std::memcpy(x.i_text, "\x46\x7c\x4b\x5c\x38\x6c\x0d\x31\x51\x38\x6c", 11);
+                      },
+                      {0xf2, 0x02, 0x10, 0x0f, 0xff, 0xef, 'j', 'p', 'n', 'e', 'n', 'g', 0x46, 0x7c, 0x4b, 0x5c, 0x38, 0x6c,
+                       0x0d, 0x31, 0x51, 0x38, 0x6c}}},
+            .records = {{"a long text, one language", [](auto& x) {
+                x.i_stream_content = 0xf, x.i_component_type = 0x09, x.i_quality_indicator = 3, x.i_sampling_rate = 5;
+                std::memcpy(x.i_iso_639_language_code, "por", 3), x.i_text_length = 246;
+                std::memset(x.i_text, 0x21, 246);
+            }}},
+            .rules = {{"eight bytes", {0xf2, 0x03, 0x10, 0x0f, 0xff, 0x6f, 'j', 'p'}, false},
+                      {"a second language cut", {0xf2, 0x03, 0x10, 0x0f, 0xff, 0xef, 'j', 'p', 'n', 'e', 'n'}, false}},
+        }),
+        codec<tabrix_DecodeIsdbDataContentDr>({
+            .whole = true,
+            .captured = 2,
+            .wire = {{"isdbt-live's",
+                      [](auto& x) {
+                          x.i_data_component_id = 0x0008, x.i_entry_component = 0x30, x.i_selector_length = 5;
+                          std::memcpy(x.i_selector, "\x01\x13jpn", 5), std::memcpy(x.i_iso_639_language_code, "jpn", 3);
+                      },
+                      {0x00, 0x08, 0x30, 0x05, 0x01, 0x13, 0x6a, 0x70, 0x6e, 0x00, 0x6a, 0x70, 0x6e, 0x00}},
+                     {"references and a text",
+                      [](auto& x) {
+                          x.i_data_component_id = 0x000c, x.i_entry_component = 0x40, x.i_num_of_component_ref = 2;
+                          x.i_component_ref[0] = 0x41, x.i_component_ref[1] = 0x42;
+                          std::memcpy(x.i_iso_639_language_code, "eng", 3), x.i_text_length = 2, std::memcpy(x.i_text, "\x23\x41", 2);
+                      },
+                      {0x00, 0x0c, 0x40, 0x00, 0x02, 0x41, 0x42, 'e', 'n', 'g', 0x02, 0x23, 0x41}}},
+            .records = {{"every part", [](auto& x) {
+                x.i_data_component_id = 0xffff, x.i_entry_component = 0xff, x.i_selector_length = 3, x.i_selector[2] = 7;
+                x.i_num_of_component_ref = 3, x.i_component_ref[1] = 9, x.i_text_length = 4, x.i_text[3] = 0x1b;
+            }}},
+            .rules = {{"a selector past the end", {0x00, 0x08, 0x30, 0x09, 0x01, 0x13, 0x6a, 0x70, 0x6e, 0x00, 0x6a}, false},
+                      {"references past the end", {0x00, 0x08, 0x30, 0x00, 0x05, 0x01, 'j', 'p', 'n', 0x00}, false},
+                      {"a text short of the end", {0x00, 0x08, 0x30, 0x00, 0x00, 'j', 'p', 'n', 0x00, 0x00}, false},
+                      {"a text past the end", {0x00, 0x08, 0x30, 0x00, 0x00, 'j', 'p', 'n', 0x02, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeIsdbEventGroupDr>({
+            .whole = true,
+            .captured = 4,
+            .wire = {{"isdbt-live's, one event", [](auto& x) { x.i_group_type = 1, x.i_event_count = 1, x.event[0] = {0x4800, 0x0edd}; },
+                      {0x11, 0x48, 0x00, 0x0e, 0xdd}},
+                     {"isdbt-live's, two events",
+                      [](auto& x) { x.i_group_type = 1, x.i_event_count = 2, x.event[0] = {0x4800, 0x0edd}, x.event[1] = {0x4801, 0x0edd}; },
+                      {0x12, 0x48, 0x00, 0x0e, 0xdd, 0x48, 0x01, 0x0e, 0xdd}},
+                     {"a move to another network",
+                      [](auto& x) {
+                          x.i_group_type = 5, x.i_other_network_count = 1, x.other_network_event[0] = {0x7fe0, 0x7fe1, 0x0400, 0x1234};
+                      },
+                      {0x50, 0x7f, 0xe0, 0x7f, 0xe1, 0x04, 0x00, 0x12, 0x34}},
+                     {"private data after the events",
+                      [](auto& x) { x.i_group_type = 2, x.i_private_data_length = 2, x.i_private_data[0] = 0xaa, x.i_private_data[1] = 0x55; },
+                      {0x20, 0xaa, 0x55}}},
+            .records = {{"fifteen events", [](auto& x) {
+                            x.i_group_type = 3, x.i_event_count = 15;
+                            for (uint16_t i = 0; i < 15; ++i) x.event[i] = {uint16_t(0x100 + i), uint16_t(0xf000 | i)};
+                        }},
+                        {"a relay to thirty other events", [](auto& x) {
+                            x.i_group_type = 4, x.i_event_count = 1, x.event[0] = {1, 2}, x.i_other_network_count = 30;
+                            for (uint16_t i = 0; i < 30; ++i) x.other_network_event[i] = {i, uint16_t(i + 1), uint16_t(i + 2), uint16_t(i + 3)};
+                        }}},
+            .rules = {{"empty", {}, false},
+                      {"an event cut", {0x12, 0x48, 0x00, 0x0e, 0xdd, 0x48}, false},
+                      {"another network's event cut", {0x40, 0x7f, 0xe0, 0x7f, 0xe1}, false}},
+        }),
+        codec<tabrix_DecodeIsdbLogoTransmissionDr>({
+            .as_generated = [](Bytes b) {
+                if (!b.empty() && (b[0] == 1 || b[0] == 2) && b.size() > 1) b[1] |= 0xfe;
+                if (!b.empty() && b[0] == 1 && b.size() > 3) b[3] |= 0xf0;
+                return b;
+            },
+            .whole = true,
+            .captured = 3,
+            .wire = {{"isdbt-live's type 1",
+                      [](auto& x) { x.i_logo_transmission_type = 1, x.i_logo_version = 1, x.i_download_data_id = 0x4800; },
+                      {0x01, 0xfe, 0x00, 0xf0, 0x01, 0x48, 0x00}},
+                     {"isdbt-live's type 2", [](auto& x) { x.i_logo_transmission_type = 2; }, {0x02, 0xfe, 0x00}},
+                     {"a logo id of nine bits", [](auto& x) { x.i_logo_transmission_type = 2, x.i_logo_id = 0x1a5; }, {0x02, 0xff, 0xa5}},
+                     {"isdbt-live's type 3",
+                      [](auto& x) { x.i_logo_transmission_type = 3, x.i_length = 9, std::memcpy(x.i_data, "\x0e\x4e\x48\x4b\x0f\x21\x5d\x0e\x47", 9); },
+                      {0x03, 0x0e, 0x4e, 0x48, 0x4b, 0x0f, 0x21, 0x5d, 0x0e, 0x47}},
+                     {"a reserved type", [](auto& x) { x.i_logo_transmission_type = 9, x.i_length = 1, x.i_data[0] = 0x77; }, {0x09, 0x77}}},
+            .records = {{"type 1 at the widths", [](auto& x) {
+                            x.i_logo_transmission_type = 1, x.i_logo_id = 0x1ff, x.i_logo_version = 0xfff, x.i_download_data_id = 0xffff;
+                        }},
+                        {"type 3, a long name", [](auto& x) { x.i_logo_transmission_type = 3, x.i_length = 254, std::memset(x.i_data, 0x41, 254); }}},
+            .rules = {{"empty", {}, false},
+                      {"type 1 cut", {0x01, 0xfe, 0x00, 0xf0, 0x01, 0x48}, false},
+                      {"type 2 with a byte more", {0x02, 0xfe, 0x00, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeIsdbVideoDecodeControlDr>({
+            .accepts = by_length(exactly(1)),
+            .as_generated = reserved_set({0x03}),
+            .whole = true,
+            .captured = 2,
+            .wire = {{"isdbt-live's", [](auto& x) { x.b_sequence_end_code_flag = 1, x.i_video_encode_format = 1; }, {0x47}},
+                     {"a still picture", [](auto& x) { x.b_still_picture_flag = 1, x.i_video_encode_format = 0xf; }, {0xbf}}},
+            .records = {{"every bit", [](auto& x) { x.b_still_picture_flag = x.b_sequence_end_code_flag = 1, x.i_video_encode_format = 0xa; }}},
+        }),
+        codec<tabrix_DecodeIsdbTsInformationDr>({
+            .whole = true,
+            .captured = 1,
+            .wire = {{"isdbt-live's",
+                      [](auto& x) {
+                          x.i_remote_control_key_id = 1, x.i_ts_name_length = 16, x.i_transmission_type_count = 2;
+                          std::memcpy(x.i_ts_name, ts_information().data() + 2, 16);
+                          x.type[0] = {0x0f, 3, 0}, x.type[1] = {0xaf, 1, 3};
+                          x.i_service_count = 4, x.i_service_id[0] = 0x4800, x.i_service_id[1] = 0x4801;
+                          x.i_service_id[2] = 0xfff0, x.i_service_id[3] = 0x4980;
+                      },
+                      ts_information()},
+                     {"no name, no type", [](auto& x) { x.i_remote_control_key_id = 12; }, {0x0c, 0x00}}},
+            .records = {{"three types, a long name", [](auto& x) {
+                x.i_ts_name_length = 63, std::memset(x.i_ts_name, 0x23, 63), x.i_transmission_type_count = 3;
+                x.type[0] = {1, 2, 0}, x.type[1] = {2, 0, 2}, x.type[2] = {3, 1, 2}, x.i_service_count = 3;
+                x.i_service_id[0] = 1, x.i_service_id[1] = 0xffff, x.i_service_id[2] = 0x1234;
+            }}},
+            .rules = {{"a name past the end", {0x01, 0x0c, 0x23}, false},
+                      {"a service cut", {0x01, 0x01, 0x0f, 0x02, 0x48, 0x00, 0x48}, false},
+                      {"bytes after the types", {0x01, 0x00, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeIsdbTerrestrialDeliveryDr>({
+            .accepts = by_length(multiple_of(2, 2, 254)),
+            .whole = true,
+            .captured = 1,
+            .wire = {{"isdbt-live's",
+                      [](auto& x) {
+                          x.i_area_code = 0xac6, x.i_guard_interval = 2, x.i_transmission_mode = 2, x.i_frequency_count = 25;
+                          for (size_t i = 0; i < 25; ++i)
+                              x.i_frequency[i] = uint16_t(terrestrial_delivery()[2 + 2 * i] << 8 | terrestrial_delivery()[3 + 2 * i]);
+                      },
+                      terrestrial_delivery()}},
+            .records = {{"random", nullptr, {0, 1, 126}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbPartialReceptionDr>({
+            .accepts = by_length(multiple_of(2, 0, 254)),
+            .whole = true,
+            .captured = 1,
+            .wire = {{"isdbt-live's", [](auto& x) { x.i_service_count = 1, x.i_service_id[0] = 0x4980; }, {0x49, 0x80}},
+                     {"none", [](auto&) {}, {}}},
+            .records = {{"random", nullptr, {0, 2, 127}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbSystemManagementDr>({
+            .accepts = by_length(at_least(2)),
+            .whole = true,
+            .captured = 1,
+            .wire = {{"isdbt-live's", [](auto& x) { x.i_system_management_id = 0x0301; }, {0x03, 0x01}},
+                     {"additional information",
+                      [](auto& x) { x.i_system_management_id = 0x8102, x.i_info_length = 2, x.i_additional_identification_info[0] = 0xab; },
+                      {0x81, 0x02, 0xab, 0x00}}},
+            .records = {{"random", nullptr, {0, 1, 253}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbSeriesDr>({
+            .accepts = by_length(at_least(8)),
+            .whole = true,
+            .wire = {{"an episode with its name",
+                      [](auto& x) {
+                          x.i_series_id = 0x1234, x.i_repeat_label = 1, x.i_program_pattern = 2, x.b_expire_date_valid_flag = 1;
+                          x.i_expire_date = 0xe4c1, x.i_episode_number = 12, x.i_last_episode_number = 0xfff;
+                          x.i_series_name_length = 2, x.i_series_name[0] = 0x23, x.i_series_name[1] = 0x41;
+                      },
+                      {0x12, 0x34, 0x15, 0xe4, 0xc1, 0x00, 0xcf, 0xff, 0x23, 0x41}}},
+            .records = {{"a long name", [](auto& x) {
+                x.i_repeat_label = 0xf, x.i_program_pattern = 7, x.i_series_name_length = 247;
+                std::memset(x.i_series_name, 0x30, 247);
+            }}},
+            .rules = {{"seven bytes", {0x12, 0x34, 0x15, 0xe4, 0xc1, 0x00, 0xcf}, false}},
+        }),
+        codec<tabrix_DecodeIsdbBroadcasterNameDr>({
+            .accepts = by_length(any_length()),
+            .whole = true,
+            .wire = {{"a name", [](auto& x) { x.i_length = 4, std::memcpy(x.i_name, "\x0e\x4e\x48\x4b", 4); }, {0x0e, 0x4e, 0x48, 0x4b}},
+                     {"empty", [](auto&) {}, {}}},
+            .records = {{"random", nullptr, {0, 1, 255}, 2}},
+        }),
+    };
+}
+
+}  // namespace tabrix::test
