@@ -8,7 +8,7 @@
  *    and reserved or user-defined codes;
  *  - ATSC multiple_string_structure (A/65): strings with an ISO 639 language,
  *    each made of segments with a compression type and a mode;
- *  - ISDB 8-unit strings (ARIB STD-B24): code sets designated to G0-G3 and
+ *  - ISDB 8-unit strings (ARIB STD-B24): code sets designated to code elements 0 to 3 and
  *    invoked into GL/GR by control codes and escape sequences.
  * DVB text is also written: UTF-8 to the smallest character table that holds
  * it.
@@ -156,8 +156,8 @@ TABRIX_API size_t tabrix_text_utf16be_to_utf8(const uint8_t *p_text, size_t i_le
 /* ----------------------------------------------------------------- ISDB */
 
 /* An ISDB 8-unit string (ARIB STD-B24) as UTF-8; see the top of this header
- * for the buffer. The string starts with kanji in G0, alphanumerics in G1,
- * hiragana in G2 and katakana in G3, G0 invoked to GL and G2 to GR. The
+ * for the buffer. The string starts with kanji in element 0, alphanumerics in element 1,
+ * hiragana in element 2 and katakana in element 3, element 0 invoked to GL and element 2 to GR. The
  * designations (ESC 0x28-0x2B, ESC 0x24 ...) and invocations (LS0, LS1,
  * LS2, LS3, LS1R, LS2R, LS3R, SS2, SS3) are followed; decoded are the kanji
  * sets (JIS X 0208 through the C library's EUC-JP; rows 90-94 of the

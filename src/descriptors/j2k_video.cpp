@@ -1,5 +1,5 @@
 // J2K_video_descriptor, tag 0x32: profile and level, sizes, rates and the
-// colour specification of a JPEG 2000 stream, or in its place the extended
+// colour space of a JPEG 2000 stream, or in its place the extended
 // capabilities (stripes, blocks and mastering display metadata), then
 // private data bytes.
 #include <tabrix/descriptors/j2k_video.h>

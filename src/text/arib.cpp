@@ -1,4 +1,4 @@
-// ISDB text: the 8-unit code of ARIB STD-B24. Four code elements G0 to G3
+// ISDB text: the 8-unit code of ARIB STD-B24. Four code elements, 0 to 3
 // hold designated character sets, invoked into GL (0x21-0x7E) and GR
 // (0xA1-0xFE) by locking shifts, or into GL for one character by a single
 // shift; the control codes of C0 and C1, some with parameter bytes, lie
