@@ -1,6 +1,6 @@
 // The side-by-side comparison, one benchmark per input and system:
-//   compare/<input>/floor          reassembly, byte-wise CRC-32, one read of every byte
-//   compare/<input>/floor_fastcrc  the same with the library's CRC-32
+//   compare/<input>/floor          reassembly, the library's fastest CRC-32, one read of every byte
+//   compare/<input>/floor_bytewise the same with the byte-wise CRC-32
 //   compare/<input>/tabrix         every packet pushed, every table delivered, every descriptor decoded
 //   compare/<input>/tabrix_nodesc  the same without descriptor decoding
 //   compare/<input>/<peer>[_nodesc] a peer's parser on every section of the input, once
@@ -46,12 +46,12 @@ void measure(benchmark::State& state, const std::string& name, Run&& run) {
 int register_all() {
     for (const std::string& name : bench::input_names()) {
         const std::string base = "compare/" + name + "/";
-        for (bool library_crc : {false, true}) {
-            benchmark::RegisterBenchmark((base + (library_crc ? "floor_fastcrc" : "floor")).c_str(),
-                                         [name, library_crc](benchmark::State& s) {
+        for (bool bytewise : {false, true}) {
+            benchmark::RegisterBenchmark((base + (bytewise ? "floor_bytewise" : "floor")).c_str(),
+                                         [name, bytewise](benchmark::State& s) {
                                              bench::Sectioner cutter;
                                              measure(s, name, [&](const Input& in) {
-                                                 return bench::run_floor(in, cutter, library_crc);
+                                                 return bench::run_floor(in, cutter, bytewise);
                                              });
                                          })
                 ->Unit(benchmark::kMicrosecond);

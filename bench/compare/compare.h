@@ -35,8 +35,8 @@ struct Input {
 // The inputs, made once and kept: "hotbird", "isdbt", "atsc-eit" (section
 // dumps of tests/data/streams, packetized, every section a new table version),
 // on their own PIDs again for "atsc-eit"), "carousel" (the hotbird tables repeated 50 times, continuity kept),
-// "mux-500" and "mux-1000" (a generated multiplex of that many services with
-// EIT schedule). Null when the input cannot be made (capture missing).
+// "mux-S-Dd" (a generated multiplex of S services with an EIT schedule of D
+// days sent segment by segment; the list has S = 3, 300, 1000 and D = 8, 32). Null when the input cannot be made (capture missing).
 const Input* input(const std::string& name);
 // A file of tests/data/streams, whole (empty when it cannot be read).
 std::vector<uint8_t> read_file(const std::string& name);
@@ -148,10 +148,10 @@ struct Tally {
     uint64_t sum = 0;
 };
 
-// The floor: reassembly, the byte-wise CRC-32 and one read of every byte;
-// with library_crc the CRC-32 is the library's own (carry-less
-// multiplication where the processor has it).
-Tally run_floor(const Input& in, Sectioner& cutter, bool library_crc = false);
+// The floor: reassembly, the library's fastest CRC-32 (carry-less
+// multiplication where the processor has it) and one read of every byte;
+// with bytewise the CRC-32 is the byte-wise table method.
+Tally run_floor(const Input& in, Sectioner& cutter, bool bytewise = false);
 // tabrix end to end on the packets; with or without descriptor decoding.
 class TabrixSide {
 public:

@@ -2,6 +2,7 @@
 #include <tabrix/packetizer.h>
 #include <tabrix/psi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -113,8 +114,8 @@ std::unique_ptr<Input> make(const std::string& name) {
     else if (name == "isdbt") in->ts = read_file("isdbt-live.ts");
     else if (name == "atsc-eit") in->ts = repack_on_source_pids("atsc-eit-live");
     else if (name == "carousel") in->ts = repeat(read_file("dvbs-hotbird-live.ts"), 50);
-    else if (name == "mux-500") in->ts = make_multiplex(500);
-    else if (name == "mux-1000") in->ts = make_multiplex(1000);
+    else if (unsigned services = 0, days = 0; std::sscanf(name.c_str(), "mux-%u-%ud", &services, &days) == 2)
+        in->ts = make_multiplex(services, days);
     if (in->ts.size() < 188) return nullptr;
     in->ts.resize(in->ts.size() / 188 * 188);
     extract(*in);
@@ -128,7 +129,12 @@ std::vector<uint8_t> read_file(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> input_names() { return {"hotbird", "isdbt", "atsc-eit", "carousel", "mux-500", "mux-1000"}; }
+std::vector<std::string> input_names() {
+    std::vector<std::string> names{"hotbird", "isdbt", "atsc-eit", "carousel"};
+    for (const char* days : {"8d", "32d"})
+        for (const char* services : {"3", "300", "1000"}) names.push_back(std::string("mux-") + services + "-" + days);
+    return names;
+}
 
 const Input* input(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Input>> made;

@@ -199,35 +199,57 @@ void events(tabrix_eit_t* eit, unsigned service, unsigned first, unsigned count)
     }
 }
 
-void eit(Builder& b, unsigned services) {
-    constexpr unsigned kPerDay = 16, kDaysPerTable = 4;
+// EIT present/following of every service, then its schedule: `days` days
+// from table 0x50 (0x60 for the other transport streams) on, four days a
+// table, one section a segment of three hours (section numbers 0, 8, 16 …,
+// each segment's segment_last_section_number its own number). The schedule
+// goes out segment by segment as broadcasters send it: the first segment of
+// every service, then the second, and so on, so that every schedule table
+// of the multiplex is under way at once.
+void eit(Builder& b, unsigned services, unsigned days) {
+    constexpr unsigned kPerSegment = 2, kSegmentsPerTable = 32, kSegmentsPerDay = 8;
     for (unsigned s = 0; s < services; ++s) {
         const bool actual = s < kPerTs;
-        const uint16_t ts = ts_id_of(s);
-        const uint8_t pf = actual ? 0x4e : 0x4f, first_schedule = actual ? 0x50 : 0x60;
-        tabrix_eit_t* p = tabrix_eit_new(pf, service_id_of(s), 1, true, ts, kOrigNetworkId, 0, pf);
+        const uint8_t pf = actual ? 0x4e : 0x4f;
+        tabrix_eit_t* p = tabrix_eit_new(pf, service_id_of(s), 1, true, ts_id_of(s), kOrigNetworkId, 0, pf);
         events(p, s, 0, 2);
         b.add(0x0012, tabrix_eit_sections_generate(b.handle(), p, pf));
         tabrix_eit_delete(p);
-        for (unsigned k = 0; k < 2; ++k) {
+    }
+    const unsigned segments = days * kSegmentsPerDay;
+    const unsigned tables = (segments + kSegmentsPerTable - 1) / kSegmentsPerTable;
+    for (unsigned g = 0; g < segments; ++g) {
+        const unsigned k = g / kSegmentsPerTable, in_table = g % kSegmentsPerTable;
+        const unsigned table_segments = std::min(kSegmentsPerTable, segments - k * kSegmentsPerTable);
+        for (unsigned s = 0; s < services; ++s) {
+            const uint8_t first_schedule = s < kPerTs ? 0x50 : 0x60;
             const uint8_t id = uint8_t(first_schedule + k);
-            tabrix_eit_t* e = tabrix_eit_new(id, service_id_of(s), 1, true, ts, kOrigNetworkId, 0,
-                                             uint8_t(first_schedule + 1));
-            events(e, s, k * kPerDay * kDaysPerTable, kPerDay * kDaysPerTable);
-            b.add(0x0012, tabrix_eit_sections_generate(b.handle(), e, id));
+            const uint8_t number = uint8_t(8 * in_table);
+            tabrix_eit_t* e = tabrix_eit_new(id, service_id_of(s), 1, true, ts_id_of(s), kOrigNetworkId, number,
+                                             uint8_t(first_schedule + tables - 1));
+            events(e, s, g * kPerSegment, kPerSegment);
+            tabrix_psi_section_t* sections = tabrix_eit_sections_generate(b.handle(), e, id);
             tabrix_eit_delete(e);
+            if (!sections) continue;
+            // One section: renumbered into its segment, its header and
+            // CRC_32 written again.
+            sections->i_number = number;
+            sections->i_last_number = uint8_t(8 * (table_segments - 1));
+            sections->p_data[12] = number;
+            tabrix_BuildPSISection(nullptr, sections);
+            b.add(0x0012, sections);
         }
     }
 }
 
 }  // namespace
 
-std::vector<uint8_t> make_multiplex(unsigned services) {
+std::vector<uint8_t> make_multiplex(unsigned services, unsigned days) {
     tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
     Builder b(h);
     psi(b, services);
     sdt_nit_bat(b, services);
-    eit(b, services);
+    eit(b, services, days);
     tabrix_delete(h);
     return b.interleave();
 }

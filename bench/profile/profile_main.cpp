@@ -1,7 +1,7 @@
 // Runs one system of the comparison on one input a given number of times,
 // for profilers (callgrind, perf) that want the same work every run:
 //   tabrix_bench_profile INPUT SYSTEM [PASSES]
-// SYSTEM: floor, floor_fastcrc, tabrix, tabrix_nodesc, or a peer's name (gst, gst_nodesc, dvbv5).
+// SYSTEM: floor, floor_bytewise, tabrix, tabrix_nodesc, or a peer's name (gst, gst_nodesc, dvbv5).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     bench::Tally t;
     for (int i = 0; i < passes; ++i) {
         if (system == "floor") t = bench::run_floor(*in, cutter);
-        else if (system == "floor_fastcrc") t = bench::run_floor(*in, cutter, true);
+        else if (system == "floor_bytewise") t = bench::run_floor(*in, cutter, true);
         else if (system == "tabrix") t = side.run(*in, true);
         else if (system == "tabrix_nodesc") t = side.run(*in, false);
         else {
