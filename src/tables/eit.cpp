@@ -35,24 +35,27 @@ constexpr size_t kFixedBody = 6;      // transport_stream_id .. last_table_id
 constexpr int kSectionSize = 4094;    // the whole section, CRC_32 included
 constexpr size_t kBodyEnd = 4090;     // where the CRC_32 of a full section begins
 
-// The sections collected so far, by number, with the
+// The sections collected so far, by number (bit n % 8 of byte n / 8 for
+// section n: one byte a segment of 8 sections), with the
 // segment_last_section_number of the first one collected in each segment
-// of 8 sections (-1: none yet).
+// (the segment's lowest-numbered section; meaningful where the segment has
+// a section). Kept as sections are collected, so that finding a table
+// complete never walks its list.
 struct Collected {
-    std::array<bool, 256> present{};
-    std::array<int, 32> segment_last;
+    std::array<uint8_t, 32> present;
+    std::array<uint8_t, 32> segment_last;
 
-    explicit Collected(const tabrix_decoder_t& head) {
-        segment_last.fill(-1);
-        for (const tabrix_psi_section_t* s = head.p_sections; s; s = s->p_next) {
-            present[s->i_number] = true;
-            int& last = segment_last[s->i_number / 8];
-            if (last < 0) {
-                Reader r = table::payload(s);
-                r.skip(4);
-                last = r.has(1) ? r.u8() : s->i_number;
-            }
+    bool has(unsigned n) const { return present[n / 8] >> (n % 8) & 1; }
+
+    void note(const tabrix_psi_section_t& s) {
+        const unsigned n = s.i_number, segment = n / 8, bit = n % 8;
+        // The segment's first section so far, or the one it replaces.
+        if (!(present[segment] & ((1u << bit) - 1))) {
+            Reader r = table::payload(&s);
+            r.skip(4);
+            segment_last[segment] = r.has(1) ? r.u8() : uint8_t(n);
         }
+        present[segment] = uint8_t(present[segment] | 1u << bit);
     }
 
     // Every segment up to the last section holds its sections from its
@@ -60,12 +63,12 @@ struct Collected {
     // and the table).
     bool segments_complete(unsigned last) const {
         for (unsigned first = 0; first <= last; first += 8) {
-            const int declared = segment_last[first / 8];
-            if (declared < 0) return false;
-            unsigned end = std::max(unsigned(declared), first);
+            const unsigned segment = first / 8;
+            if (!present[segment]) return false;
+            unsigned end = std::max(unsigned(segment_last[segment]), first);
             end = std::min({end, first + 7, last});
             for (unsigned n = first; n <= end; ++n)
-                if (!present[n]) return false;
+                if (!has(n)) return false;
         }
         return true;
     }
@@ -73,6 +76,7 @@ struct Collected {
 
 struct EitFamily {
     TABRIX_FAMILY_RECORD(tabrix_eit_t, tabrix_eit_decoder_t, eit);
+    using Collected = ::Collected;
     static constexpr gather::Messages messages{
         .name = "EIT decoder",
         .no_such = "derozavid error (EIT Decoder): No such EIT decoder (table_id == 0x%02x,extension == 0x%02x)",
@@ -104,14 +108,11 @@ struct EitFamily {
     // carousel is back where collection began (its first section arrives
     // again, replacing the stored copy, or the one before it arrives); or
     // as soon as every segment holds all its sections.
-    static bool complete(decoder_t& d, const tabrix_psi_section_t& s, bool replaced) {
+    static bool complete(decoder_t& d, const Collected& got, const tabrix_psi_section_t& s, bool replaced) {
         const uint8_t first = d.i_first_received_section_number;
         const uint8_t last = d.head.i_last_section_number;
-        // The usual case needs no look at the list: s has just been
-        // collected.
         if (first == 0 && s.i_number == last) return true;
-        const Collected got(d.head);
-        if (!got.present[last]) return false;
+        if (!got.has(last)) return false;
         if (first == 0 ? s.i_number == last : (s.i_number == first && replaced) || s.i_number == uint8_t(first - 1))
             return true;
         return got.segments_complete(last);
@@ -121,10 +122,9 @@ struct EitFamily {
     // segment_last_section_number (the sections past it in a segment are
     // never sent, as in a sparse schedule; the first section of a segment
     // always is).
-    static bool all_announced(const decoder_t& d) {
-        const Collected got(d.head);
+    static bool all_announced(const decoder_t& d, const Collected& got) {
         const uint8_t last = d.head.i_last_section_number;
-        return got.present[last] && got.segments_complete(last);
+        return got.has(last) && got.segments_complete(last);
     }
     static constexpr bool table_t::*complete_flag = &table_t::b_complete;
     static bool decode(tabrix_t*, table_t* t, tabrix_psi_section_t* s) {

@@ -162,6 +162,21 @@ template <class P>
 concept has_all_announced = requires { &P::all_announced; };
 template <class P>
 concept has_complete_flag = requires { P::complete_flag; };
+template <class P>
+concept has_collected = requires { typename P::Collected; };
+
+// The summary of the collected sections kept by a family without one: nothing.
+struct NoSummary {
+    void note(const tabrix_psi_section_t&) {}
+};
+template <class P>
+struct summary_of {
+    using type = NoSummary;
+};
+template <has_collected P>
+struct summary_of<P> {
+    using type = typename P::Collected;
+};
 
 // What the engine needs of a family P.
 template <class P>
@@ -201,11 +216,22 @@ concept Family =
     // may be null under the demultiplexer.
     (!has_accept<P> ||
      hook<decltype(&P::accept), bool(tabrix_t*, typename P::decoder_t*, const tabrix_psi_section_t&)>) &&
+    // Collected: a family whose completion test looks at the sections
+    // collected so far keeps a summary of them instead of walking the list
+    // (whose sections, with hundreds of tables under way, are long out of
+    // the cache): a trivially copyable type whose value-initialised state
+    // stands for no section, with note(section), which the engine calls
+    // with every section it collects (one that replaces a collected one of
+    // its number too), while the section is still warm. The engine resets
+    // it with the list.
+    (!has_collected<P> || (std::is_trivially_copyable_v<typename P::Collected> &&
+                           requires(typename P::Collected& c, const tabrix_psi_section_t& s) { c.note(s); })) &&
+    (has_complete<P> == has_collected<P>) &&
     // complete: whether the table is complete, once this section has been
     // collected; `replaced` tells that it replaced one of its number. By
     // default, when sections 0 to last_section_number are all in.
-    (!has_complete<P> ||
-     hook<decltype(&P::complete), bool(typename P::decoder_t&, const tabrix_psi_section_t&, bool replaced)>) &&
+    (!has_complete<P> || hook<decltype(&P::complete), bool(typename P::decoder_t&, const typename summary_of<P>::type&,
+                                                            const tabrix_psi_section_t&, bool replaced)>) &&
     // A family whose own test may find a table complete with sections
     // missing says what having them all means, and where its table tells
     // its user which it was:
@@ -217,7 +243,8 @@ concept Family =
     // needs neither: it delivers only with sections 0 to
     // last_section_number all in.
     (has_complete<P> == has_all_announced<P> && has_complete<P> == has_complete_flag<P>) &&
-    (!has_all_announced<P> || hook<decltype(&P::all_announced), bool(const typename P::decoder_t&)>) &&
+    (!has_all_announced<P> || hook<decltype(&P::all_announced),
+                                   bool(const typename P::decoder_t&, const typename summary_of<P>::type&)>) &&
     (!has_complete_flag<P> ||
      std::same_as<std::remove_cv_t<decltype(P::complete_flag)>, bool_member<typename P::table_t>>) &&
     // clear_lists: clears the list pointers of the copy of a delivered
@@ -247,9 +274,11 @@ public:
         tabrix_psi_section_t* last;
         unsigned run;  // sections 0 .. run - 1 are all in the list
     };
+    using Summary = typename summary_of<P>::type;
     struct State {
         Collection collection;
         bool refill;  // the version delivered last had sections missing; its sections are kept
+        Summary summary;  // the family's summary of the collected sections
     };
     static constexpr size_t kStateAt =
         (sizeof(decoder_t) + alignof(State) - 1) / alignof(State) * alignof(State);
@@ -257,6 +286,7 @@ public:
     static State& state(decoder_t* d) {
         return *std::launder(reinterpret_cast<State*>(reinterpret_cast<unsigned char*>(d) + kStateAt));
     }
+    static const State& state(const decoder_t* d) { return state(const_cast<decoder_t*>(d)); }
     static Collection& collection(decoder_t* d) { return state(d).collection; }
 
     // Attaches the decoder to the handle itself; the record is returned so
@@ -426,6 +456,7 @@ private:
     static bool collect(tabrix_t* p_tabrix, decoder_t* d, tabrix_psi_section_t* s) {
         Collection& c = collection(d);
         tabrix_decoder_t& h = d->head;
+        state(d).summary.note(*s);
         if (h.p_sections && c.last && s->i_number > c.last->i_number) {
             TABRIX_ASSERT(s->p_next == nullptr, "p_section->p_next == NULL");
             c.last->p_next = s;
@@ -448,7 +479,8 @@ private:
     // once every announced section is in.
     static bool complete(decoder_t* d, const tabrix_psi_section_t& just_collected, bool replaced) {
         if constexpr (has_complete<P>)
-            return state(d).refill ? P::all_announced(*d) : P::complete(*d, just_collected, replaced);
+            return state(d).refill ? P::all_announced(*d, state(d).summary)
+                                   : P::complete(*d, state(d).summary, just_collected, replaced);
         else
             return collection(d).run > d->head.i_last_section_number;
     }
@@ -456,7 +488,7 @@ private:
     // Every section the collected headers announce is in.
     static bool all_announced(const decoder_t* d) {
         if constexpr (has_all_announced<P>)
-            return P::all_announced(*d);
+            return P::all_announced(*d, state(d).summary);
         else
             return true;
     }

@@ -260,6 +260,50 @@ TEST(Eit, SegmentAwareCompletion) {
     }
 }
 
+// Completion by segments reads each segment's segment_last_section_number
+// from its lowest-numbered section collected so far: a lower section that
+// arrives later, or a section that replaces the lowest, gives the value.
+// Each case begins at section 0x10, so that neither the carousel rule nor
+// section 0 completes the table.
+TEST(Eit, SegmentLastFromTheLowestCollectedSection) {
+    struct Arrival {
+        uint8_t number, segment_last;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Arrival> arrivals;
+        int delivered_at;  // index into arrivals, -1: never
+        std::vector<int> events;
+    };
+    const Case cases[] = {
+        {"the first arrival of the segment names it", {{0x10, 0x10}, {9, 9}, {0, 0}, {8, 8}}, 3, {0, 8, 9, 0x10}},
+        {"a lower section arriving later names it", {{0x10, 0x10}, {9, 9}, {0, 0}, {8, 10}}, -1, {}},
+        {"a lower section arriving later, then the sections it names", {{0x10, 0x10}, {9, 9}, {0, 0}, {8, 10}, {10, 10}}, 4, {0, 8, 9, 10, 0x10}},
+        {"the lowest replaced names it", {{0x10, 0x10}, {8, 9}, {0, 0}, {8, 8}}, 3, {0, 8, 0x10}},
+        {"a higher section arriving later does not", {{0x10, 0x10}, {8, 10}, {0, 0}, {9, 9}}, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemuxRig rig;
+        int delivered_at = -1;
+        for (size_t i = 0; i < c.arrivals.size(); ++i) {
+            const auto [n, segment_last] = c.arrivals[i];
+            Sections s(eit_section(0x50, 0x0101, 1, n, 0x10,
+                                   eit_body(1, 2, segment_last, 0x50, eit_event(n, 0xE5E3000000ull, 0x100, 4, false))));
+            const size_t before = rig.eits.size();
+            rig.push(s.get());
+            if (rig.eits.size() > before && delivered_at < 0) delivered_at = int(i);
+        }
+        EXPECT_EQ(delivered_at, c.delivered_at);
+        if (c.delivered_at >= 0) {
+            ASSERT_FALSE(rig.eits.empty());
+            EXPECT_EQ(event_ids(rig.eits[0].get()), c.events);
+        } else {
+            EXPECT_TRUE(rig.eits.empty());
+        }
+    }
+}
+
 // A version delivered with sections missing that its headers announce
 // comes again, once, when its repetitions bring them in; a complete one
 // never comes twice. Sections carry one event each (event_id: version << 8
