@@ -220,6 +220,9 @@ TEST(Eit, SegmentAwareCompletion) {
         std::vector<uint8_t> arrivals;
         int delivered_at;  // index into arrivals, -1: never
         std::vector<int> events;
+        // The segment_last_section_number each arrival carries, where it
+        // is not that of its segment among the sections on air.
+        std::vector<uint8_t> segment_lasts = {};
     };
     const Case cases[] = {
         {"present/following from section 0", 1, {0, 1}, {0, 1}, 1, {0, 1}},
@@ -236,6 +239,17 @@ TEST(Eit, SegmentAwareCompletion) {
         {"every segment complete", 0x10, {0, 8, 9, 0x10}, {8, 9, 0x10, 0}, 3, {0, 8, 9, 0x10}},
         {"a segment lacks a section", 0x10, {0, 8, 9, 0x10}, {8, 0x10, 0}, -1, {}},
         {"last section never seen", 1, {0, 1}, {0, 0}, -1, {}},
+        // A segment's segment_last_section_number is that of its
+        // lowest-numbered section collected so far: a lower section that
+        // arrives later, or one that replaces the lowest, gives the value.
+        // Collection begins at the last section, so that neither the
+        // carousel rule nor section 0 completes the table.
+        {"segment named by its first arrival", 0x10, {}, {0x10, 9, 0, 8}, 3, {0, 8, 9, 0x10}, {0x10, 9, 0, 8}},
+        {"segment named by a lower section arriving later", 0x10, {}, {0x10, 9, 0, 8}, -1, {}, {0x10, 9, 0, 10}},
+        {"... then the sections it names", 0x10, {}, {0x10, 9, 0, 8, 10}, 4, {0, 8, 9, 10, 0x10},
+         {0x10, 9, 0, 10, 10}},
+        {"segment named by the replacement of its lowest", 0x10, {}, {0x10, 8, 0, 8}, 3, {0, 8, 0x10}, {0x10, 9, 0, 8}},
+        {"a higher section arriving later does not", 0x10, {}, {0x10, 8, 0, 9}, -1, {}, {0x10, 10, 0, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +257,8 @@ TEST(Eit, SegmentAwareCompletion) {
         int delivered_at = -1;
         for (size_t i = 0; i < c.arrivals.size(); ++i) {
             const uint8_t n = c.arrivals[i];
-            const uint8_t segment_last = segment_last_on_air(c.on_air, n);
+            const uint8_t segment_last =
+                c.segment_lasts.empty() ? segment_last_on_air(c.on_air, n) : c.segment_lasts[i];
             Sections s(eit_section(0x50, 0x0101, 1, n, c.last,
                                    eit_body(1, 2, segment_last, 0x50, eit_event(n, 0xE5E3000000ull, 0x100, 4, false))));
             const size_t before = rig.eits.size();
@@ -253,50 +268,6 @@ TEST(Eit, SegmentAwareCompletion) {
         EXPECT_EQ(delivered_at, c.delivered_at);
         if (c.delivered_at >= 0) {
             ASSERT_EQ(rig.eits.size(), 1u);
-            EXPECT_EQ(event_ids(rig.eits[0].get()), c.events);
-        } else {
-            EXPECT_TRUE(rig.eits.empty());
-        }
-    }
-}
-
-// Completion by segments reads each segment's segment_last_section_number
-// from its lowest-numbered section collected so far: a lower section that
-// arrives later, or a section that replaces the lowest, gives the value.
-// Each case begins at section 0x10, so that neither the carousel rule nor
-// section 0 completes the table.
-TEST(Eit, SegmentLastFromTheLowestCollectedSection) {
-    struct Arrival {
-        uint8_t number, segment_last;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Arrival> arrivals;
-        int delivered_at;  // index into arrivals, -1: never
-        std::vector<int> events;
-    };
-    const Case cases[] = {
-        {"the first arrival of the segment names it", {{0x10, 0x10}, {9, 9}, {0, 0}, {8, 8}}, 3, {0, 8, 9, 0x10}},
-        {"a lower section arriving later names it", {{0x10, 0x10}, {9, 9}, {0, 0}, {8, 10}}, -1, {}},
-        {"a lower section arriving later, then the sections it names", {{0x10, 0x10}, {9, 9}, {0, 0}, {8, 10}, {10, 10}}, 4, {0, 8, 9, 10, 0x10}},
-        {"the lowest replaced names it", {{0x10, 0x10}, {8, 9}, {0, 0}, {8, 8}}, 3, {0, 8, 0x10}},
-        {"a higher section arriving later does not", {{0x10, 0x10}, {8, 10}, {0, 0}, {9, 9}}, -1, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DemuxRig rig;
-        int delivered_at = -1;
-        for (size_t i = 0; i < c.arrivals.size(); ++i) {
-            const auto [n, segment_last] = c.arrivals[i];
-            Sections s(eit_section(0x50, 0x0101, 1, n, 0x10,
-                                   eit_body(1, 2, segment_last, 0x50, eit_event(n, 0xE5E3000000ull, 0x100, 4, false))));
-            const size_t before = rig.eits.size();
-            rig.push(s.get());
-            if (rig.eits.size() > before && delivered_at < 0) delivered_at = int(i);
-        }
-        EXPECT_EQ(delivered_at, c.delivered_at);
-        if (c.delivered_at >= 0) {
-            ASSERT_FALSE(rig.eits.empty());
             EXPECT_EQ(event_ids(rig.eits[0].get()), c.events);
         } else {
             EXPECT_TRUE(rig.eits.empty());
