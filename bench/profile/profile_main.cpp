@@ -2,6 +2,8 @@
 // for profilers (callgrind, perf) that want the same work every run:
 //   tabrix_bench_profile INPUT SYSTEM [PASSES]
 // SYSTEM: floor, floor_bytewise, tabrix, tabrix_nodesc, or a peer's name (gst, gst_nodesc, dvbv5).
+//   tabrix_bench_profile INPUT --write FILE
+// writes the input's transport stream to FILE (for the dumper, say).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +21,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string system = argv[2];
+    if (system == "--write" && argc > 3) {
+        std::FILE* f = std::fopen(argv[3], "wb");
+        const bool written = f && std::fwrite(in->ts.data(), 1, in->ts.size(), f) == in->ts.size();
+        if (f) std::fclose(f);
+        return written ? 0 : 1;
+    }
     const int passes = argc > 3 ? std::atoi(argv[3]) : 1;
     bench::Sectioner cutter;
     bench::TabrixSide side;
