@@ -299,9 +299,10 @@ TEST(DescriptorCaptures, MpegValues) {
 // decoders deliver from the captures decodes, and the decoders find as many
 // as the walker does.
 TEST(DescriptorCaptures, FromTheAtscTableDecoders) {
-    std::map<uint8_t, const Codec*> by_tag;
+    std::map<uint8_t, const Codec*> by_tag;  // (PSIP loops are ATSC's: not the codecs of another system)
     for (const Codec& c : codecs())
-        if (!c.facts->specifier && c.facts->extension == reg::kNoExtension)
+        if (!c.facts->specifier && c.facts->extension == reg::kNoExtension &&
+            (c.facts->system == reg::kNoSystem || c.facts->system == reg::kAtscSystem))
             for (uint8_t tag : c.tags) by_tag[tag] = &c;
     size_t items = 0;
     for (const std::string& name : stream_names()) {
