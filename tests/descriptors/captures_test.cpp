@@ -100,6 +100,20 @@ bool reads(const Codec& c, const Found& f) {
     return true;
 }
 
+// The system each capture's walked descriptors teach: ISDB for the ISDB-T
+// captures, ATSC for those with PSIP loops or a GA94 registration, none for
+// the others (atsc-rrt-live and the SCTE 18 captures have no walked loop
+// that tells; a new ISDB codec must not turn a DVB stream's private
+// descriptor into a sign of ISDB).
+TEST(DescriptorCaptures, EachCaptureTeachesItsSystem) {
+    const std::set<std::string> isdb = {"isdbt-live", "isdbt-download-live"};
+    const std::set<std::string> atsc = {"atsc-eit-live", "atsc-pmt-tvct", "atsc-psip-set", "atsc-tvct-pmt"};
+    for (const std::string& name : stream_names()) {
+        const uint8_t want = isdb.count(name) ? reg::kIsdbSystem : atsc.count(name) ? reg::kAtscSystem : reg::kNoSystem;
+        EXPECT_EQ(unsigned(capture_system(name)), unsigned(want)) << name;
+    }
+}
+
 TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
     std::map<const Codec*, size_t> decoded;
     for (const Found& f : all_found()) {
