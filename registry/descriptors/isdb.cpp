@@ -12,16 +12,13 @@ namespace {
 void arib_field(Obj& o, const char* key, const uint8_t* p, size_t n) { o.text(key, arib_text(p, n)); }
 
 // A time of ISDB's SI (MJD and BCD of 40 bits, Japan Standard Time) in ISO
-// 8601 at +09:00; null with the bytes as a note when it does not read.
+// 8601 at +09:00; null with its note, as a DVB time, when it does not read.
 void jst_time_field(Obj& o, const char* key, uint64_t mjd_bcd) {
     int64_t s;
-    if (dvb_seconds(mjd_bcd, s)) {
+    if (dvb_seconds(mjd_bcd, s))
         o.plain(key, iso_local(s - 9 * 3600, 9 * 60));
-        return;
-    }
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "0x%010llx", static_cast<unsigned long long>(mjd_bcd & 0xffffffffffull));
-    o.null(key).note((mjd_bcd & 0xffffffffffull) == 0xffffffffffull ? "undefined" : std::string("invalid ") + buf);
+    else
+        dvb_time_field(o, key, mjd_bcd);
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_hierarchical_transmission, 0xc0, kMpeg | kDvb, kIsdbSystem, "hierarchical_transmission",
