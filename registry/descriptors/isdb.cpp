@@ -1,6 +1,8 @@
 // The ISDB descriptors of ARIB STD-B10, read in ISDB streams only: the
 // program map and SI loops carry them. Texts (ARIB STD-B24 8-unit strings)
 // show as UTF-8 beside their bytes.
+#include <vector>
+
 #include "registry/describe.h"
 #include "registry/text.h"
 #include "registry/timefmt.h"
@@ -79,12 +81,47 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_audio_component, 0xc4, kMpeg | kDvb, kIsdbSystem, 
     arib_field(o, "text", x->i_text, entries(x->i_text_length, x->i_text));
 }
 
+// The fields of a hyperlink's selector by its link destination type (1 a
+// service, 2 an event, 3 a module of an event, 4 a content, 5 a module of a
+// content, 6 a node of an event relation): names and byte widths; none for
+// the other types.
+struct SelectorField {
+    const char* name;
+    unsigned bytes;
+};
+std::vector<SelectorField> selector_layout(uint8_t type) {
+    const SelectorField onid{"original_network_id", 2}, tsid{"transport_stream_id", 2}, sid{"service_id", 2};
+    switch (type) {
+    case 1: return {onid, tsid, sid};
+    case 2: return {onid, tsid, sid, {"event_id", 2}};
+    case 3: return {onid, tsid, sid, {"event_id", 2}, {"component_tag", 1}, {"moduleId", 2}};
+    case 4: return {onid, tsid, sid, {"content_id", 4}};
+    case 5: return {onid, tsid, sid, {"content_id", 4}, {"component_tag", 1}, {"moduleId", 2}};
+    case 6: return {{"information_provider_id", 2}, {"event_relation_id", 2}, {"node_id", 2}};
+    default: return {};
+    }
+}
+
 TABRIX_SYSTEM_DESCRIPTOR(isdb_hyperlink, 0xc5, kMpeg | kDvb, kIsdbSystem, "hyperlink", tabrix_DecodeIsdbHyperlinkDr,
                          tabrix_GenIsdbHyperlinkDr, zero_filled) {
+    const size_t n = entries(x->i_selector_length, x->i_selector);
     o.hex("hyper_linkage_type", x->i_hyper_linkage_type, 2)
         .hex("link_destination_type", x->i_link_destination_type, 2)
-        .bytes("selector", x->i_selector, entries(x->i_selector_length, x->i_selector))
-        .bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+        .bytes("selector", x->i_selector, n);
+    // (a selector of the type's length, field by field)
+    const std::vector<SelectorField> layout = selector_layout(x->i_link_destination_type);
+    size_t length = 0;
+    for (const SelectorField& f : layout) length += f.bytes;
+    if (!layout.empty() && length == n) {
+        Obj link = o.obj("link");
+        const uint8_t* p = x->i_selector;
+        for (const SelectorField& f : layout) {
+            uint64_t v = 0;
+            for (unsigned i = 0; i < f.bytes; ++i) v = v << 8 | *p++;
+            link.u(f.name, v);
+        }
+    }
+    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_target_region, 0xc6, kMpeg | kDvb, kIsdbSystem, "target_region",

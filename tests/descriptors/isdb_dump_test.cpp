@@ -25,7 +25,14 @@ const Case cases[] = {
     {0xc3, "ff ffffffffff ffffff 000000 fd e4c2000059",
      R"({"event_version_number":255,"event_start_time":null,"duration":null,"offset":"00:00:00","offset_flag":true,"other_descriptor_status":false,"jst_time":"2019-03-20T00:00:59+09:00"})"},
     {0xc5, "01 02 08 7fe07fe104001234",
-     R"({"hyper_linkage_type":1,"link_destination_type":2,"selector":"7fe07fe104001234","private_data":""})"},
+     R"({"hyper_linkage_type":1,"link_destination_type":2,"selector":"7fe07fe104001234",)"
+     R"("link":{"original_network_id":32736,"transport_stream_id":32737,"service_id":1024,"event_id":4660},"private_data":""})"},
+    {0xc5, "02 05 0d 7fe07fe10400 0000abcd 40 0102 ee",
+     R"({"hyper_linkage_type":2,"link_destination_type":5,"selector":"7fe07fe104000000abcd400102",)"
+     R"("link":{"original_network_id":32736,"transport_stream_id":32737,"service_id":1024,"content_id":43981,)"
+     R"("component_tag":64,"moduleId":258},"private_data":"ee"})"},
+    {0xc5, "01 06 05 0001000200",
+     R"({"hyper_linkage_type":1,"link_destination_type":6,"selector":"0001000200","private_data":""})"},
     {0xc6, "01 80000000000001",
      R"({"region_spec_type":1,"prefecture_bitmap":"80000000000001"})"},
     {0xc6, "02 aabb",
