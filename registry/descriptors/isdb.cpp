@@ -1,14 +1,33 @@
 // The ISDB descriptors of ARIB STD-B10, read in ISDB streams only: the
 // program map and SI loops carry them. Texts (ARIB STD-B24 8-unit strings)
 // show as UTF-8 beside their bytes.
+#include <vector>
+
 #include "registry/describe.h"
 #include "registry/text.h"
+#include "registry/timefmt.h"
 
 namespace tabrix::registry {
 namespace {
 
 // An 8-unit string field as its UTF-8 text.
 void arib_field(Obj& o, const char* key, const uint8_t* p, size_t n) { o.text(key, arib_text(p, n)); }
+
+// A time of ISDB's SI (MJD and BCD of 40 bits, Japan Standard Time) in ISO
+// 8601 at +09:00; null with its note, as a DVB time, when it does not read.
+void jst_time_field(Obj& o, const char* key, uint64_t mjd_bcd) {
+    int64_t s;
+    if (dvb_seconds(mjd_bcd, s))
+        o.plain(key, iso_local(s - 9 * 3600, 9 * 60));
+    else
+        dvb_time_field(o, key, mjd_bcd);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_hierarchical_transmission, 0xc0, kMpeg | kDvb, kIsdbSystem, "hierarchical_transmission",
+                         tabrix_DecodeIsdbHierarchicalTransmissionDr, tabrix_GenIsdbHierarchicalTransmissionDr, zero_filled) {
+    o.u("quality_level", x->b_quality_level).note(x->b_quality_level ? "high quality" : "low quality");
+    o.pid("reference_pid", x->i_reference_pid);
+}
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_digital_copy_control, 0xc1, kMpeg | kDvb, kIsdbSystem, "digital_copy_control",
                          tabrix_DecodeIsdbDigitalCopyControlDr, tabrix_GenIsdbDigitalCopyControlDr, zero_filled) {
@@ -27,6 +46,25 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_digital_copy_control, 0xc1, kMpeg | kDvb, kIsdbSys
     }
 }
 
+TABRIX_SYSTEM_DESCRIPTOR(isdb_network_identification, 0xc2, kMpeg | kDvb, kIsdbSystem, "network_identification",
+                         tabrix_DecodeIsdbNetworkIdentificationDr, tabrix_GenIsdbNetworkIdentificationDr, zero_filled) {
+    o.plain("country_code", code3(x->i_country_code))
+        .hex("media_type", x->i_media_type, 4)
+        .hex("network_id", x->i_network_id, 4)
+        .bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_partial_ts_time, 0xc3, kMpeg | kDvb, kIsdbSystem, "partial_TS_time",
+                         tabrix_DecodeIsdbPartialTsTimeDr, tabrix_GenIsdbPartialTsTimeDr, zero_filled) {
+    o.u("event_version_number", x->i_event_version_number);
+    jst_time_field(o, "event_start_time", x->i_event_start_time);
+    bcd_duration_field(o, "duration", x->i_duration);
+    bcd_duration_field(o, "offset", x->i_offset);
+    o.flag("offset_flag", x->b_offset_flag).note(x->b_offset_flag ? "the offset is subtracted" : "the offset is added");
+    o.flag("other_descriptor_status", x->b_other_descriptor_status);
+    if (x->b_jst_time_flag) jst_time_field(o, "jst_time", x->i_jst_time);
+}
+
 TABRIX_SYSTEM_DESCRIPTOR(isdb_audio_component, 0xc4, kMpeg | kDvb, kIsdbSystem, "audio_component",
                          tabrix_DecodeIsdbAudioComponentDr, tabrix_GenIsdbAudioComponentDr, zero_filled) {
     o.u("stream_content", x->i_stream_content)
@@ -41,6 +79,56 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_audio_component, 0xc4, kMpeg | kDvb, kIsdbSystem, 
         .plain("language", code3(x->i_iso_639_language_code));
     if (x->b_es_multi_lingual_flag) o.plain("language_2", code3(x->i_iso_639_language_code_2));
     arib_field(o, "text", x->i_text, entries(x->i_text_length, x->i_text));
+}
+
+// The fields of a hyperlink's selector by its link destination type (1 a
+// service, 2 an event, 3 a module of an event, 4 a content, 5 a module of a
+// content, 6 a node of an event relation): names and byte widths; none for
+// the other types.
+struct SelectorField {
+    const char* name;
+    unsigned bytes;
+};
+std::vector<SelectorField> selector_layout(uint8_t type) {
+    const SelectorField onid{"original_network_id", 2}, tsid{"transport_stream_id", 2}, sid{"service_id", 2};
+    switch (type) {
+    case 1: return {onid, tsid, sid};
+    case 2: return {onid, tsid, sid, {"event_id", 2}};
+    case 3: return {onid, tsid, sid, {"event_id", 2}, {"component_tag", 1}, {"moduleId", 2}};
+    case 4: return {onid, tsid, sid, {"content_id", 4}};
+    case 5: return {onid, tsid, sid, {"content_id", 4}, {"component_tag", 1}, {"moduleId", 2}};
+    case 6: return {{"information_provider_id", 2}, {"event_relation_id", 2}, {"node_id", 2}};
+    default: return {};
+    }
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_hyperlink, 0xc5, kMpeg | kDvb, kIsdbSystem, "hyperlink", tabrix_DecodeIsdbHyperlinkDr,
+                         tabrix_GenIsdbHyperlinkDr, zero_filled) {
+    const size_t n = entries(x->i_selector_length, x->i_selector);
+    o.hex("hyper_linkage_type", x->i_hyper_linkage_type, 2)
+        .hex("link_destination_type", x->i_link_destination_type, 2)
+        .bytes("selector", x->i_selector, n);
+    // (a selector of the type's length, field by field)
+    const std::vector<SelectorField> layout = selector_layout(x->i_link_destination_type);
+    size_t length = 0;
+    for (const SelectorField& f : layout) length += f.bytes;
+    if (!layout.empty() && length == n) {
+        Obj link = o.obj("link");
+        const uint8_t* p = x->i_selector;
+        for (const SelectorField& f : layout) {
+            uint64_t v = 0;
+            for (unsigned i = 0; i < f.bytes; ++i) v = v << 8 | *p++;
+            link.u(f.name, v);
+        }
+    }
+    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_target_region, 0xc6, kMpeg | kDvb, kIsdbSystem, "target_region",
+                         tabrix_DecodeIsdbTargetRegionDr, tabrix_GenIsdbTargetRegionDr, zero_filled) {
+    o.hex("region_spec_type", x->i_region_spec_type, 2);
+    const size_t n = entries(x->i_length, x->i_target_region_spec);
+    o.bytes(x->i_region_spec_type == 1 ? "prefecture_bitmap" : "target_region_spec", x->i_target_region_spec, n);
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_data_content, 0xc7, kMpeg | kDvb, kIsdbSystem, "data_content",
@@ -61,6 +149,65 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_video_decode_control, 0xc8, kMpeg | kDvb, kIsdbSys
         .u("video_encode_format", x->i_video_encode_format);
 }
 
+TABRIX_SYSTEM_DESCRIPTOR(isdb_download_content, 0xc9, kMpeg | kDvb, kIsdbSystem, "download_content",
+                         tabrix_DecodeIsdbDownloadContentDr, tabrix_GenIsdbDownloadContentDr, zero_filled) {
+    o.flag("reboot", x->b_reboot)
+        .flag("add_on", x->b_add_on)
+        .u("component_size", x->i_component_size)
+        .hex("download_id", x->i_download_id, 8)
+        .u("time_out_value_DII", x->i_time_out_value_dii)
+        .u("leak_rate", x->i_leak_rate)
+        .u("component_tag", x->i_component_tag);
+    if (x->b_compatibility_flag)
+        o.bytes("compatibility_descriptor", x->i_compatibility_descriptor,
+                entries(x->i_compatibility_length, x->i_compatibility_descriptor));
+    if (x->b_module_info_flag) {
+        Arr list = o.arr("modules");
+        for (size_t i = 0; i < entries(x->i_module_count, x->module); ++i) {
+            const auto& m = x->module[i];
+            const size_t first = m.i_first_info < std::size(x->i_module_info) ? m.i_first_info : std::size(x->i_module_info);
+            const size_t n = std::min<size_t>(m.i_module_info_length, std::size(x->i_module_info) - first);
+            list.obj()
+                .hex("module_id", m.i_module_id, 4)
+                .u("module_size", m.i_module_size)
+                .bytes("module_info", x->i_module_info + first, n);
+        }
+    }
+    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+    if (x->b_text_info_flag) {
+        o.plain("language", code3(x->i_iso_639_language_code));
+        arib_field(o, "text", x->i_text, entries(x->i_text_length, x->i_text));
+    }
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_ca_emm_ts, 0xca, kMpeg | kDvb, kIsdbSystem, "CA_EMM_TS", tabrix_DecodeIsdbCaEmmTsDr,
+                         tabrix_GenIsdbCaEmmTsDr, zero_filled) {
+    o.hex("CA_system_id", x->i_ca_system_id, 4)
+        .u("transport_stream_id", x->i_transport_stream_id)
+        .u("original_network_id", x->i_original_network_id)
+        .u("power_supply_period", x->i_power_supply_period)
+        .note("minutes");
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_ca_contract_info, 0xcb, kMpeg | kDvb, kIsdbSystem, "CA_contract_info",
+                         tabrix_DecodeIsdbCaContractInfoDr, tabrix_GenIsdbCaContractInfoDr, zero_filled) {
+    o.hex("CA_system_id", x->i_ca_system_id, 4).u("CA_unit_id", x->i_ca_unit_id);
+    Arr tags = o.arr("component_tags");
+    for (size_t i = 0; i < entries(x->i_num_of_component, x->i_component_tag); ++i) tags.u(x->i_component_tag[i]);
+    o.bytes("contract_verification_info", x->i_contract_verification_info,
+            entries(x->i_contract_verification_info_length, x->i_contract_verification_info));
+    arib_field(o, "fee_name", x->i_fee_name, entries(x->i_fee_name_length, x->i_fee_name));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_ca_service, 0xcc, kMpeg | kDvb, kIsdbSystem, "CA_service", tabrix_DecodeIsdbCaServiceDr,
+                         tabrix_GenIsdbCaServiceDr, zero_filled) {
+    o.hex("CA_system_id", x->i_ca_system_id, 4)
+        .u("ca_broadcaster_group_id", x->i_ca_broadcaster_group_id)
+        .u("message_control", x->i_message_control);
+    Arr list = o.arr("service_ids");
+    for (size_t i = 0; i < entries(x->i_service_count, x->i_service_id); ++i) list.u(x->i_service_id[i]);
+}
+
 TABRIX_SYSTEM_DESCRIPTOR(isdb_ts_information, 0xcd, kMpeg | kDvb, kIsdbSystem, "TS_information",
                          tabrix_DecodeIsdbTsInformationDr, tabrix_GenIsdbTsInformationDr, zero_filled) {
     o.u("remote_control_key_id", x->i_remote_control_key_id);
@@ -76,6 +223,24 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_ts_information, 0xcd, kMpeg | kDvb, kIsdbSystem, "
     }
 }
 
+TABRIX_SYSTEM_DESCRIPTOR(isdb_extended_broadcaster, 0xce, kMpeg | kDvb, kIsdbSystem, "extended_broadcaster",
+                         tabrix_DecodeIsdbExtendedBroadcasterDr, tabrix_GenIsdbExtendedBroadcasterDr, zero_filled) {
+    const uint8_t type = x->i_broadcaster_type;
+    o.u("broadcaster_type", type).note(meaning(type, {"reserved", "digital terrestrial television", "digital terrestrial sound"}));
+    const size_t n = entries(x->i_private_data_length, x->i_private_data);
+    if (type != 1 && type != 2) {
+        o.bytes("reserved_future_use", x->i_private_data, n);
+        return;
+    }
+    o.hex(type == 1 ? "terrestrial_broadcaster_id" : "terrestrial_sound_broadcaster_id", x->i_terrestrial_broadcaster_id, 4);
+    Arr ids = o.arr(type == 1 ? "affiliation_ids" : "sound_broadcast_affiliation_ids");
+    for (size_t i = 0; i < entries(x->i_affiliation_count, x->i_affiliation_id); ++i) ids.u(x->i_affiliation_id[i]);
+    Arr list = o.arr("broadcasters");
+    for (size_t i = 0; i < entries(x->i_broadcaster_count, x->broadcaster); ++i)
+        list.obj().u("original_network_id", x->broadcaster[i].i_original_network_id).u("broadcaster_id", x->broadcaster[i].i_broadcaster_id);
+    o.bytes("private_data", x->i_private_data, n);
+}
+
 TABRIX_SYSTEM_DESCRIPTOR(isdb_logo_transmission, 0xcf, kMpeg | kDvb, kIsdbSystem, "logo_transmission",
                          tabrix_DecodeIsdbLogoTransmissionDr, tabrix_GenIsdbLogoTransmissionDr, zero_filled) {
     o.hex("logo_transmission_type", x->i_logo_transmission_type, 2);
@@ -86,6 +251,43 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_logo_transmission, 0xcf, kMpeg | kDvb, kIsdbSystem
         arib_field(o, "logo_char", x->i_data, entries(x->i_length, x->i_data));
     else if (x->i_logo_transmission_type != 2)
         o.bytes("reserved_future_use", x->i_data, entries(x->i_length, x->i_data));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_basic_local_event, 0xd0, kMpeg | kDvb, kIsdbSystem, "basic_local_event",
+                         tabrix_DecodeIsdbBasicLocalEventDr, tabrix_GenIsdbBasicLocalEventDr, zero_filled) {
+    const uint8_t mode = x->i_segmentation_mode;
+    o.u("segmentation_mode", mode);
+    if (mode == 1) {
+        o.u("start_time_NPT", x->i_start_time_npt).u("end_time_NPT", x->i_end_time_npt);
+    } else if (mode >= 2 && mode <= 5) {
+        bcd_duration_field(o, "start_time", x->i_start_time);
+        bcd_duration_field(o, "duration", x->i_duration);
+        if (x->i_segmentation_info_length == 10)
+            o.u("start_time_extension", x->i_start_time_extension).u("duration_extension", x->i_duration_extension);
+    } else {
+        o.bytes("segmentation_info", x->i_segmentation_info, entries(x->i_segmentation_info_length, x->i_segmentation_info));
+    }
+    Arr tags = o.arr("component_tags");
+    for (size_t i = 0; i < entries(x->i_component_count, x->i_component_tag); ++i) tags.u(x->i_component_tag[i]);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_reference, 0xd1, kMpeg | kDvb, kIsdbSystem, "reference", tabrix_DecodeIsdbReferenceDr,
+                         tabrix_GenIsdbReferenceDr, zero_filled) {
+    o.hex("information_provider_id", x->i_information_provider_id, 4).hex("event_relation_id", x->i_event_relation_id, 4);
+    Arr list = o.arr("references");
+    for (size_t i = 0; i < entries(x->i_node_count, x->node); ++i)
+        list.obj()
+            .hex("reference_node_id", x->node[i].i_reference_node_id, 4)
+            .u("reference_number", x->node[i].i_reference_number)
+            .u("last_reference_number", x->node[i].i_last_reference_number);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_node_relation, 0xd2, kMpeg | kDvb, kIsdbSystem, "node_relation",
+                         tabrix_DecodeIsdbNodeRelationDr, tabrix_GenIsdbNodeRelationDr, zero_filled) {
+    o.u("reference_type", x->i_reference_type);
+    if (x->b_external_reference_flag)
+        o.hex("information_provider_id", x->i_information_provider_id, 4).hex("event_relation_id", x->i_event_relation_id, 4);
+    o.hex("reference_node_id", x->i_reference_node_id, 4).u("reference_number", x->i_reference_number);
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_series, 0xd5, kMpeg | kDvb, kIsdbSystem, "series", tabrix_DecodeIsdbSeriesDr,

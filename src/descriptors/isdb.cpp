@@ -3,7 +3,11 @@
 // information 0xcd, logo transmission 0xcf, event group 0xd6, access control
 // 0xf6, terrestrial delivery system 0xfa, partial reception 0xfb, data
 // component 0xfd, system management 0xfe, series 0xd5, broadcaster name
-// 0xd8. Texts are kept as bytes.
+// 0xd8, hierarchical transmission 0xc0, network identification 0xc2, partial
+// TS time 0xc3, hyperlink 0xc5, target region 0xc6, download content 0xc9,
+// CA EMM TS 0xca, CA contract information 0xcb, CA service 0xcc, extended
+// broadcaster 0xce, basic local event 0xd0, reference 0xd1, node relation
+// 0xd2. Texts are kept as bytes.
 #include <tabrix/descriptors/isdb.h>
 
 #include <iterator>
@@ -426,6 +430,441 @@ struct BroadcasterName {
     static void write(Writer& w, const record_t& x) { w.bytes(x.i_name, x.i_length); }
 };
 
+// hierarchical_transmission_descriptor: the quality level and the PID of
+// the other layer, between reserved bits.
+struct HierarchicalTransmission {
+    using record_t = tabrix_isdb_hierarchical_transmission_dr_t;
+    static constexpr uint8_t tag = 0xc0;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length == 3; }
+    static bool parse(Reader& r, record_t& x) {
+        r.skip_bits(7);
+        x.b_quality_level = r.flag();
+        r.skip_bits(3);
+        x.i_reference_pid = uint16_t(r.bits(13));
+        return r.ok();
+    }
+    static size_t length(record_t&) { return 3; }
+    static void write(Writer& w, const record_t& x) { w.ones(7).flag(x.b_quality_level).ones(3).bits(13, x.i_reference_pid); }
+};
+
+// network_identification_descriptor: country, media type and network id,
+// then private data.
+struct NetworkIdentification {
+    using record_t = tabrix_isdb_network_identification_dr_t;
+    static constexpr uint8_t tag = 0xc2;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 7; }
+    static bool parse(Reader& r, record_t& x) {
+        r.copy(x.i_country_code, 3);
+        x.i_media_type = r.u16();
+        x.i_network_id = r.u16();
+        return r.ok() && rest(r, x.i_private_data_length, x.i_private_data);
+    }
+    static size_t length(record_t& x) {
+        return x.i_private_data_length > std::size(x.i_private_data) ? codec::refused : 7u + x.i_private_data_length;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.bytes(x.i_country_code, 3).u16(x.i_media_type).u16(x.i_network_id).bytes(x.i_private_data, x.i_private_data_length);
+    }
+};
+
+// partial_TS_time_descriptor: thirteen bytes, five more of JST time when
+// its flag (the last bit of the thirteenth) is set.
+struct PartialTsTime {
+    using record_t = tabrix_isdb_partial_ts_time_dr_t;
+    static constexpr uint8_t tag = 0xc3;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 13 && d.i_length == (d.p_data[12] & 0x01 ? 18 : 13); }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_event_version_number = r.u8();
+        x.i_event_start_time = r.u40();
+        x.i_duration = r.u24();
+        x.i_offset = r.u24();
+        r.skip_bits(5);
+        x.b_offset_flag = r.flag();
+        x.b_other_descriptor_status = r.flag();
+        x.b_jst_time_flag = r.flag();
+        if (x.b_jst_time_flag) x.i_jst_time = r.u40();
+        return r.ok();
+    }
+    static size_t length(record_t& x) { return x.b_jst_time_flag ? 18 : 13; }
+    static void write(Writer& w, const record_t& x) {
+        w.u8(x.i_event_version_number).u40(x.i_event_start_time).u24(x.i_duration).u24(x.i_offset);
+        w.ones(5).flag(x.b_offset_flag).flag(x.b_other_descriptor_status).flag(x.b_jst_time_flag);
+        if (x.b_jst_time_flag) w.u40(x.i_jst_time);
+    }
+};
+
+// hyperlink_descriptor: the two types, the selector after its length, then
+// private data.
+struct Hyperlink {
+    using record_t = tabrix_isdb_hyperlink_dr_t;
+    static constexpr uint8_t tag = 0xc5;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 3 && d.p_data[2] <= d.i_length - 3; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_hyper_linkage_type = r.u8();
+        x.i_link_destination_type = r.u8();
+        x.i_selector_length = r.u8();
+        return r.copy(x.i_selector, x.i_selector_length) && rest(r, x.i_private_data_length, x.i_private_data);
+    }
+    static size_t length(record_t& x) {
+        if (x.i_selector_length > std::size(x.i_selector) || x.i_private_data_length > std::size(x.i_private_data))
+            return codec::refused;
+        return 3u + x.i_selector_length + x.i_private_data_length;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.u8(x.i_hyper_linkage_type).u8(x.i_link_destination_type).u8(x.i_selector_length);
+        w.bytes(x.i_selector, x.i_selector_length).bytes(x.i_private_data, x.i_private_data_length);
+    }
+};
+
+// target_region_descriptor: the region spec type, then its spec.
+struct TargetRegion {
+    using record_t = tabrix_isdb_target_region_dr_t;
+    static constexpr uint8_t tag = 0xc6;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_region_spec_type = r.u8();
+        return rest(r, x.i_length, x.i_target_region_spec);
+    }
+    static size_t length(record_t& x) { return x.i_length > std::size(x.i_target_region_spec) ? codec::refused : 1u + x.i_length; }
+    static void write(Writer& w, const record_t& x) { w.u8(x.i_region_spec_type).bytes(x.i_target_region_spec, x.i_length); }
+};
+
+// download_content_descriptor: flags and the download's fixed fields (16
+// bytes), then by the flags the compatibility descriptor and the modules,
+// the private data after its length, and a language and text.
+struct DownloadContent {
+    using record_t = tabrix_isdb_download_content_dr_t;
+    static constexpr uint8_t tag = 0xc9;
+    static constexpr bool zero_filled = true;
+    static constexpr size_t head = 17;  // the flags to the component tag
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= head + 1; }
+    // n bytes after a length already read, into an array of its own.
+    template <size_t N>
+    static bool counted(Reader& r, size_t n, uint8_t (&out)[N]) {
+        return n <= r.remaining() && n <= N && r.copy(out, n);
+    }
+    static bool parse(Reader& r, record_t& x) {
+        x.b_reboot = r.flag();
+        x.b_add_on = r.flag();
+        x.b_compatibility_flag = r.flag();
+        x.b_module_info_flag = r.flag();
+        x.b_text_info_flag = r.flag();
+        r.skip_bits(3);
+        x.i_component_size = r.u32();
+        x.i_download_id = r.u32();
+        x.i_time_out_value_dii = r.u32();
+        x.i_leak_rate = uint32_t(r.bits(22));
+        r.skip_bits(2);
+        x.i_component_tag = r.u8();
+        if (x.b_compatibility_flag) {
+            if (!r.has(2)) return false;
+            const uint16_t n = r.u16();
+            if (!counted(r, n, x.i_compatibility_descriptor)) return false;
+            x.i_compatibility_length = uint8_t(n);
+        }
+        if (x.b_module_info_flag) {
+            if (!r.has(2)) return false;
+            const uint16_t modules = r.u16();
+            if (modules > std::size(x.module)) return false;
+            for (unsigned i = 0; i < modules; ++i) {
+                if (!r.has(7)) return false;
+                tabrix_isdb_download_module_t& m = x.module[i];
+                m.i_module_id = r.u16();
+                m.i_module_size = r.u32();
+                m.i_module_info_length = r.u8();
+                m.i_first_info = x.i_module_info_size;
+                if (m.i_module_info_length > r.remaining() ||
+                    x.i_module_info_size + m.i_module_info_length > std::size(x.i_module_info))
+                    return false;
+                r.copy(x.i_module_info + x.i_module_info_size, m.i_module_info_length);
+                x.i_module_info_size = uint8_t(x.i_module_info_size + m.i_module_info_length);
+            }
+            x.i_module_count = uint8_t(modules);
+        }
+        if (!r.has(1)) return false;
+        x.i_private_data_length = r.u8();
+        if (!counted(r, x.i_private_data_length, x.i_private_data)) return false;
+        if (x.b_text_info_flag) {
+            if (!r.has(4)) return false;
+            r.copy(x.i_iso_639_language_code, 3);
+            x.i_text_length = r.u8();
+            if (!counted(r, x.i_text_length, x.i_text)) return false;
+        }
+        return r.ok() && r.empty();
+    }
+    static size_t length(record_t& x) {
+        size_t n = head + 1;
+        if (x.b_compatibility_flag) {
+            if (x.i_compatibility_length > std::size(x.i_compatibility_descriptor)) return codec::refused;
+            n += 2u + x.i_compatibility_length;
+        }
+        if (x.b_module_info_flag) {
+            if (x.i_module_count > std::size(x.module)) return codec::refused;
+            n += 2;
+            for (unsigned i = 0; i < x.i_module_count; ++i) {
+                const tabrix_isdb_download_module_t& m = x.module[i];
+                if (m.i_first_info + m.i_module_info_length > std::size(x.i_module_info)) return codec::refused;
+                n += 7u + m.i_module_info_length;
+            }
+        }
+        if (x.i_private_data_length > std::size(x.i_private_data)) return codec::refused;
+        n += x.i_private_data_length;
+        if (x.b_text_info_flag) {
+            if (x.i_text_length > std::size(x.i_text)) return codec::refused;
+            n += 4u + x.i_text_length;
+        }
+        return n;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.flag(x.b_reboot).flag(x.b_add_on).flag(x.b_compatibility_flag).flag(x.b_module_info_flag).flag(x.b_text_info_flag);
+        w.ones(3).u32(x.i_component_size).u32(x.i_download_id).u32(x.i_time_out_value_dii);
+        w.bits(22, x.i_leak_rate).ones(2).u8(x.i_component_tag);
+        if (x.b_compatibility_flag) w.u16(x.i_compatibility_length).bytes(x.i_compatibility_descriptor, x.i_compatibility_length);
+        if (x.b_module_info_flag) {
+            w.u16(x.i_module_count);
+            for (unsigned i = 0; i < x.i_module_count; ++i) {
+                const tabrix_isdb_download_module_t& m = x.module[i];
+                w.u16(m.i_module_id).u32(m.i_module_size).u8(m.i_module_info_length);
+                w.bytes(x.i_module_info + m.i_first_info, m.i_module_info_length);
+            }
+        }
+        w.u8(x.i_private_data_length).bytes(x.i_private_data, x.i_private_data_length);
+        if (x.b_text_info_flag) w.bytes(x.i_iso_639_language_code, 3).u8(x.i_text_length).bytes(x.i_text, x.i_text_length);
+    }
+};
+
+// CA_EMM_TS_descriptor: seven bytes.
+struct CaEmmTs {
+    using record_t = tabrix_isdb_ca_emm_ts_dr_t;
+    static constexpr uint8_t tag = 0xca;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length == 7; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_ca_system_id = r.u16();
+        x.i_transport_stream_id = r.u16();
+        x.i_original_network_id = r.u16();
+        x.i_power_supply_period = r.u8();
+        return r.ok();
+    }
+    static size_t length(record_t&) { return 7; }
+    static void write(Writer& w, const record_t& x) {
+        w.u16(x.i_ca_system_id).u16(x.i_transport_stream_id).u16(x.i_original_network_id).u8(x.i_power_supply_period);
+    }
+};
+
+// CA_contract_info_descriptor: CA system, unit and component tags, then
+// the verification information and the fee name, each after its length.
+struct CaContractInfo {
+    using record_t = tabrix_isdb_ca_contract_info_dr_t;
+    static constexpr uint8_t tag = 0xcb;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 5; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_ca_system_id = r.u16();
+        x.i_ca_unit_id = uint8_t(r.bits(4));
+        x.i_num_of_component = uint8_t(r.bits(4));
+        if (!r.has(x.i_num_of_component + 1u)) return false;
+        r.copy(x.i_component_tag, x.i_num_of_component);
+        x.i_contract_verification_info_length = r.u8();
+        if (!r.has(x.i_contract_verification_info_length + 1u)) return false;
+        r.copy(x.i_contract_verification_info, x.i_contract_verification_info_length);
+        x.i_fee_name_length = r.u8();
+        if (x.i_fee_name_length != r.remaining()) return false;
+        return r.copy(x.i_fee_name, x.i_fee_name_length);
+    }
+    static size_t length(record_t& x) {
+        if (x.i_num_of_component > std::size(x.i_component_tag) ||
+            x.i_contract_verification_info_length > std::size(x.i_contract_verification_info) ||
+            x.i_fee_name_length > std::size(x.i_fee_name))
+            return codec::refused;
+        return 5u + x.i_num_of_component + x.i_contract_verification_info_length + x.i_fee_name_length;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.u16(x.i_ca_system_id).bits(4, x.i_ca_unit_id).bits(4, x.i_num_of_component).bytes(x.i_component_tag, x.i_num_of_component);
+        w.u8(x.i_contract_verification_info_length).bytes(x.i_contract_verification_info, x.i_contract_verification_info_length);
+        w.u8(x.i_fee_name_length).bytes(x.i_fee_name, x.i_fee_name_length);
+    }
+};
+
+// CA_service_descriptor: four bytes, then service ids.
+struct CaService {
+    using record_t = tabrix_isdb_ca_service_dr_t;
+    static constexpr uint8_t tag = 0xcc;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 4 && d.i_length % 2 == 0; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_ca_system_id = r.u16();
+        x.i_ca_broadcaster_group_id = r.u8();
+        x.i_message_control = r.u8();
+        x.i_service_count = uint8_t(r.remaining() / 2);
+        for (unsigned i = 0; i < x.i_service_count; ++i) x.i_service_id[i] = r.u16();
+        return r.ok();
+    }
+    static size_t length(record_t& x) {
+        return x.i_service_count > std::size(x.i_service_id) ? codec::refused : 4u + 2u * x.i_service_count;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.u16(x.i_ca_system_id).u8(x.i_ca_broadcaster_group_id).u8(x.i_message_control);
+        for (unsigned i = 0; i < x.i_service_count; ++i) w.u16(x.i_service_id[i]);
+    }
+};
+
+// extended_broadcaster_descriptor: the broadcaster type; for the
+// terrestrial types (1 and 2) the broadcaster id, the two counts, the
+// affiliation ids and broadcasters, then private data; for the others
+// reserved bytes.
+struct ExtendedBroadcaster {
+    using record_t = tabrix_isdb_extended_broadcaster_dr_t;
+    static constexpr uint8_t tag = 0xce;
+    static constexpr bool zero_filled = true;
+    static bool terrestrial(uint8_t type) { return type == 1 || type == 2; }
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1 && (!terrestrial(d.p_data[0] >> 4) || d.i_length >= 4); }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_broadcaster_type = uint8_t(r.bits(4));
+        r.skip_bits(4);
+        if (terrestrial(x.i_broadcaster_type)) {
+            x.i_terrestrial_broadcaster_id = r.u16();
+            x.i_affiliation_count = uint8_t(r.bits(4));
+            x.i_broadcaster_count = uint8_t(r.bits(4));
+            if (!r.has(x.i_affiliation_count + 3u * x.i_broadcaster_count)) return false;
+            for (unsigned i = 0; i < x.i_affiliation_count; ++i) x.i_affiliation_id[i] = r.u8();
+            for (unsigned i = 0; i < x.i_broadcaster_count; ++i) x.broadcaster[i] = {r.u16(), r.u8()};
+        }
+        return r.ok() && rest(r, x.i_private_data_length, x.i_private_data);
+    }
+    static size_t length(record_t& x) {
+        if (x.i_private_data_length > std::size(x.i_private_data)) return codec::refused;
+        if (!terrestrial(x.i_broadcaster_type)) return 1u + x.i_private_data_length;
+        if (x.i_affiliation_count > 15 || x.i_broadcaster_count > 15) return codec::refused;
+        return 4u + x.i_affiliation_count + 3u * x.i_broadcaster_count + x.i_private_data_length;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.bits(4, x.i_broadcaster_type).ones(4);
+        if (terrestrial(x.i_broadcaster_type)) {
+            w.u16(x.i_terrestrial_broadcaster_id).bits(4, x.i_affiliation_count).bits(4, x.i_broadcaster_count);
+            w.bytes(x.i_affiliation_id, x.i_affiliation_count);
+            for (unsigned i = 0; i < x.i_broadcaster_count; ++i)
+                w.u16(x.broadcaster[i].i_original_network_id).u8(x.broadcaster[i].i_broadcaster_id);
+        }
+        w.bytes(x.i_private_data, x.i_private_data_length);
+    }
+};
+
+// basic_local_event_descriptor: the segmentation mode, its information
+// after its length (laid out by the mode), then component tags.
+struct BasicLocalEvent {
+    using record_t = tabrix_isdb_basic_local_event_dr_t;
+    static constexpr uint8_t tag = 0xd0;
+    static constexpr bool zero_filled = true;
+    static bool npt(uint8_t mode) { return mode == 1; }
+    static bool times(uint8_t mode) { return mode >= 2 && mode <= 5; }
+    // Whether the information's length fits the mode's layout.
+    static bool fits(uint8_t mode, size_t length) {
+        if (npt(mode)) return length == 10;
+        if (times(mode)) return length == 6 || length == 10;
+        return true;
+    }
+    static bool accept(const tabrix_descriptor_t& d) {
+        return d.i_length >= 2 && d.p_data[1] <= d.i_length - 2 && fits(d.p_data[0] & 0x0f, d.p_data[1]);
+    }
+    static bool parse(Reader& r, record_t& x) {
+        r.skip_bits(4);
+        x.i_segmentation_mode = uint8_t(r.bits(4));
+        x.i_segmentation_info_length = r.u8();
+        Reader info = r.sub(x.i_segmentation_info_length);
+        if (npt(x.i_segmentation_mode)) {
+            info.skip_bits(7);
+            x.i_start_time_npt = info.bits(33);
+            info.skip_bits(7);
+            x.i_end_time_npt = info.bits(33);
+        } else if (times(x.i_segmentation_mode)) {
+            x.i_start_time = info.u24();
+            x.i_duration = info.u24();
+            if (x.i_segmentation_info_length == 10) {
+                x.i_start_time_extension = uint16_t(info.bits(12));
+                info.skip_bits(4);
+                x.i_duration_extension = uint16_t(info.bits(12));
+                info.skip_bits(4);
+            }
+        } else if (!info.copy(x.i_segmentation_info, x.i_segmentation_info_length)) {
+            return false;
+        }
+        return info.ok() && r.ok() && rest(r, x.i_component_count, x.i_component_tag);
+    }
+    static size_t length(record_t& x) {
+        if (!fits(x.i_segmentation_mode, x.i_segmentation_info_length)) return codec::refused;
+        if (x.i_segmentation_info_length > std::size(x.i_segmentation_info) || x.i_component_count > std::size(x.i_component_tag))
+            return codec::refused;
+        return 2u + x.i_segmentation_info_length + x.i_component_count;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.ones(4).bits(4, x.i_segmentation_mode).u8(x.i_segmentation_info_length);
+        if (npt(x.i_segmentation_mode)) {
+            w.ones(7).bits(33, x.i_start_time_npt).ones(7).bits(33, x.i_end_time_npt);
+        } else if (times(x.i_segmentation_mode)) {
+            w.u24(x.i_start_time).u24(x.i_duration);
+            if (x.i_segmentation_info_length == 10)
+                w.bits(12, x.i_start_time_extension).ones(4).bits(12, x.i_duration_extension).ones(4);
+        } else {
+            w.bytes(x.i_segmentation_info, x.i_segmentation_info_length);
+        }
+        w.bytes(x.i_component_tag, x.i_component_count);
+    }
+};
+
+// reference_descriptor: the event relation, then four bytes per node.
+struct Reference {
+    using record_t = tabrix_isdb_reference_dr_t;
+    static constexpr uint8_t tag = 0xd1;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 4 && d.i_length % 4 == 0; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_information_provider_id = r.u16();
+        x.i_event_relation_id = r.u16();
+        x.i_node_count = uint8_t(r.remaining() / 4);
+        for (unsigned i = 0; i < x.i_node_count; ++i) x.node[i] = {r.u16(), r.u8(), r.u8()};
+        return r.ok();
+    }
+    static size_t length(record_t& x) { return x.i_node_count > std::size(x.node) ? codec::refused : 4u + 4u * x.i_node_count; }
+    static void write(Writer& w, const record_t& x) {
+        w.u16(x.i_information_provider_id).u16(x.i_event_relation_id);
+        for (unsigned i = 0; i < x.i_node_count; ++i)
+            w.u16(x.node[i].i_reference_node_id).u8(x.node[i].i_reference_number).u8(x.node[i].i_last_reference_number);
+    }
+};
+
+// node_relation_descriptor: the reference type and flag, the event
+// relation when the reference is external, then the node and number.
+struct NodeRelation {
+    using record_t = tabrix_isdb_node_relation_dr_t;
+    static constexpr uint8_t tag = 0xd2;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1 && d.i_length == (d.p_data[0] & 0x08 ? 8 : 4); }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_reference_type = uint8_t(r.bits(4));
+        x.b_external_reference_flag = r.flag();
+        r.skip_bits(3);
+        if (x.b_external_reference_flag) {
+            x.i_information_provider_id = r.u16();
+            x.i_event_relation_id = r.u16();
+        }
+        x.i_reference_node_id = r.u16();
+        x.i_reference_number = r.u8();
+        return r.ok();
+    }
+    static size_t length(record_t& x) { return x.b_external_reference_flag ? 8 : 4; }
+    static void write(Writer& w, const record_t& x) {
+        w.bits(4, x.i_reference_type).flag(x.b_external_reference_flag).ones(3);
+        if (x.b_external_reference_flag) w.u16(x.i_information_provider_id).u16(x.i_event_relation_id);
+        w.u16(x.i_reference_node_id).u8(x.i_reference_number);
+    }
+};
+
 }  // namespace
 
 TABRIX_CODEC_ENTRY_POINTS(IsdbDataComponent, DataComponent)
@@ -442,3 +881,16 @@ TABRIX_CODEC_ENTRY_POINTS(IsdbPartialReception, PartialReception)
 TABRIX_CODEC_ENTRY_POINTS(IsdbSystemManagement, SystemManagement)
 TABRIX_CODEC_ENTRY_POINTS(IsdbSeries, Series)
 TABRIX_CODEC_ENTRY_POINTS(IsdbBroadcasterName, BroadcasterName)
+TABRIX_CODEC_ENTRY_POINTS(IsdbHierarchicalTransmission, HierarchicalTransmission)
+TABRIX_CODEC_ENTRY_POINTS(IsdbNetworkIdentification, NetworkIdentification)
+TABRIX_CODEC_ENTRY_POINTS(IsdbPartialTsTime, PartialTsTime)
+TABRIX_CODEC_ENTRY_POINTS(IsdbHyperlink, Hyperlink)
+TABRIX_CODEC_ENTRY_POINTS(IsdbTargetRegion, TargetRegion)
+TABRIX_CODEC_ENTRY_POINTS(IsdbDownloadContent, DownloadContent)
+TABRIX_CODEC_ENTRY_POINTS(IsdbCaEmmTs, CaEmmTs)
+TABRIX_CODEC_ENTRY_POINTS(IsdbCaContractInfo, CaContractInfo)
+TABRIX_CODEC_ENTRY_POINTS(IsdbCaService, CaService)
+TABRIX_CODEC_ENTRY_POINTS(IsdbExtendedBroadcaster, ExtendedBroadcaster)
+TABRIX_CODEC_ENTRY_POINTS(IsdbBasicLocalEvent, BasicLocalEvent)
+TABRIX_CODEC_ENTRY_POINTS(IsdbReference, Reference)
+TABRIX_CODEC_ENTRY_POINTS(IsdbNodeRelation, NodeRelation)

@@ -54,6 +54,13 @@ const std::vector<Found>& all_found() {
     return found;
 }
 
+// The system learnt from a capture.
+uint8_t capture_system(const std::string& item) {
+    for (const Found& f : all_found())
+        if (f.item == item) return f.system;
+    return reg::kNoSystem;
+}
+
 std::vector<const Found*> with_tag(uint8_t tag, const std::string& item = "") {
     std::vector<const Found*> out;
     for (const Found& f : all_found())
@@ -93,6 +100,20 @@ bool reads(const Codec& c, const Found& f) {
     return true;
 }
 
+// The system each capture's walked descriptors teach: ISDB for the ISDB-T
+// captures, ATSC for those with PSIP loops or a GA94 registration, none for
+// the others (atsc-rrt-live and the SCTE 18 captures have no walked loop
+// that tells; a new ISDB codec must not turn a DVB stream's private
+// descriptor into a sign of ISDB).
+TEST(DescriptorCaptures, EachCaptureTeachesItsSystem) {
+    const std::set<std::string> isdb = {"isdbt-live", "isdbt-download-live"};
+    const std::set<std::string> atsc = {"atsc-eit-live", "atsc-pmt-tvct", "atsc-psip-set", "atsc-tvct-pmt"};
+    for (const std::string& name : stream_names()) {
+        const uint8_t want = isdb.count(name) ? reg::kIsdbSystem : atsc.count(name) ? reg::kAtscSystem : reg::kNoSystem;
+        EXPECT_EQ(unsigned(capture_system(name)), unsigned(want)) << name;
+    }
+}
+
 TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
     std::map<const Codec*, size_t> decoded;
     for (const Found& f : all_found()) {
@@ -116,15 +137,19 @@ TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
     // The codecs the captures carry, as often as the table says.
     for (const Codec& c : codecs()) EXPECT_GE(decoded[&c], c.captured) << c.name;
 
-    // Each tag the facts name in the tables walked is found and decoded.
-    std::set<int> in_facts;
+    // Each tag the facts name in the tables walked is found and decoded, by
+    // the codecs its capture's system reads (a codec bound to a system only
+    // in captures of that system: dvbs-hotbird-live's private 0xc0 is not
+    // ISDB's hierarchical transmission).
+    std::set<std::pair<int, uint8_t>> in_facts;  // (tag, system of its capture)
     for (const std::string& name : stream_names()) {
+        const uint8_t system = capture_system(name);
         std::function<void(const Json&)> walk = [&](const Json& j) {
             if (j.is_object()) {
                 for (auto& [k, v] : j.items()) {
                     if (k == "descriptors" && v.is_array()) {
                         for (const Json& t : v)
-                            if (t.is_number_integer()) in_facts.insert(t.get<int>());
+                            if (t.is_number_integer()) in_facts.emplace(t.get<int>(), system);
                     } else {
                         walk(v);
                     }
@@ -139,16 +164,17 @@ TEST(DescriptorCaptures, EveryDescriptorDecodesAndComesBack) {
     }
     // (a tag of several codecs, by extension tag or specifier: one of them)
     size_t with_codec = 0;
-    for (int tag : in_facts) {
+    for (const auto& [tag, system] : in_facts) {
         size_t codecs_of_tag = 0, of_tag = 0;
         for (const Codec& c : codecs()) {
             if (!takes(c, uint8_t(tag)) || c.facts->specifier) continue;  // (those of a specifier: their counts)
+            if (c.facts->system != reg::kNoSystem && c.facts->system != system) continue;
             ++codecs_of_tag;
             of_tag += decoded[&c];
         }
         if (!codecs_of_tag) continue;
         ++with_codec;
-        EXPECT_GT(of_tag, 0u) << "tag " << tag;
+        EXPECT_GT(of_tag, 0u) << "tag " << tag << " in a capture of system \"" << reg::system_name(system) << '"';
     }
     EXPECT_GE(with_codec, 20u);
 }
@@ -287,9 +313,10 @@ TEST(DescriptorCaptures, MpegValues) {
 // decoders deliver from the captures decodes, and the decoders find as many
 // as the walker does.
 TEST(DescriptorCaptures, FromTheAtscTableDecoders) {
-    std::map<uint8_t, const Codec*> by_tag;
+    std::map<uint8_t, const Codec*> by_tag;  // (PSIP loops are ATSC's: not the codecs of another system)
     for (const Codec& c : codecs())
-        if (!c.facts->specifier && c.facts->extension == reg::kNoExtension)
+        if (!c.facts->specifier && c.facts->extension == reg::kNoExtension &&
+            (c.facts->system == reg::kNoSystem || c.facts->system == reg::kAtscSystem))
             for (uint8_t tag : c.tags) by_tag[tag] = &c;
     size_t items = 0;
     for (const std::string& name : stream_names()) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "registry/node.h"
+
 namespace tabrix::test {
 
 Bytes noise(uint32_t seed, size_t n) {
@@ -28,6 +30,16 @@ ExactDescriptor::~ExactDescriptor() {
 }
 
 Bytes payload(const tabrix_descriptor_t* d) { return Bytes(d->p_data, d->p_data + d->i_length); }
+
+std::string described(tabrix_descriptor_t* d, const reg::Descriptor& e) {
+    if (!e.describe) return "no codec";
+    reg::Node n;
+    reg::Obj o(n);
+    if (!e.describe(d, o)) return "null";
+    std::string s;
+    reg::write_json(n, s);
+    return s;
+}
 
 Block zeroed(size_t size) { return Block(std::calloc(1, size)); }
 

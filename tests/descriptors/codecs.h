@@ -106,6 +106,9 @@ using Generated = std::unique_ptr<tabrix_descriptor_t, GeneratedDeleter>;
 
 // The payload of a descriptor.
 Bytes payload(const tabrix_descriptor_t* d);
+// The decoded form of a descriptor read as entry e, as the dumper's JSON
+// shows it: "null" when refused, "no codec" for an entry without one.
+std::string described(tabrix_descriptor_t* d, const reg::Descriptor& e);
 
 // ------------------------------------------------------------ records
 

@@ -126,6 +126,116 @@ static void fill(tabrix_isdb_partial_reception_dr_t& x, Rand& r, unsigned n, Tex
     for (auto& v : x.i_service_id) v = uint16_t(r.bits(16));
 }
 
+static void fields(Fields& f, const tabrix_isdb_hierarchical_transmission_dr_t& x) {
+    f("quality", x.b_quality_level)("pid", x.i_reference_pid);
+}
+static void fields(Fields& f, const tabrix_isdb_network_identification_dr_t& x) {
+    f("country", x.i_country_code)("media", x.i_media_type)("nid", x.i_network_id);
+    f.bytes("private", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_isdb_partial_ts_time_dr_t& x) {
+    f("version", x.i_event_version_number)("start", x.i_event_start_time)("duration", x.i_duration)("offset", x.i_offset);
+    f("offset_flag", x.b_offset_flag)("other", x.b_other_descriptor_status)("jst_flag", x.b_jst_time_flag);
+    if (x.b_jst_time_flag) f("jst", x.i_jst_time);
+}
+static void fields(Fields& f, const tabrix_isdb_hyperlink_dr_t& x) {
+    f("linkage", x.i_hyper_linkage_type)("destination", x.i_link_destination_type);
+    f.bytes("selector", x.i_selector, x.i_selector_length).bytes("private", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_isdb_target_region_dr_t& x) {
+    f("type", x.i_region_spec_type).bytes("spec", x.i_target_region_spec, x.i_length);
+}
+static void fields(Fields& f, const tabrix_isdb_download_content_dr_t& x) {
+    f("reboot", x.b_reboot)("add_on", x.b_add_on)("compatibility", x.b_compatibility_flag)("modules", x.b_module_info_flag);
+    f("text_info", x.b_text_info_flag)("size", x.i_component_size)("id", x.i_download_id)("time_out", x.i_time_out_value_dii);
+    f("leak", x.i_leak_rate)("tag", x.i_component_tag);
+    if (x.b_compatibility_flag) f.bytes("compatibility", x.i_compatibility_descriptor, x.i_compatibility_length);
+    if (x.b_module_info_flag)
+        f.list("module", x.module, x.i_module_count, [&x](Fields& f, const tabrix_isdb_download_module_t& m) {
+            f("id", m.i_module_id)("size", m.i_module_size);
+            const size_t end = size_t(m.i_first_info) + m.i_module_info_length;
+            if (end > sizeof x.i_module_info)
+                f("info_end_outside_the_pool", end);
+            else
+                f.text("info", x.i_module_info + m.i_first_info, m.i_module_info_length);
+        });
+    f.bytes("private", x.i_private_data, x.i_private_data_length);
+    if (x.b_text_info_flag) f("lang", x.i_iso_639_language_code).bytes("text", x.i_text, x.i_text_length);
+}
+static void fields(Fields& f, const tabrix_isdb_ca_emm_ts_dr_t& x) {
+    f("ca", x.i_ca_system_id)("tsid", x.i_transport_stream_id)("onid", x.i_original_network_id)("power", x.i_power_supply_period);
+}
+static void fields(Fields& f, const tabrix_isdb_ca_contract_info_dr_t& x) {
+    f("ca", x.i_ca_system_id)("unit", x.i_ca_unit_id).bytes("components", x.i_component_tag, x.i_num_of_component);
+    f.bytes("verification", x.i_contract_verification_info, x.i_contract_verification_info_length);
+    f.bytes("fee", x.i_fee_name, x.i_fee_name_length);
+}
+static void fields(Fields& f, const tabrix_isdb_ca_service_dr_t& x) {
+    f("ca", x.i_ca_system_id)("group", x.i_ca_broadcaster_group_id)("message", x.i_message_control);
+    for (size_t i = 0; i < x.i_service_count && i < 125; ++i) f("sid", x.i_service_id[i]);
+}
+static void fields(Fields& f, const tabrix_isdb_extended_broadcaster_dr_t& x) {
+    f("type", x.i_broadcaster_type);
+    if (x.i_broadcaster_type == 1 || x.i_broadcaster_type == 2) {
+        f("id", x.i_terrestrial_broadcaster_id).bytes("affiliations", x.i_affiliation_id, x.i_affiliation_count);
+        f.list("broadcaster", x.broadcaster, x.i_broadcaster_count, [](Fields& f, const tabrix_isdb_extended_broadcaster_entry_t& b) {
+            f("onid", b.i_original_network_id)("id", b.i_broadcaster_id);
+        });
+    }
+    f.bytes("private", x.i_private_data, x.i_private_data_length);
+}
+static void fields(Fields& f, const tabrix_isdb_basic_local_event_dr_t& x) {
+    const uint8_t mode = x.i_segmentation_mode;
+    f("mode", mode)("info_length", x.i_segmentation_info_length);
+    if (mode == 1) {
+        f("start_npt", x.i_start_time_npt)("end_npt", x.i_end_time_npt);
+    } else if (mode >= 2 && mode <= 5) {
+        f("start", x.i_start_time)("duration", x.i_duration);
+        if (x.i_segmentation_info_length == 10) f("start_ext", x.i_start_time_extension)("duration_ext", x.i_duration_extension);
+    } else {
+        f.bytes("info", x.i_segmentation_info, x.i_segmentation_info_length);
+    }
+    f.bytes("components", x.i_component_tag, x.i_component_count);
+}
+static void fields(Fields& f, const tabrix_isdb_reference_dr_t& x) {
+    f("provider", x.i_information_provider_id)("relation", x.i_event_relation_id);
+    f.list("node", x.node, x.i_node_count, [](Fields& f, const tabrix_isdb_reference_node_t& n) {
+        f("id", n.i_reference_node_id)("number", n.i_reference_number)("last", n.i_last_reference_number);
+    });
+}
+static void fields(Fields& f, const tabrix_isdb_node_relation_dr_t& x) {
+    f("type", x.i_reference_type)("external", x.b_external_reference_flag);
+    if (x.b_external_reference_flag) f("provider", x.i_information_provider_id)("relation", x.i_event_relation_id);
+    f("node", x.i_reference_node_id)("number", x.i_reference_number);
+}
+
+static void fill(tabrix_isdb_hierarchical_transmission_dr_t& x, Rand& r, unsigned, Texts&) {
+    x.b_quality_level = r.bits(1), x.i_reference_pid = uint16_t(r.bits(13));
+}
+static void fill(tabrix_isdb_network_identification_dr_t& x, Rand& r, unsigned n, Texts&) {
+    r.bytes(x.i_country_code), x.i_media_type = uint16_t(r.bits(16)), x.i_network_id = uint16_t(r.bits(16));
+    x.i_private_data_length = uint8_t(n);
+    r.bytes(x.i_private_data);
+}
+static void fill(tabrix_isdb_target_region_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_region_spec_type = r.byte(), x.i_length = uint8_t(n);
+    r.bytes(x.i_target_region_spec);
+}
+static void fill(tabrix_isdb_ca_emm_ts_dr_t& x, Rand& r, unsigned, Texts&) {
+    x.i_ca_system_id = uint16_t(r.bits(16)), x.i_transport_stream_id = uint16_t(r.bits(16));
+    x.i_original_network_id = uint16_t(r.bits(16)), x.i_power_supply_period = r.byte();
+}
+static void fill(tabrix_isdb_ca_service_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_ca_system_id = uint16_t(r.bits(16)), x.i_ca_broadcaster_group_id = r.byte(), x.i_message_control = r.byte();
+    x.i_service_count = uint8_t(n);
+    for (auto& v : x.i_service_id) v = uint16_t(r.bits(16));
+}
+static void fill(tabrix_isdb_reference_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_information_provider_id = uint16_t(r.bits(16)), x.i_event_relation_id = uint16_t(r.bits(16));
+    x.i_node_count = uint8_t(n);
+    for (auto& e : x.node) e = {uint16_t(r.bits(16)), r.byte(), r.byte()};
+}
+
 namespace {
 
 // (functions: the table is built while other files' statics may not be)
@@ -143,6 +253,21 @@ const Bytes& terrestrial_delivery() {
                             0x11, 0x5e, 0x11, 0xb2, 0x11, 0xdc, 0x12, 0x06, 0x12, 0x30, 0x12, 0x5a, 0x12, 0x84, 0x12, 0xae,
                             0x13, 0x2c, 0x13, 0x56};
     return b;
+}
+
+// The fixed fields of a download (flags 0x3f: every part follows),
+// component size 0x12345, download id 1, DII time-out 10000, leak rate
+// 0x100, component tag 0x40.
+Bytes download(uint8_t flags) {
+    return {flags, 0x00, 0x01, 0x23, 0x45, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x27, 0x10, 0x00, 0x04, 0x03, 0x40};
+}
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+void download_fields(tabrix_isdb_download_content_dr_t& x) {
+    x.i_component_size = 0x12345, x.i_download_id = 1, x.i_time_out_value_dii = 10000, x.i_leak_rate = 0x100;
+    x.i_component_tag = 0x40;
 }
 
 }  // namespace
@@ -392,6 +517,271 @@ std::vector<Codec> isdb_codecs() {
             .wire = {{"a name", [](auto& x) { x.i_length = 4, std::memcpy(x.i_name, "\x0e\x4e\x48\x4b", 4); }, {0x0e, 0x4e, 0x48, 0x4b}},
                      {"empty", [](auto&) {}, {}}},
             .records = {{"random", nullptr, {0, 1, 255}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbHierarchicalTransmissionDr>({
+            .accepts = by_length(exactly(3)),
+            .as_generated = reserved_set({0xfe, 0xe0}),
+            .whole = true,
+            .wire = {{"the high quality layer", [](auto& x) { x.b_quality_level = 1, x.i_reference_pid = 0x1011; }, {0xff, 0xf0, 0x11}},
+                     {"the low quality layer, no PID", [](auto& x) { x.i_reference_pid = 0x1fff; }, {0xfe, 0xff, 0xff}},
+                     {"reserved bits as zeros", [](auto& x) { x.i_reference_pid = 0x0100; }, {0x00, 0x01, 0x00}, Way::decode}},
+            .records = {{"random", nullptr, {0}, 8}},
+        }),
+        codec<tabrix_DecodeIsdbNetworkIdentificationDr>({
+            .accepts = by_length(at_least(7)),
+            .whole = true,
+            .wire = {{"a terrestrial network",
+                      [](auto& x) { std::memcpy(x.i_country_code, "JPN", 3), x.i_media_type = 0x5442, x.i_network_id = 0x7fe0; },
+                      {'J', 'P', 'N', 0x54, 0x42, 0x7f, 0xe0}},
+                     {"private data",
+                      [](auto& x) {
+                          std::memcpy(x.i_country_code, "BRA", 3), x.i_media_type = 0x4253, x.i_network_id = 4;
+                          x.i_private_data_length = 2, x.i_private_data[0] = 0xde, x.i_private_data[1] = 0xad;
+                      },
+                      {'B', 'R', 'A', 0x42, 0x53, 0x00, 0x04, 0xde, 0xad}}},
+            .records = {{"random", nullptr, {0, 1, 248}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbPartialTsTimeDr>({
+            .as_generated = [](Bytes b) {
+                if (b.size() > 12) b[12] |= 0xf8;
+                return b;
+            },
+            .whole = true,
+            .wire = {{"no JST time",
+                      [](auto& x) {
+                          x.i_event_version_number = 3, x.i_event_start_time = 0xe4c1123000, x.i_duration = 0x013000;
+                          x.i_offset = 0x000010, x.b_other_descriptor_status = 1;
+                      },
+                      {0x03, 0xe4, 0xc1, 0x12, 0x30, 0x00, 0x01, 0x30, 0x00, 0x00, 0x00, 0x10, 0xfa}},
+                     {"a JST time, the offset subtracted",
+                      [](auto& x) {
+                          x.i_event_version_number = 0xff, x.i_event_start_time = 0xffffffffff, x.i_duration = 0xffffff;
+                          x.b_offset_flag = 1, x.b_jst_time_flag = 1, x.i_jst_time = 0xe4c2000059;
+                      },
+                      {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0xfd, 0xe4, 0xc2, 0x00, 0x00, 0x59}}},
+            .records = {{"every field", [](auto& x) {
+                x.i_event_version_number = 0x80, x.i_event_start_time = 0xe4c1235959, x.i_duration = 0x240000;
+                x.i_offset = 0x595959, x.b_offset_flag = x.b_other_descriptor_status = x.b_jst_time_flag = 1;
+                x.i_jst_time = 0x0000000001;
+            }}},
+            .rules = {{"twelve bytes", Bytes(12, 0xf8), false},
+                      {"the JST flag without its time", Bytes(12, 0) + Bytes{0x01}, false},
+                      {"a JST time without its flag", Bytes(18, 0), false},
+                      {"the JST flag and its time", Bytes(12, 0) + Bytes{0x01} + Bytes(5, 0), true}},
+        }),
+        codec<tabrix_DecodeIsdbHyperlinkDr>({
+            .whole = true,
+            .wire = {{"a link to an event",
+                      [](auto& x) {
+                          x.i_hyper_linkage_type = 0x01, x.i_link_destination_type = 0x02, x.i_selector_length = 8;
+                          std::memcpy(x.i_selector, "\x7f\xe0\x7f\xe1\x04\x00\x12\x34", 8);
+                      },
+                      {0x01, 0x02, 0x08, 0x7f, 0xe0, 0x7f, 0xe1, 0x04, 0x00, 0x12, 0x34}},
+                     {"private data, no selector",
+                      [](auto& x) { x.i_hyper_linkage_type = 0x02, x.i_link_destination_type = 0x07, x.i_private_data_length = 1, x.i_private_data[0] = 0x5a; },
+                      {0x02, 0x07, 0x00, 0x5a}}},
+            .records = {{"both at length", [](auto& x) {
+                x.i_selector_length = 200, std::memset(x.i_selector, 0x33, 200), x.i_private_data_length = 52;
+                std::memset(x.i_private_data, 0xcc, 52);
+            }}},
+            .rules = {{"two bytes", {0x01, 0x02}, false},
+                      {"a selector past the end", {0x01, 0x02, 0x03, 0xaa, 0xbb}, false},
+                      {"an empty selector", {0x01, 0x02, 0x00}, true}},
+        }),
+        codec<tabrix_DecodeIsdbTargetRegionDr>({
+            .accepts = by_length(at_least(1)),
+            .whole = true,
+            .wire = {{"a prefecture bitmap",
+                      [](auto& x) { x.i_region_spec_type = 1, x.i_length = 7, std::memcpy(x.i_target_region_spec, "\x80\x00\x00\x00\x00\x00\x01", 7); },
+                      {0x01, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}}},
+            .records = {{"random", nullptr, {0, 1, 254}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbDownloadContentDr>({
+            .as_generated = [](Bytes b) {
+                if (b.size() > 15) b[0] |= 0x07, b[15] |= 0x03;
+                return b;
+            },
+            .whole = true,
+            .wire = {{"a reboot, no optional part",
+                      [](auto& x) { download_fields(x), x.b_reboot = 1; },
+                      download(0x87) + Bytes{0x00}},
+                     {"every part",
+                      [](auto& x) {
+                          download_fields(x), x.b_compatibility_flag = x.b_module_info_flag = x.b_text_info_flag = 1;
+                          x.i_compatibility_length = 3, std::memcpy(x.i_compatibility_descriptor, "\xaa\xbb\xcc", 3);
+                          x.i_module_count = 2, x.module[0] = {1, 0x100, 2, 0}, x.module[1] = {2, 0x200, 0, 2};
+                          x.i_module_info_size = 2, x.i_module_info[0] = 0x11, x.i_module_info[1] = 0x22;
+                          x.i_private_data_length = 1, x.i_private_data[0] = 0xff;
+                          std::memcpy(x.i_iso_639_language_code, "jpn", 3), x.i_text_length = 2;
+                          x.i_text[0] = 0x23, x.i_text[1] = 0x41;
+                      },
+                      download(0x3f) + Bytes{0x00, 0x03, 0xaa, 0xbb, 0xcc, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x02,
+                                             0x11, 0x22, 0x00, 0x02, 0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 0xff, 'j', 'p', 'n',
+                                             0x02, 0x23, 0x41}}},
+            .records = {{"thirty-three modules", [](auto& x) {
+                            x.b_module_info_flag = 1, x.i_module_count = 33;
+                            for (uint8_t i = 0; i < 33; ++i) x.module[i] = {i, 0xffffffffu - i, 0, 0};
+                            x.i_private_data_length = 4;
+                        }},
+                        {"a long compatibility descriptor and text", [](auto& x) {
+                            x.b_add_on = x.b_compatibility_flag = x.b_text_info_flag = 1, x.i_leak_rate = 0x3fffff;
+                            x.i_compatibility_length = 200, std::memset(x.i_compatibility_descriptor, 0x01, 200);
+                            x.i_text_length = 30, std::memset(x.i_text, 0x21, 30);
+                        }}},
+            .rules = {{"no private data length", download(0x07), false},
+                      {"a compatibility descriptor past the end", download(0x27) + Bytes{0x00, 0x05, 0x01, 0x00}, false},
+                      {"a module cut", download(0x17) + Bytes{0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01}, false},
+                      {"module info past the end", download(0x17) + Bytes{0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x09, 0x00}, false},
+                      {"private data past the end", download(0x07) + Bytes{0x02, 0x00}, false},
+                      {"a text past the end", download(0x0f) + Bytes{0x00, 'j', 'p', 'n', 0x03, 0x23}, false},
+                      {"bytes after the private data", download(0x07) + Bytes{0x00, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeIsdbCaEmmTsDr>({
+            .accepts = by_length(exactly(7)),
+            .whole = true,
+            .wire = {{"a power supply of ten minutes",
+                      [](auto& x) { x.i_ca_system_id = 0x0005, x.i_transport_stream_id = 0x4031, x.i_original_network_id = 4, x.i_power_supply_period = 10; },
+                      {0x00, 0x05, 0x40, 0x31, 0x00, 0x04, 0x0a}}},
+            .records = {{"random", nullptr, {0}, 4}},
+        }),
+        codec<tabrix_DecodeIsdbCaContractInfoDr>({
+            .whole = true,
+            .wire = {{"two components, a fee name",
+                      [](auto& x) {
+                          x.i_ca_system_id = 0x0005, x.i_ca_unit_id = 1, x.i_num_of_component = 2, x.i_component_tag[1] = 0x10;
+                          x.i_contract_verification_info_length = 2, x.i_contract_verification_info[0] = 0xab;
+                          x.i_contract_verification_info[1] = 0xcd, x.i_fee_name_length = 4;
+                          std::memcpy(x.i_fee_name, "\x23\x41\x23\x42", 4);
+                      },
+                      {0x00, 0x05, 0x12, 0x00, 0x10, 0x02, 0xab, 0xcd, 0x04, 0x23, 0x41, 0x23, 0x42}},
+                     {"nothing after the CA system", [](auto& x) { x.i_ca_system_id = 0x000e, x.i_ca_unit_id = 0xf; }, {0x00, 0x0e, 0xf0, 0x00, 0x00}}},
+            .records = {{"fifteen components, long fields", [](auto& x) {
+                x.i_num_of_component = 15, std::memset(x.i_component_tag, 0x77, 15), x.i_contract_verification_info_length = 100;
+                std::memset(x.i_contract_verification_info, 0x01, 100), x.i_fee_name_length = 135, std::memset(x.i_fee_name, 0x21, 135);
+            }}},
+            .rules = {{"four bytes", {0x00, 0x05, 0x10, 0x00}, false},
+                      {"components past the end", {0x00, 0x05, 0x14, 0x10, 0x11, 0x00, 0x00}, false},
+                      {"verification info past the end", {0x00, 0x05, 0x10, 0x03, 0xab, 0x00}, false},
+                      {"a fee name short of the end", {0x00, 0x05, 0x10, 0x00, 0x01, 0x23, 0x41}, false},
+                      {"a fee name past the end", {0x00, 0x05, 0x10, 0x00, 0x02, 0x23}, false}},
+        }),
+        codec<tabrix_DecodeIsdbCaServiceDr>({
+            .accepts = by_length(multiple_of(2, 4, 254)),
+            .whole = true,
+            .wire = {{"two services",
+                      [](auto& x) {
+                          x.i_ca_system_id = 0x0005, x.i_ca_broadcaster_group_id = 1, x.i_message_control = 2;
+                          x.i_service_count = 2, x.i_service_id[0] = 0x0400, x.i_service_id[1] = 0x0401;
+                      },
+                      {0x00, 0x05, 0x01, 0x02, 0x04, 0x00, 0x04, 0x01}}},
+            .records = {{"random", nullptr, {0, 1, 125}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbExtendedBroadcasterDr>({
+            .as_generated = [](Bytes b) {
+                if (!b.empty()) b[0] |= 0x0f;
+                return b;
+            },
+            .whole = true,
+            .wire = {{"a terrestrial broadcaster",
+                      [](auto& x) {
+                          x.i_broadcaster_type = 1, x.i_terrestrial_broadcaster_id = 0x0010, x.i_affiliation_count = 1;
+                          x.i_affiliation_id[0] = 5, x.i_broadcaster_count = 2, x.broadcaster[0] = {0x7fe0, 1};
+                          x.broadcaster[1] = {0x7fe1, 2}, x.i_private_data_length = 1, x.i_private_data[0] = 0xee;
+                      },
+                      {0x1f, 0x00, 0x10, 0x12, 0x05, 0x7f, 0xe0, 0x01, 0x7f, 0xe1, 0x02, 0xee}},
+                     {"a sound broadcaster, no lists", [](auto& x) { x.i_broadcaster_type = 2, x.i_terrestrial_broadcaster_id = 0x0020; },
+                      {0x2f, 0x00, 0x20, 0x00}},
+                     {"a reserved type",
+                      [](auto& x) { x.i_broadcaster_type = 3, x.i_private_data_length = 2, x.i_private_data[0] = 1, x.i_private_data[1] = 2; },
+                      {0x3f, 0x01, 0x02}}},
+            .records = {{"fifteen of each", [](auto& x) {
+                            x.i_broadcaster_type = 1, x.i_affiliation_count = 15, x.i_broadcaster_count = 15;
+                            for (uint8_t i = 0; i < 15; ++i) x.i_affiliation_id[i] = i, x.broadcaster[i] = {uint16_t(0x7fe0 + i), i};
+                            x.i_private_data_length = 100;
+                        }},
+                        {"a reserved type at length", [](auto& x) { x.i_broadcaster_type = 0xf, x.i_private_data_length = 254; }}},
+            .rules = {{"empty", {}, false},
+                      {"a terrestrial broadcaster cut", {0x1f, 0x00, 0x10}, false},
+                      {"a broadcaster cut", {0x1f, 0x00, 0x10, 0x01, 0x7f, 0xe0}, false},
+                      {"type 0 alone", {0x0f}, true}},
+        }),
+        codec<tabrix_DecodeIsdbBasicLocalEventDr>({
+            .as_generated = [](Bytes b) {
+                if (b.size() < 2) return b;
+                const uint8_t mode = b[0] & 0x0f;
+                b[0] |= 0xf0;
+                if (mode == 1 && b.size() >= 12) b[2] |= 0xfe, b[7] |= 0xfe;
+                if (mode >= 2 && mode <= 5 && b[1] == 10 && b.size() >= 12) b[9] |= 0x0f, b[11] |= 0x0f;
+                return b;
+            },
+            .whole = true,
+            .wire = {{"NPT times and two components",
+                      [](auto& x) {
+                          x.i_segmentation_mode = 1, x.i_segmentation_info_length = 10, x.i_start_time_npt = 0x123456789;
+                          x.i_end_time_npt = 0x10, x.i_component_count = 2, x.i_component_tag[0] = 0x10, x.i_component_tag[1] = 0x11;
+                      },
+                      {0xf1, 0x0a, 0xff, 0x23, 0x45, 0x67, 0x89, 0xfe, 0x00, 0x00, 0x00, 0x10, 0x10, 0x11}},
+                     {"a start time and duration",
+                      [](auto& x) {
+                          x.i_segmentation_mode = 2, x.i_segmentation_info_length = 6, x.i_start_time = 0x123000;
+                          x.i_duration = 0x001500, x.i_component_count = 1, x.i_component_tag[0] = 0x40;
+                      },
+                      {0xf2, 0x06, 0x12, 0x30, 0x00, 0x00, 0x15, 0x00, 0x40}},
+                     {"times with their extensions",
+                      [](auto& x) {
+                          x.i_segmentation_mode = 5, x.i_segmentation_info_length = 10, x.i_start_time = 0x123000;
+                          x.i_duration = 0x001500, x.i_start_time_extension = 0x123, x.i_duration_extension = 0x456;
+                      },
+                      {0xf5, 0x0a, 0x12, 0x30, 0x00, 0x00, 0x15, 0x00, 0x12, 0x3f, 0x45, 0x6f}},
+                     {"the whole event", [](auto&) {}, {0xf0, 0x00}},
+                     {"a reserved mode",
+                      [](auto& x) {
+                          x.i_segmentation_mode = 7, x.i_segmentation_info_length = 2, x.i_segmentation_info[0] = 0xaa;
+                          x.i_segmentation_info[1] = 0xbb, x.i_component_count = 1, x.i_component_tag[0] = 0x30;
+                      },
+                      {0xf7, 0x02, 0xaa, 0xbb, 0x30}}},
+            .records = {{"NPT at the widths", [](auto& x) {
+                            x.i_segmentation_mode = 1, x.i_segmentation_info_length = 10, x.i_start_time_npt = 0x1ffffffff;
+                            x.i_end_time_npt = 0x1ffffffff, x.i_component_count = 243, std::memset(x.i_component_tag, 0x12, 243);
+                        }},
+                        {"a reserved mode at length", [](auto& x) {
+                            x.i_segmentation_mode = 0xf, x.i_segmentation_info_length = 253, std::memset(x.i_segmentation_info, 0x5a, 253);
+                        }}},
+            .rules = {{"one byte", {0xf0}, false},
+                      {"information past the end", {0xf0, 0x03, 0x00, 0x00}, false},
+                      {"NPT times of six bytes", {0xf1, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, false},
+                      {"times of eight bytes", {0xf3, 0x08, 0, 0, 0, 0, 0, 0, 0, 0}, false}},
+        }),
+        codec<tabrix_DecodeIsdbReferenceDr>({
+            .accepts = by_length(multiple_of(4, 4, 252)),
+            .whole = true,
+            .wire = {{"one node",
+                      [](auto& x) {
+                          x.i_information_provider_id = 1, x.i_event_relation_id = 2, x.i_node_count = 1;
+                          x.node[0] = {0x0010, 1, 3};
+                      },
+                      {0x00, 0x01, 0x00, 0x02, 0x00, 0x10, 0x01, 0x03}},
+                     {"no node", [](auto& x) { x.i_information_provider_id = 0xffff; }, {0xff, 0xff, 0x00, 0x00}}},
+            .records = {{"random", nullptr, {0, 1, 62}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbNodeRelationDr>({
+            .as_generated = reserved_set({0x07}),
+            .whole = true,
+            .wire = {{"a node of this event", [](auto& x) { x.i_reference_type = 2, x.i_reference_node_id = 0x0010, x.i_reference_number = 1; },
+                      {0x27, 0x00, 0x10, 0x01}},
+                     {"an external node",
+                      [](auto& x) {
+                          x.i_reference_type = 1, x.b_external_reference_flag = 1, x.i_information_provider_id = 1;
+                          x.i_event_relation_id = 2, x.i_reference_node_id = 3, x.i_reference_number = 4;
+                      },
+                      {0x1f, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x04}}},
+            .records = {{"every field", [](auto& x) {
+                x.i_reference_type = 0xf, x.b_external_reference_flag = 1, x.i_information_provider_id = 0xffff;
+                x.i_event_relation_id = 0xfffe, x.i_reference_node_id = 0xfffd, x.i_reference_number = 0xfc;
+            }}},
+            .rules = {{"empty", {}, false},
+                      {"the external flag on four bytes", {0x1f, 0x00, 0x01, 0x00}, false},
+                      {"eight bytes without the flag", {0x27, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x04}, false}},
         }),
     };
 }

@@ -35,16 +35,7 @@ const registry::Descriptor& entry(uint8_t tag) {
 }
 
 // The decoded fields as the dumper's JSON shows them; "null" when refused.
-std::string described(tabrix_descriptor_t* d) {
-    const registry::Descriptor& e = entry(d->i_tag);
-    if (!e.describe) return "no codec";
-    registry::Node n;
-    registry::Obj o(n);
-    if (!e.describe(d, o)) return "null";
-    std::string s;
-    registry::write_json(n, s);
-    return s;
-}
+std::string described(tabrix_descriptor_t* d) { return test::described(d, entry(d->i_tag)); }
 
 // A payload and the fields it decodes to.
 struct Wire {

@@ -117,6 +117,57 @@ TEST(DescriptorRegistry, LoopWalkFollowsTheSpecifier) {
     EXPECT_NE(json.find(R"("name":"user_private","length":4,"raw":"0001e015","decoded":null)"), std::string::npos) << json;
 }
 
+// A private tag that two systems give meanings (0xcc: ATSC's E-AC-3, ISDB's
+// CA service) is read as the stream's system says, and as neither in a DVB
+// stream; a PSIP loop is ATSC's in any stream.
+TEST(DescriptorRegistry, LookupBySystem) {
+    using registry::descriptor;
+    const uint8_t p[] = {0x00, 0x05, 0x01, 0x02};
+    const Descriptor* eac3 = &registry::entry_of<tabrix_DecodeAtscEac3Dr>();
+    const Descriptor* ca_service = &registry::entry_of<tabrix_DecodeIsdbCaServiceDr>();
+    struct Case {
+        uint8_t tag, ctx, system;
+        const Descriptor* entry;
+    };
+    for (const Case& c : {Case{0xcc, registry::kDvb, registry::kIsdbSystem, ca_service},
+                          Case{0xcc, registry::kMpeg, registry::kIsdbSystem, ca_service},
+                          Case{0xcc, registry::kMpeg, registry::kAtscSystem, eac3},
+                          Case{0xcc, registry::kAtsc, registry::kIsdbSystem, eac3},
+                          Case{0xcc, registry::kDvb, registry::kNoSystem, nullptr},
+                          Case{0xc0, registry::kDvb, registry::kAtscSystem, nullptr},
+                          Case{0xc0, registry::kDvb, registry::kIsdbSystem,
+                               &registry::entry_of<tabrix_DecodeIsdbHierarchicalTransmissionDr>()}}) {
+        SCOPED_TRACE(testing::Message() << "tag " << unsigned(c.tag) << " ctx " << unsigned(c.ctx) << " system " << unsigned(c.system));
+        EXPECT_EQ(descriptor(c.tag, c.ctx, 0, p, sizeof p, c.system), c.entry);
+    }
+}
+
+// The dumper's walk learns ISDB from an ARIB descriptor of an SI loop where
+// no specifier is in force, and reads the private range with ARIB's meaning
+// from there on; under a specifier the same bytes are the specifier's and
+// teach nothing.
+TEST(DescriptorRegistry, LoopWalkLearnsTheSystem) {
+    const uint8_t pds[] = {0x00, 0x00, 0x00, 0x02}, hierarchical[] = {0xff, 0xf0, 0x11};
+    auto walk = [](tabrix_descriptor_t* list, registry::StreamSystem& system) {
+        registry::Node root;
+        registry::Obj o(root);
+        registry::describe_descriptors(o, "descriptors", list, registry::kDvb, system);
+        std::string json;
+        registry::write_json(root, json);
+        tabrix_DeleteDescriptors(list);
+        return json;
+    };
+    registry::StreamSystem system;
+    auto* specified = tabrix_AddDescriptor(tabrix_NewDescriptor(0x5f, 4, pds), tabrix_NewDescriptor(0xc0, 3, hierarchical));
+    const std::string dvb = walk(specified, system);
+    EXPECT_NE(dvb.find(R"("name":"user_private","length":3,"raw":"fff011","decoded":null)"), std::string::npos) << dvb;
+    EXPECT_EQ(system.system(), registry::kNoSystem);
+
+    const std::string isdb = walk(tabrix_NewDescriptor(0xc0, 3, hierarchical), system);
+    EXPECT_EQ(system.system(), registry::kIsdbSystem);
+    EXPECT_NE(isdb.find(R"("name":"hierarchical_transmission","system":"ISDB","length":3,"raw":"fff011","decoded":{"quality_level":1,"reference_pid":4113})"), std::string::npos) << isdb;
+}
+
 TEST(DescriptorRegistry, EntryOfFindsTheCodecUnderTheTagItGenerates) {
     const Descriptor& service = registry::entry_of<tabrix_DecodeServiceDr>();
     EXPECT_EQ(service.tag, 0x48);

@@ -3,8 +3,12 @@
  * (0xc4), data content (0xc7), video decode control (0xc8), TS information
  * (0xcd), logo transmission (0xcf), event group (0xd6), access control
  * (0xf6), terrestrial delivery system (0xfa), partial reception (0xfb), data
- * component (0xfd), system management (0xfe), series (0xd5) and
- * broadcaster name (0xd8).
+ * component (0xfd), system management (0xfe), series (0xd5),
+ * broadcaster name (0xd8), hierarchical transmission (0xc0), network
+ * identification (0xc2), partial TS time (0xc3), hyperlink (0xc5), target
+ * region (0xc6), download content (0xc9), CA EMM TS (0xca), CA contract
+ * information (0xcb), CA service (0xcc), extended broadcaster (0xce), basic
+ * local event (0xd0), reference (0xd1) and node relation (0xd2).
  *
  * Text fields (ARIB STD-B24 8-unit strings) are kept as their bytes; the
  * text API (tabrix/text.h) turns them into UTF-8. Each decoder returns the
@@ -232,6 +236,224 @@ typedef struct tabrix_isdb_broadcaster_name_dr_s {
 TABRIX_API tabrix_isdb_broadcaster_name_dr_t *tabrix_DecodeIsdbBroadcasterNameDr(tabrix_descriptor_t *p_descriptor);
 TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbBroadcasterNameDr(tabrix_isdb_broadcaster_name_dr_t *p_decoded,
                                                                 bool b_duplicate);
+
+/* hierarchical_transmission_descriptor (0xc0). */
+typedef struct tabrix_isdb_hierarchical_transmission_dr_s {
+    bool b_quality_level;      /* 1: the high quality layer */
+    uint16_t i_reference_pid;  /* 13 bits */
+} tabrix_isdb_hierarchical_transmission_dr_t;
+TABRIX_API tabrix_isdb_hierarchical_transmission_dr_t *tabrix_DecodeIsdbHierarchicalTransmissionDr(
+    tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbHierarchicalTransmissionDr(
+    tabrix_isdb_hierarchical_transmission_dr_t *p_decoded, bool b_duplicate);
+
+/* network_identification_descriptor (0xc2): the country code, media type
+ * and network id, then private data bytes. */
+typedef struct tabrix_isdb_network_identification_dr_s {
+    uint8_t i_country_code[3];
+    uint16_t i_media_type;
+    uint16_t i_network_id;
+    uint8_t i_private_data_length;
+    uint8_t i_private_data[248];
+} tabrix_isdb_network_identification_dr_t;
+TABRIX_API tabrix_isdb_network_identification_dr_t *tabrix_DecodeIsdbNetworkIdentificationDr(
+    tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbNetworkIdentificationDr(tabrix_isdb_network_identification_dr_t *p_decoded,
+                                                                      bool b_duplicate);
+
+/* partial_TS_time_descriptor (0xc3): the event start time is an MJD and
+ * BCD time of 40 bits, the duration and offset BCD times of 24 bits; the
+ * JST time (40 bits) is read when b_jst_time_flag. */
+typedef struct tabrix_isdb_partial_ts_time_dr_s {
+    uint8_t i_event_version_number;
+    uint64_t i_event_start_time;
+    uint32_t i_duration;
+    uint32_t i_offset;
+    bool b_offset_flag;
+    bool b_other_descriptor_status;
+    bool b_jst_time_flag;
+    uint64_t i_jst_time;
+} tabrix_isdb_partial_ts_time_dr_t;
+TABRIX_API tabrix_isdb_partial_ts_time_dr_t *tabrix_DecodeIsdbPartialTsTimeDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbPartialTsTimeDr(tabrix_isdb_partial_ts_time_dr_t *p_decoded,
+                                                              bool b_duplicate);
+
+/* hyperlink_descriptor (0xc5): the linkage and destination types, the
+ * selector bytes (their layout follows the destination type) and the
+ * private data bytes after them. */
+typedef struct tabrix_isdb_hyperlink_dr_s {
+    uint8_t i_hyper_linkage_type;
+    uint8_t i_link_destination_type;
+    uint8_t i_selector_length;
+    uint8_t i_selector[252];
+    uint8_t i_private_data_length;
+    uint8_t i_private_data[252];
+} tabrix_isdb_hyperlink_dr_t;
+TABRIX_API tabrix_isdb_hyperlink_dr_t *tabrix_DecodeIsdbHyperlinkDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbHyperlinkDr(tabrix_isdb_hyperlink_dr_t *p_decoded, bool b_duplicate);
+
+/* target_region_descriptor (0xc6): the region spec type and the bytes of
+ * the target region spec (for type 1, the 56-bit prefecture bitmap). */
+typedef struct tabrix_isdb_target_region_dr_s {
+    uint8_t i_region_spec_type;
+    uint8_t i_length;
+    uint8_t i_target_region_spec[254];
+} tabrix_isdb_target_region_dr_t;
+TABRIX_API tabrix_isdb_target_region_dr_t *tabrix_DecodeIsdbTargetRegionDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbTargetRegionDr(tabrix_isdb_target_region_dr_t *p_decoded,
+                                                             bool b_duplicate);
+
+/* download_content_descriptor (0xc9): the download, its compatibility
+ * descriptor (ISO/IEC 13818-6, kept as the bytes after its 16-bit length)
+ * when b_compatibility_flag, its modules when b_module_info_flag (the info
+ * of module[i] is i_module_info[i_first_info ...]), private data bytes and,
+ * when b_text_info_flag, a language and a text. */
+typedef struct tabrix_isdb_download_module_s {
+    uint16_t i_module_id;
+    uint32_t i_module_size;
+    uint8_t i_module_info_length;
+    uint8_t i_first_info;
+} tabrix_isdb_download_module_t;
+typedef struct tabrix_isdb_download_content_dr_s {
+    bool b_reboot;
+    bool b_add_on;
+    bool b_compatibility_flag;
+    bool b_module_info_flag;
+    bool b_text_info_flag;
+    uint32_t i_component_size;
+    uint32_t i_download_id;
+    uint32_t i_time_out_value_dii;
+    uint32_t i_leak_rate; /* 22 bits */
+    uint8_t i_component_tag;
+    uint8_t i_compatibility_length;
+    uint8_t i_compatibility_descriptor[237];
+    uint8_t i_module_count;
+    tabrix_isdb_download_module_t module[33];
+    uint8_t i_module_info_size; /* over all modules */
+    uint8_t i_module_info[237];
+    uint8_t i_private_data_length;
+    uint8_t i_private_data[237];
+    uint8_t i_iso_639_language_code[3];
+    uint8_t i_text_length;
+    uint8_t i_text[237];
+} tabrix_isdb_download_content_dr_t;
+TABRIX_API tabrix_isdb_download_content_dr_t *tabrix_DecodeIsdbDownloadContentDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbDownloadContentDr(tabrix_isdb_download_content_dr_t *p_decoded,
+                                                                bool b_duplicate);
+
+/* CA_EMM_TS_descriptor (0xca): the TS that carries the EMMs, and the power
+ * supply period in minutes. */
+typedef struct tabrix_isdb_ca_emm_ts_dr_s {
+    uint16_t i_ca_system_id;
+    uint16_t i_transport_stream_id;
+    uint16_t i_original_network_id;
+    uint8_t i_power_supply_period;
+} tabrix_isdb_ca_emm_ts_dr_t;
+TABRIX_API tabrix_isdb_ca_emm_ts_dr_t *tabrix_DecodeIsdbCaEmmTsDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbCaEmmTsDr(tabrix_isdb_ca_emm_ts_dr_t *p_decoded, bool b_duplicate);
+
+/* CA_contract_info_descriptor (0xcb): the components of the contract, the
+ * contract verification information (bytes) and the fee name (text). */
+typedef struct tabrix_isdb_ca_contract_info_dr_s {
+    uint16_t i_ca_system_id;
+    uint8_t i_ca_unit_id;          /* 4 bits */
+    uint8_t i_num_of_component;    /* 4 bits */
+    uint8_t i_component_tag[15];
+    uint8_t i_contract_verification_info_length;
+    uint8_t i_contract_verification_info[250];
+    uint8_t i_fee_name_length;
+    uint8_t i_fee_name[250];
+} tabrix_isdb_ca_contract_info_dr_t;
+TABRIX_API tabrix_isdb_ca_contract_info_dr_t *tabrix_DecodeIsdbCaContractInfoDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbCaContractInfoDr(tabrix_isdb_ca_contract_info_dr_t *p_decoded,
+                                                               bool b_duplicate);
+
+/* CA_service_descriptor (0xcc in ISDB streams; ATSC's E-AC-3 elsewhere):
+ * the CA system, broadcaster group, message control and service ids. */
+typedef struct tabrix_isdb_ca_service_dr_s {
+    uint16_t i_ca_system_id;
+    uint8_t i_ca_broadcaster_group_id;
+    uint8_t i_message_control;
+    uint8_t i_service_count;
+    uint16_t i_service_id[125];
+} tabrix_isdb_ca_service_dr_t;
+TABRIX_API tabrix_isdb_ca_service_dr_t *tabrix_DecodeIsdbCaServiceDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbCaServiceDr(tabrix_isdb_ca_service_dr_t *p_decoded, bool b_duplicate);
+
+/* extended_broadcaster_descriptor (0xce): for broadcaster types 1 (digital
+ * terrestrial television) and 2 (digital terrestrial sound), the
+ * broadcaster id, the affiliation ids, the broadcasters (network and
+ * broadcaster id) and private data bytes; for the other types the bytes
+ * after the type (reserved). */
+typedef struct tabrix_isdb_extended_broadcaster_entry_s {
+    uint16_t i_original_network_id;
+    uint8_t i_broadcaster_id;
+} tabrix_isdb_extended_broadcaster_entry_t;
+typedef struct tabrix_isdb_extended_broadcaster_dr_s {
+    uint8_t i_broadcaster_type;           /* 4 bits */
+    uint16_t i_terrestrial_broadcaster_id; /* or terrestrial sound broadcaster id (type 2) */
+    uint8_t i_affiliation_count;           /* 4 bits */
+    uint8_t i_affiliation_id[15];
+    uint8_t i_broadcaster_count; /* 4 bits */
+    tabrix_isdb_extended_broadcaster_entry_t broadcaster[15];
+    uint8_t i_private_data_length;
+    uint8_t i_private_data[254];
+} tabrix_isdb_extended_broadcaster_dr_t;
+TABRIX_API tabrix_isdb_extended_broadcaster_dr_t *tabrix_DecodeIsdbExtendedBroadcasterDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbExtendedBroadcasterDr(tabrix_isdb_extended_broadcaster_dr_t *p_decoded,
+                                                                    bool b_duplicate);
+
+/* basic_local_event_descriptor (0xd0): by segmentation mode, the NPT start
+ * and end times (33 bits, mode 1), the start time and duration (BCD of 24
+ * bits, modes 2 to 5, with 12-bit extensions when the information is 10
+ * bytes long), or the segmentation information as bytes (mode 0 and modes
+ * from 6); then the component tags. */
+typedef struct tabrix_isdb_basic_local_event_dr_s {
+    uint8_t i_segmentation_mode; /* 4 bits */
+    uint8_t i_segmentation_info_length;
+    uint64_t i_start_time_npt; /* mode 1 */
+    uint64_t i_end_time_npt;   /* mode 1 */
+    uint32_t i_start_time;     /* modes 2 to 5 */
+    uint32_t i_duration;       /* modes 2 to 5 */
+    uint16_t i_start_time_extension; /* modes 2 to 5, info of 10 bytes */
+    uint16_t i_duration_extension;   /* modes 2 to 5, info of 10 bytes */
+    uint8_t i_segmentation_info[253]; /* mode 0 and modes from 6 */
+    uint8_t i_component_count;
+    uint8_t i_component_tag[253];
+} tabrix_isdb_basic_local_event_dr_t;
+TABRIX_API tabrix_isdb_basic_local_event_dr_t *tabrix_DecodeIsdbBasicLocalEventDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbBasicLocalEventDr(tabrix_isdb_basic_local_event_dr_t *p_decoded,
+                                                                bool b_duplicate);
+
+/* reference_descriptor (0xd1): the event relation and the nodes referred
+ * to. */
+typedef struct tabrix_isdb_reference_node_s {
+    uint16_t i_reference_node_id;
+    uint8_t i_reference_number;
+    uint8_t i_last_reference_number;
+} tabrix_isdb_reference_node_t;
+typedef struct tabrix_isdb_reference_dr_s {
+    uint16_t i_information_provider_id;
+    uint16_t i_event_relation_id;
+    uint8_t i_node_count;
+    tabrix_isdb_reference_node_t node[62];
+} tabrix_isdb_reference_dr_t;
+TABRIX_API tabrix_isdb_reference_dr_t *tabrix_DecodeIsdbReferenceDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbReferenceDr(tabrix_isdb_reference_dr_t *p_decoded, bool b_duplicate);
+
+/* node_relation_descriptor (0xd2): the information provider and event
+ * relation are read when b_external_reference_flag. */
+typedef struct tabrix_isdb_node_relation_dr_s {
+    uint8_t i_reference_type; /* 4 bits */
+    bool b_external_reference_flag;
+    uint16_t i_information_provider_id;
+    uint16_t i_event_relation_id;
+    uint16_t i_reference_node_id;
+    uint8_t i_reference_number;
+} tabrix_isdb_node_relation_dr_t;
+TABRIX_API tabrix_isdb_node_relation_dr_t *tabrix_DecodeIsdbNodeRelationDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbNodeRelationDr(tabrix_isdb_node_relation_dr_t *p_decoded,
+                                                             bool b_duplicate);
 
 #ifdef __cplusplus
 }
