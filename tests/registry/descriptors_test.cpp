@@ -117,6 +117,38 @@ TEST(DescriptorRegistry, LoopWalkFollowsTheSpecifier) {
     EXPECT_NE(json.find(R"("name":"user_private","length":4,"raw":"0001e015","decoded":null)"), std::string::npos) << json;
 }
 
+// ARIB's private tags are read with their ISDB meaning once the stream is
+// known as ISDB (here by a system management descriptor of its NIT), their
+// texts shown as UTF-8; in a stream of no known system the same bytes stay
+// bytes.
+TEST(DescriptorRegistry, IsdbTagsReadOnlyInIsdbStreams) {
+    const uint8_t board[] = {0x04, 0x0e, 'N', 'H', 'K', 0x00};
+    const uint8_t emergency[] = {0x04, 0x00, 0xbf, 0x04, 0xac, 0x6f, 0x12, 0x3f};
+    const uint8_t playback[] = {0x00, 0x05, 0xe9, 0x01};
+    auto* list = tabrix_NewDescriptor(0xdb, sizeof board, board);
+    list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0xfc, sizeof emergency, emergency));
+    list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0xf8, sizeof playback, playback));
+    auto* nit = tabrix_NewDescriptor(0xfe, 2, std::array<uint8_t, 2>{0x03, 0x01}.data());
+    auto walk = [&](bool isdb) {
+        registry::StreamSystem system;
+        registry::Node root;
+        registry::Obj o(root);
+        if (isdb) registry::describe_descriptors(o, "nit", nit, registry::kDvb, system);
+        registry::describe_descriptors(o, "pmt", list, registry::kMpeg, system);
+        std::string json;
+        registry::write_json(root, json);
+        return json;
+    };
+    const std::string isdb = walk(true), none = walk(false);
+    tabrix_DeleteDescriptors(list);
+    tabrix_DeleteDescriptors(nit);
+    EXPECT_NE(isdb.find(R"("name":"board_information","system":"ISDB","length":6,"raw":"040e4e484b00","decoded":{"title":"NHK","text":""})"), std::string::npos) << isdb;
+    EXPECT_NE(isdb.find(R"("name":"emergency_information","system":"ISDB","length":8,"raw":"0400bf04ac6f123f","decoded":{"services":[{"service_id":1024,"start_end_flag":true,"signal_level":false,"area_codes":[2758,291]}]})"), std::string::npos) << isdb;
+    EXPECT_NE(isdb.find(R"("name":"conditional_playback","system":"ISDB","length":4,"raw":"0005e901","decoded":{"CA_system_id":5,"transmission_type":7,"pid":2305,"private_data":""})"), std::string::npos) << isdb;
+    EXPECT_EQ(none.find("ISDB"), std::string::npos) << none;
+    EXPECT_NE(none.find(R"("raw":"0400bf04ac6f123f","decoded":null)"), std::string::npos) << none;
+}
+
 TEST(DescriptorRegistry, EntryOfFindsTheCodecUnderTheTagItGenerates) {
     const Descriptor& service = registry::entry_of<tabrix_DecodeServiceDr>();
     EXPECT_EQ(service.tag, 0x48);
