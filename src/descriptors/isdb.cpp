@@ -537,33 +537,50 @@ struct StcReference {
     }
 };
 
-// The table descriptions that end the SI parameter and SI prime TS
-// descriptors: per table its id, then its description after a length byte.
-bool read_si_tables(Reader& r, tabrix_isdb_si_tables_t& t) {
+// Entries of an id byte and a length byte followed by that many bytes, to
+// the end of the payload, their bytes back to back in one array of the
+// record (the table descriptions of SI parameter 0xd7 and SI prime TS 0xda,
+// the sub-descriptors of carousel compatible composite 0xf7): `Id` is the
+// entry's id field; each entry has i_length and i_first.
+template <auto Id, class E, size_t N, size_t M>
+bool read_entries(Reader& r, uint8_t& count, E (&entries)[N], uint8_t& used, uint8_t (&bytes)[M]) {
     while (!r.empty()) {
-        if (!r.has(2) || t.i_table_count >= std::size(t.table)) return false;
-        tabrix_isdb_si_table_t& e = t.table[t.i_table_count++];
-        e.i_table_id = r.u8();
+        if (!r.has(2) || count >= N) return false;
+        E& e = entries[count++];
+        e.*Id = r.u8();
         e.i_length = r.u8();
-        e.i_first = t.i_description_length;
-        if (!r.has(e.i_length) || t.i_description_length + e.i_length > std::size(t.i_description)) return false;
-        r.copy(t.i_description + t.i_description_length, e.i_length);
-        t.i_description_length = uint8_t(t.i_description_length + e.i_length);
+        e.i_first = used;
+        if (!r.has(e.i_length) || used + e.i_length > M) return false;
+        r.copy(bytes + used, e.i_length);
+        used = uint8_t(used + e.i_length);
     }
     return r.ok();
 }
-size_t si_tables_length(const tabrix_isdb_si_tables_t& t) {
-    if (t.i_table_count > std::size(t.table)) return codec::refused;
+template <class E, size_t N, size_t M>
+size_t entries_length(uint8_t count, const E (&entries)[N], const uint8_t (&)[M]) {
+    if (count > N) return codec::refused;
     size_t n = 0;
-    for (unsigned i = 0; i < t.i_table_count; ++i) {
-        if (t.table[i].i_first + t.table[i].i_length > std::size(t.i_description)) return codec::refused;
-        n += 2u + t.table[i].i_length;
+    for (unsigned i = 0; i < count; ++i) {
+        if (entries[i].i_first + entries[i].i_length > M) return codec::refused;
+        n += 2u + entries[i].i_length;
     }
     return n;
 }
+template <auto Id, class E, size_t N, size_t M>
+void write_entries(Writer& w, uint8_t count, const E (&entries)[N], const uint8_t (&bytes)[M]) {
+    for (unsigned i = 0; i < count; ++i)
+        w.u8(entries[i].*Id).u8(entries[i].i_length).bytes(bytes + entries[i].i_first, entries[i].i_length);
+}
+
+// The table descriptions that end the SI parameter and SI prime TS
+// descriptors.
+constexpr auto table_id = &tabrix_isdb_si_table_t::i_table_id;
+bool read_si_tables(Reader& r, tabrix_isdb_si_tables_t& t) {
+    return read_entries<table_id>(r, t.i_table_count, t.table, t.i_description_length, t.i_description);
+}
+size_t si_tables_length(const tabrix_isdb_si_tables_t& t) { return entries_length(t.i_table_count, t.table, t.i_description); }
 void write_si_tables(Writer& w, const tabrix_isdb_si_tables_t& t) {
-    for (unsigned i = 0; i < t.i_table_count; ++i)
-        w.u8(t.table[i].i_table_id).u8(t.table[i].i_length).bytes(t.i_description + t.table[i].i_first, t.table[i].i_length);
+    write_entries<table_id>(w, t.i_table_count, t.table, t.i_description);
 }
 
 // SI_parameter_descriptor: version and update time, then the tables.
@@ -767,34 +784,13 @@ struct CarouselCompatibleComposite {
     static constexpr uint8_t tag = 0xf7;
     static constexpr bool zero_filled = true;
     static bool accept(const tabrix_descriptor_t&) { return true; }
+    static constexpr auto type = &tabrix_isdb_sub_descriptor_t::i_type;
     static bool parse(Reader& r, record_t& x) {
-        while (!r.empty()) {
-            if (!r.has(2) || x.i_sub_descriptor_count >= std::size(x.sub_descriptor)) return false;
-            tabrix_isdb_sub_descriptor_t& s = x.sub_descriptor[x.i_sub_descriptor_count++];
-            s.i_type = r.u8();
-            s.i_length = r.u8();
-            s.i_first = x.i_bytes_length;
-            if (!r.has(s.i_length) || x.i_bytes_length + s.i_length > std::size(x.i_bytes)) return false;
-            r.copy(x.i_bytes + x.i_bytes_length, s.i_length);
-            x.i_bytes_length = uint8_t(x.i_bytes_length + s.i_length);
-        }
-        return r.ok();
+        return read_entries<type>(r, x.i_sub_descriptor_count, x.sub_descriptor, x.i_bytes_length, x.i_bytes);
     }
-    static size_t length(record_t& x) {
-        if (x.i_sub_descriptor_count > std::size(x.sub_descriptor)) return codec::refused;
-        size_t n = 0;
-        for (unsigned i = 0; i < x.i_sub_descriptor_count; ++i) {
-            const tabrix_isdb_sub_descriptor_t& s = x.sub_descriptor[i];
-            if (s.i_first + s.i_length > std::size(x.i_bytes)) return codec::refused;
-            n += 2u + s.i_length;
-        }
-        return n;
-    }
+    static size_t length(record_t& x) { return entries_length(x.i_sub_descriptor_count, x.sub_descriptor, x.i_bytes); }
     static void write(Writer& w, const record_t& x) {
-        for (unsigned i = 0; i < x.i_sub_descriptor_count; ++i) {
-            const tabrix_isdb_sub_descriptor_t& s = x.sub_descriptor[i];
-            w.u8(s.i_type).u8(s.i_length).bytes(x.i_bytes + s.i_first, s.i_length);
-        }
+        write_entries<type>(w, x.i_sub_descriptor_count, x.sub_descriptor, x.i_bytes);
     }
 };
 
