@@ -229,8 +229,8 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_component_group, 0xd9, kMpeg | kDvb, kIsdbSystem, 
         Obj e = groups.obj();
         e.u("component_group_id", group.i_component_group_id);
         Arr units = e.arr("CA_units");
-        for (size_t u = group.i_first_ca_unit; u < group.i_first_ca_unit + within(x->ca_unit, group.i_first_ca_unit, group.i_num_of_ca_unit); ++u) {
-            const auto& unit = x->ca_unit[u];
+        for (size_t u = 0; u < within(x->ca_unit, group.i_first_ca_unit, group.i_num_of_ca_unit); ++u) {
+            const auto& unit = x->ca_unit[group.i_first_ca_unit + u];
             Obj c = units.obj();
             c.u("CA_unit_id", unit.i_ca_unit_id);
             Arr tags = c.arr("component_tags");
@@ -299,7 +299,8 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_carousel_compatible_composite, 0xf7, kMpeg | kDvb,
     Arr list = o.arr("sub_descriptors");
     for (size_t i = 0; i < entries(x->i_sub_descriptor_count, x->sub_descriptor); ++i) {
         const auto& s = x->sub_descriptor[i];
-        list.obj().hex("type", s.i_type, 2).bytes("bytes", from(x->i_bytes, s.i_first), within(x->i_bytes, s.i_first, s.i_length));
+        list.obj().hex("type", s.i_type, 2).bytes("bytes", from(x->i_bytes, s.i_first),
+                                                  within(x->i_bytes, s.i_first, s.i_length));
     }
 }
 
