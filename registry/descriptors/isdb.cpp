@@ -13,6 +13,38 @@ namespace {
 // An 8-unit string field as its UTF-8 text.
 void arib_field(Obj& o, const char* key, const uint8_t* p, size_t n) { o.text(key, arib_text(p, n)); }
 
+// The fields of access control (0xf6) and conditional playback (0xf8).
+template <class R>
+void ca_pid_fields(Obj& o, const R& x) {
+    o.hex("CA_system_id", x.i_ca_system_id, 4)
+        .u("transmission_type", x.i_transmission_type)
+        .pid("pid", x.i_pid)
+        .bytes("private_data", x.i_private_data, entries(x.i_private_data_length, x.i_private_data));
+}
+
+// Of the n entries of an array from index `first`, as many as lie within
+// it, and where they start.
+template <class A>
+size_t within(const A& array, size_t first, size_t n) {
+    const size_t size = std::size(array);
+    return first >= size ? 0 : n < size - first ? n : size - first;
+}
+template <class E, size_t N>
+const E* from(const E (&array)[N], size_t first) {
+    return array + (first < N ? first : N);
+}
+
+// The table descriptions of SI parameter (0xd7) and SI prime TS (0xda).
+void si_tables_field(Obj& o, const tabrix_isdb_si_tables_t& t) {
+    Arr list = o.arr("tables");
+    for (size_t i = 0; i < entries(t.i_table_count, t.table); ++i) {
+        const tabrix_isdb_si_table_t& e = t.table[i];
+        list.obj()
+            .hex("table_id", e.i_table_id, 2)
+            .bytes("table_description", from(t.i_description, e.i_first), within(t.i_description, e.i_first, e.i_length));
+    }
+}
+
 // A time of ISDB's SI (MJD and BCD of 40 bits, Japan Standard Time) in ISO
 // 8601 at +09:00; null with its note, as a DVB time, when it does not read.
 void jst_time_field(Obj& o, const char* key, uint64_t mjd_bcd) {
@@ -328,10 +360,7 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_broadcaster_name, 0xd8, kMpeg | kDvb, kIsdbSystem,
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_access_control, 0xf6, kMpeg | kDvb, kIsdbSystem, "access_control",
                          tabrix_DecodeIsdbAccessControlDr, tabrix_GenIsdbAccessControlDr, zero_filled) {
-    o.hex("CA_system_id", x->i_ca_system_id, 4)
-        .u("transmission_type", x->i_transmission_type)
-        .pid("pid", x->i_pid)
-        .bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+    ca_pid_fields(o, *x);
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(isdb_terrestrial_delivery, 0xfa, kMpeg | kDvb, kIsdbSystem, "terrestrial_delivery_system",
@@ -363,6 +392,159 @@ TABRIX_SYSTEM_DESCRIPTOR(isdb_system_management, 0xfe, kMpeg | kDvb, kIsdbSystem
         .u("additional_broadcasting_identification", x->i_system_management_id & 0xff)
         .bytes("additional_identification_info", x->i_additional_identification_info,
                entries(x->i_info_length, x->i_additional_identification_info));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_short_node_information, 0xd3, kMpeg | kDvb, kIsdbSystem, "short_node_information",
+                         tabrix_DecodeIsdbShortNodeInformationDr, tabrix_GenIsdbShortNodeInformationDr, zero_filled) {
+    o.plain("language", code3(x->i_iso_639_language_code));
+    arib_field(o, "node_name", x->i_node_name, entries(x->i_node_name_length, x->i_node_name));
+    arib_field(o, "text", x->i_text, entries(x->i_text_length, x->i_text));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_stc_reference, 0xd4, kMpeg | kDvb, kIsdbSystem, "STC_reference",
+                         tabrix_DecodeIsdbStcReferenceDr, tabrix_GenIsdbStcReferenceDr, zero_filled) {
+    const uint8_t mode = x->i_stc_reference_mode;
+    o.u("STC_reference_mode", mode);
+    if (x->b_external_event_flag)
+        o.u("external_event_id", x->i_external_event_id)
+            .u("external_service_id", x->i_external_service_id)
+            .u("external_network_id", x->i_external_network_id);
+    if (mode == 1) o.u("NPT_reference", x->i_npt_reference);
+    if (mode == 3 || mode == 5)
+        o.hex("time_reference", x->i_time_reference, 6).hex("time_reference_extension", x->i_time_reference_extension, 3);
+    if (mode == 1 || mode == 3 || mode == 5) o.u("STC_reference", x->i_stc_reference);
+    else if (mode != 0) o.bytes("reserved_future_use", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_si_parameter, 0xd7, kMpeg | kDvb, kIsdbSystem, "SI_parameter",
+                         tabrix_DecodeIsdbSiParameterDr, tabrix_GenIsdbSiParameterDr, zero_filled) {
+    o.u("parameter_version", x->i_parameter_version).u("update_time", x->i_update_time);
+    si_tables_field(o, x->tables);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_component_group, 0xd9, kMpeg | kDvb, kIsdbSystem, "component_group",
+                         tabrix_DecodeIsdbComponentGroupDr, tabrix_GenIsdbComponentGroupDr, zero_filled) {
+    o.u("component_group_type", x->i_component_group_type);
+    Arr groups = o.arr("groups");
+    for (size_t g = 0; g < entries(x->i_num_of_group, x->group); ++g) {
+        const auto& group = x->group[g];
+        Obj e = groups.obj();
+        e.u("component_group_id", group.i_component_group_id);
+        Arr units = e.arr("CA_units");
+        for (size_t u = 0; u < within(x->ca_unit, group.i_first_ca_unit, group.i_num_of_ca_unit); ++u) {
+            const auto& unit = x->ca_unit[group.i_first_ca_unit + u];
+            Obj c = units.obj();
+            c.u("CA_unit_id", unit.i_ca_unit_id);
+            Arr tags = c.arr("component_tags");
+            for (size_t k = 0; k < within(x->i_component_tag, unit.i_first_component, unit.i_num_of_component); ++k)
+                tags.u(x->i_component_tag[unit.i_first_component + k]);
+        }
+        if (x->b_total_bit_rate_flag) e.u("total_bit_rate", group.i_total_bit_rate);
+        arib_field(e, "text", from(x->i_text, group.i_first_text), within(x->i_text, group.i_first_text, group.i_text_length));
+    }
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_si_prime_ts, 0xda, kMpeg | kDvb, kIsdbSystem, "SI_prime_TS", tabrix_DecodeIsdbSiPrimeTsDr,
+                         tabrix_GenIsdbSiPrimeTsDr, zero_filled) {
+    o.u("parameter_version", x->i_parameter_version)
+        .u("update_time", x->i_update_time)
+        .u("SI_prime_TS_network_id", x->i_si_prime_ts_network_id)
+        .u("SI_prime_transport_stream_id", x->i_si_prime_transport_stream_id);
+    si_tables_field(o, x->tables);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_board_information, 0xdb, kMpeg | kDvb, kIsdbSystem, "board_information",
+                         tabrix_DecodeIsdbBoardInformationDr, tabrix_GenIsdbBoardInformationDr, zero_filled) {
+    arib_field(o, "title", x->i_title, entries(x->i_title_length, x->i_title));
+    arib_field(o, "text", x->i_text, entries(x->i_text_length, x->i_text));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_ldt_linkage, 0xdc, kMpeg | kDvb, kIsdbSystem, "LDT_linkage", tabrix_DecodeIsdbLdtLinkageDr,
+                         tabrix_GenIsdbLdtLinkageDr, zero_filled) {
+    o.u("original_service_id", x->i_original_service_id)
+        .u("transport_stream_id", x->i_transport_stream_id)
+        .u("original_network_id", x->i_original_network_id);
+    Arr list = o.arr("descriptions");
+    for (size_t i = 0; i < entries(x->i_description_count, x->description); ++i) {
+        const auto& e = x->description[i];
+        list.obj()
+            .hex("description_id", e.i_description_id, 4)
+            .u("description_type", e.i_description_type)
+            .hex("user_defined", e.i_user_defined, 2);
+    }
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_connected_transmission, 0xdd, kMpeg | kDvb, kIsdbSystem, "connected_transmission",
+                         tabrix_DecodeIsdbConnectedTransmissionDr, tabrix_GenIsdbConnectedTransmissionDr, zero_filled) {
+    o.hex("connected_transmission_group_id", x->i_connected_transmission_group_id, 4)
+        .u("segment_type", x->i_segment_type)
+        .u("modulation_type_A", x->i_modulation_type_a)
+        .u("modulation_type_B", x->i_modulation_type_b)
+        .u("modulation_type_C", x->i_modulation_type_c)
+        .bytes("additional_connected_transmission_info", x->i_additional_connected_transmission_info,
+               entries(x->i_info_length, x->i_additional_connected_transmission_info));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_content_availability, 0xde, kMpeg | kDvb, kIsdbSystem, "content_availability",
+                         tabrix_DecodeIsdbContentAvailabilityDr, tabrix_GenIsdbContentAvailabilityDr, zero_filled) {
+    o.flag("copy_restriction_mode", x->b_copy_restriction_mode)
+        .flag("image_constraint_token", x->b_image_constraint_token)
+        .flag("retention_mode", x->b_retention_mode)
+        .u("retention_state", x->i_retention_state)
+        .flag("encryption_mode", x->b_encryption_mode)
+        .bytes("reserved_future_use", x->i_reserved_future_use, entries(x->i_reserved_length, x->i_reserved_future_use));
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_carousel_compatible_composite, 0xf7, kMpeg | kDvb, kIsdbSystem,
+                         "carousel_compatible_composite", tabrix_DecodeIsdbCarouselCompatibleCompositeDr,
+                         tabrix_GenIsdbCarouselCompatibleCompositeDr, zero_filled) {
+    Arr list = o.arr("sub_descriptors");
+    for (size_t i = 0; i < entries(x->i_sub_descriptor_count, x->sub_descriptor); ++i) {
+        const auto& s = x->sub_descriptor[i];
+        list.obj().hex("type", s.i_type, 2).bytes("bytes", from(x->i_bytes, s.i_first),
+                                                  within(x->i_bytes, s.i_first, s.i_length));
+    }
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_conditional_playback, 0xf8, kMpeg | kDvb, kIsdbSystem, "conditional_playback",
+                         tabrix_DecodeIsdbConditionalPlaybackDr, tabrix_GenIsdbConditionalPlaybackDr, zero_filled) {
+    ca_pid_fields(o, *x);
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_cable_ts_division, 0xf9, kMpeg | kDvb, kIsdbSystem, "cable_TS_division_system",
+                         tabrix_DecodeIsdbCableTsDivisionDr, tabrix_GenIsdbCableTsDivisionDr, zero_filled) {
+    Arr list = o.arr("transport_streams");
+    for (size_t i = 0; i < entries(x->i_ts_count, x->ts); ++i) {
+        const auto& t = x->ts[i];
+        const uint64_t f = bcd_value(t.i_frequency, 8);
+        Obj e = list.obj();
+        e.u("frequency", f)
+            .note(fixed_point(f, 4) + " MHz")
+            .u("frame_type", t.i_frame_type)
+            .u("FEC_outer", t.i_fec_outer)
+            .u("modulation", t.i_modulation)
+            .hex("symbol_rate", t.i_symbol_rate, 7)
+            .u("FEC_inner", t.i_fec_inner);
+        if (t.b_future_use_data_flag) continue;
+        e.bytes("future_use_data", from(x->i_future_use_data, t.i_first_future_use_data),
+                within(x->i_future_use_data, t.i_first_future_use_data, t.i_future_use_data_length));
+        Arr ids = e.arr("service_ids");
+        for (size_t k = 0; k < within(x->i_service_id, t.i_first_service, t.i_number_of_services); ++k)
+            ids.u(x->i_service_id[t.i_first_service + k]);
+    }
+}
+
+TABRIX_SYSTEM_DESCRIPTOR(isdb_emergency_information, 0xfc, kMpeg | kDvb, kIsdbSystem, "emergency_information",
+                         tabrix_DecodeIsdbEmergencyInformationDr, tabrix_GenIsdbEmergencyInformationDr, zero_filled) {
+    Arr list = o.arr("services");
+    for (size_t i = 0; i < entries(x->i_service_count, x->service); ++i) {
+        const auto& s = x->service[i];
+        Obj e = list.obj();
+        e.u("service_id", s.i_service_id).flag("start_end_flag", s.b_start_end_flag).flag("signal_level", s.b_signal_level);
+        Arr codes = e.arr("area_codes");
+        for (size_t k = 0; k < within(x->i_area_code, s.i_first_area_code, s.i_num_of_area_code); ++k)
+            codes.hex(x->i_area_code[s.i_first_area_code + k], 3);
+    }
 }
 
 }  // namespace

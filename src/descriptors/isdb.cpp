@@ -7,7 +7,11 @@
 // TS time 0xc3, hyperlink 0xc5, target region 0xc6, download content 0xc9,
 // CA EMM TS 0xca, CA contract information 0xcb, CA service 0xcc, extended
 // broadcaster 0xce, basic local event 0xd0, reference 0xd1, node relation
-// 0xd2. Texts are kept as bytes.
+// 0xd2, short node information 0xd3, STC reference 0xd4, SI parameter 0xd7,
+// component group 0xd9, SI prime TS 0xda, board information 0xdb, LDT
+// linkage 0xdc, connected transmission 0xdd, content availability 0xde,
+// carousel compatible composite 0xf7, conditional playback 0xf8, cable TS
+// division system 0xf9, emergency information 0xfc. Texts are kept as bytes.
 #include <tabrix/descriptors/isdb.h>
 
 #include <iterator>
@@ -116,11 +120,12 @@ struct DigitalCopyControl {
     }
 };
 
-// access_control_descriptor: CA system, transmission
-// type and PID, then private data.
-struct AccessControl {
-    using record_t = tabrix_isdb_access_control_dr_t;
-    static constexpr uint8_t tag = 0xf6;
+// access_control_descriptor (0xf6) and conditional_playback_descriptor
+// (0xf8): CA system, transmission type and PID, then private data.
+template <class R, uint8_t Tag>
+struct CaPidAndData {
+    using record_t = R;
+    static constexpr uint8_t tag = Tag;
     static constexpr bool zero_filled = true;
     static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 4; }
     static bool parse(Reader& r, record_t& x) {
@@ -137,6 +142,8 @@ struct AccessControl {
         w.bytes(x.i_private_data, x.i_private_data_length);
     }
 };
+using AccessControl = CaPidAndData<tabrix_isdb_access_control_dr_t, 0xf6>;
+using ConditionalPlayback = CaPidAndData<tabrix_isdb_conditional_playback_dr_t, 0xf8>;
 
 // audio_component_descriptor: nine bytes, a second
 // language when the stream is multilingual, then the text.
@@ -865,6 +872,479 @@ struct NodeRelation {
     }
 };
 
+// Two texts, each after its length byte, that end the payload (board
+// information 0xdb, and short node information 0xd3 after its language).
+template <size_t N>
+bool two_texts(Reader& r, uint8_t& a_length, uint8_t (&a)[N], uint8_t& b_length, uint8_t (&b)[N]) {
+    return codec::read_prefixed(r, a_length, a) && codec::read_prefixed(r, b_length, b) && r.empty();
+}
+
+// short_node_information_descriptor: a language, the node name and a text.
+struct ShortNodeInformation {
+    using record_t = tabrix_isdb_short_node_information_dr_t;
+    static constexpr uint8_t tag = 0xd3;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 5; }
+    static bool parse(Reader& r, record_t& x) {
+        r.copy(x.i_iso_639_language_code, 3);
+        return two_texts(r, x.i_node_name_length, x.i_node_name, x.i_text_length, x.i_text);
+    }
+    static size_t length(record_t& x) {
+        const size_t n = 5u + x.i_node_name_length + x.i_text_length;
+        return x.i_node_name_length > 250 || x.i_text_length > 250 || n > 255 ? codec::refused : n;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.bytes(x.i_iso_639_language_code, 3).u8(x.i_node_name_length).bytes(x.i_node_name, x.i_node_name_length);
+        w.u8(x.i_text_length).bytes(x.i_text, x.i_text_length);
+    }
+};
+
+// board_information_descriptor: a title and a text.
+struct BoardInformation {
+    using record_t = tabrix_isdb_board_information_dr_t;
+    static constexpr uint8_t tag = 0xdb;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 2; }
+    static bool parse(Reader& r, record_t& x) { return two_texts(r, x.i_title_length, x.i_title, x.i_text_length, x.i_text); }
+    static size_t length(record_t& x) {
+        const size_t n = 2u + x.i_title_length + x.i_text_length;
+        return x.i_title_length > 253 || x.i_text_length > 253 || n > 255 ? codec::refused : n;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.u8(x.i_title_length).bytes(x.i_title, x.i_title_length).u8(x.i_text_length).bytes(x.i_text, x.i_text_length);
+    }
+};
+
+// STC_reference_descriptor: the flag and mode byte, the external event when
+// flagged, then by mode an NPT and an STC (1), a time and an STC (3, 5),
+// nothing (0), or reserved bytes.
+struct StcReference {
+    using record_t = tabrix_isdb_stc_reference_dr_t;
+    static constexpr uint8_t tag = 0xd4;
+    static constexpr bool zero_filled = true;
+    static bool timed(uint8_t mode) { return mode == 3 || mode == 5; }
+    static bool known(uint8_t mode) { return mode == 0 || mode == 1 || timed(mode); }
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1; }
+    static bool parse(Reader& r, record_t& x) {
+        r.skip_bits(3);
+        x.b_external_event_flag = r.flag();
+        x.i_stc_reference_mode = uint8_t(r.bits(4));
+        if (x.b_external_event_flag) {
+            if (!r.has(6)) return false;
+            x.i_external_event_id = r.u16();
+            x.i_external_service_id = r.u16();
+            x.i_external_network_id = r.u16();
+        }
+        const uint8_t mode = x.i_stc_reference_mode;
+        if (!known(mode)) return rest(r, x.i_reserved_length, x.i_reserved);
+        if (mode == 0) return r.empty();
+        if (r.remaining() != 10) return false;
+        if (mode == 1) {
+            r.skip_bits(7);
+            x.i_npt_reference = r.bits(33);
+            r.skip_bits(7);
+        } else {
+            x.i_time_reference = r.u24();
+            x.i_time_reference_extension = uint16_t(r.bits(12));
+            r.skip_bits(11);
+        }
+        x.i_stc_reference = r.bits(33);
+        return r.ok();
+    }
+    static size_t length(record_t& x) {
+        const size_t head = x.b_external_event_flag ? 7 : 1;
+        const uint8_t mode = x.i_stc_reference_mode;
+        if (mode > 15) return codec::refused;
+        if (mode == 0) return head;
+        if (known(mode)) return head + 10;
+        return x.i_reserved_length > 255 - head ? codec::refused : head + x.i_reserved_length;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.ones(3).flag(x.b_external_event_flag).bits(4, x.i_stc_reference_mode);
+        if (x.b_external_event_flag) w.u16(x.i_external_event_id).u16(x.i_external_service_id).u16(x.i_external_network_id);
+        const uint8_t mode = x.i_stc_reference_mode;
+        if (!known(mode)) {
+            w.bytes(x.i_reserved, x.i_reserved_length);
+            return;
+        }
+        if (mode == 0) return;
+        if (mode == 1)
+            w.ones(7).bits(33, x.i_npt_reference).ones(7);
+        else
+            w.u24(x.i_time_reference).bits(12, x.i_time_reference_extension).ones(11);
+        w.bits(33, x.i_stc_reference);
+    }
+};
+
+// Entries of an id byte and a length byte followed by that many bytes, to
+// the end of the payload, their bytes back to back in one array of the
+// record (the table descriptions of SI parameter 0xd7 and SI prime TS 0xda,
+// the sub-descriptors of carousel compatible composite 0xf7): `Id` is the
+// entry's id field; each entry has i_length and i_first.
+template <auto Id, class E, size_t N, size_t M>
+bool read_entries(Reader& r, uint8_t& count, E (&entries)[N], uint8_t& used, uint8_t (&bytes)[M]) {
+    while (!r.empty()) {
+        if (!r.has(2) || count >= N) return false;
+        E& e = entries[count++];
+        e.*Id = r.u8();
+        e.i_length = r.u8();
+        e.i_first = used;
+        if (!r.has(e.i_length) || used + e.i_length > M) return false;
+        r.copy(bytes + used, e.i_length);
+        used = uint8_t(used + e.i_length);
+    }
+    return r.ok();
+}
+template <class E, size_t N, size_t M>
+size_t entries_length(uint8_t count, const E (&entries)[N], const uint8_t (&)[M]) {
+    if (count > N) return codec::refused;
+    size_t n = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        if (entries[i].i_first + entries[i].i_length > M) return codec::refused;
+        n += 2u + entries[i].i_length;
+    }
+    return n;
+}
+template <auto Id, class E, size_t N, size_t M>
+void write_entries(Writer& w, uint8_t count, const E (&entries)[N], const uint8_t (&bytes)[M]) {
+    for (unsigned i = 0; i < count; ++i)
+        w.u8(entries[i].*Id).u8(entries[i].i_length).bytes(bytes + entries[i].i_first, entries[i].i_length);
+}
+
+// The table descriptions that end the SI parameter and SI prime TS
+// descriptors.
+constexpr auto table_id = &tabrix_isdb_si_table_t::i_table_id;
+bool read_si_tables(Reader& r, tabrix_isdb_si_tables_t& t) {
+    return read_entries<table_id>(r, t.i_table_count, t.table, t.i_description_length, t.i_description);
+}
+size_t si_tables_length(const tabrix_isdb_si_tables_t& t) { return entries_length(t.i_table_count, t.table, t.i_description); }
+void write_si_tables(Writer& w, const tabrix_isdb_si_tables_t& t) {
+    write_entries<table_id>(w, t.i_table_count, t.table, t.i_description);
+}
+
+// SI_parameter_descriptor: version and update time, then the tables.
+struct SiParameter {
+    using record_t = tabrix_isdb_si_parameter_dr_t;
+    static constexpr uint8_t tag = 0xd7;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 3; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_parameter_version = r.u8();
+        x.i_update_time = r.u16();
+        return read_si_tables(r, x.tables);
+    }
+    static size_t length(record_t& x) { return 3 + si_tables_length(x.tables); }
+    static void write(Writer& w, const record_t& x) {
+        w.u8(x.i_parameter_version).u16(x.i_update_time);
+        write_si_tables(w, x.tables);
+    }
+};
+
+// SI_prime_TS_descriptor: version, update time and the SI prime TS, then
+// the tables.
+struct SiPrimeTs {
+    using record_t = tabrix_isdb_si_prime_ts_dr_t;
+    static constexpr uint8_t tag = 0xda;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 7; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_parameter_version = r.u8();
+        x.i_update_time = r.u16();
+        x.i_si_prime_ts_network_id = r.u16();
+        x.i_si_prime_transport_stream_id = r.u16();
+        return read_si_tables(r, x.tables);
+    }
+    static size_t length(record_t& x) { return 7 + si_tables_length(x.tables); }
+    static void write(Writer& w, const record_t& x) {
+        w.u8(x.i_parameter_version).u16(x.i_update_time).u16(x.i_si_prime_ts_network_id).u16(x.i_si_prime_transport_stream_id);
+        write_si_tables(w, x.tables);
+    }
+};
+
+// component_group_descriptor: type, flag and group count, then per group
+// its id and CA units (each with its component tags), its total bit rate
+// when flagged, and its text.
+struct ComponentGroup {
+    using record_t = tabrix_isdb_component_group_dr_t;
+    static constexpr uint8_t tag = 0xd9;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_component_group_type = uint8_t(r.bits(3));
+        x.b_total_bit_rate_flag = r.flag();
+        x.i_num_of_group = uint8_t(r.bits(4));
+        for (unsigned g = 0; g < x.i_num_of_group; ++g) {
+            tabrix_isdb_component_group_t& group = x.group[g];
+            if (!r.has(1)) return false;
+            group.i_component_group_id = uint8_t(r.bits(4));
+            group.i_num_of_ca_unit = uint8_t(r.bits(4));
+            group.i_first_ca_unit = x.i_ca_unit_count;
+            for (unsigned u = 0; u < group.i_num_of_ca_unit; ++u) {
+                if (!r.has(1) || x.i_ca_unit_count >= std::size(x.ca_unit)) return false;
+                tabrix_isdb_ca_unit_t& unit = x.ca_unit[x.i_ca_unit_count++];
+                unit.i_ca_unit_id = uint8_t(r.bits(4));
+                unit.i_num_of_component = uint8_t(r.bits(4));
+                unit.i_first_component = x.i_component_count;
+                if (!r.has(unit.i_num_of_component) ||
+                    x.i_component_count + unit.i_num_of_component > std::size(x.i_component_tag))
+                    return false;
+                r.copy(x.i_component_tag + x.i_component_count, unit.i_num_of_component);
+                x.i_component_count = uint8_t(x.i_component_count + unit.i_num_of_component);
+            }
+            if (x.b_total_bit_rate_flag) {
+                if (!r.has(1)) return false;
+                group.i_total_bit_rate = r.u8();
+            }
+            if (!r.has(1)) return false;
+            group.i_text_length = r.u8();
+            group.i_first_text = x.i_text_bytes;
+            if (!r.has(group.i_text_length) || x.i_text_bytes + group.i_text_length > std::size(x.i_text)) return false;
+            r.copy(x.i_text + x.i_text_bytes, group.i_text_length);
+            x.i_text_bytes = uint8_t(x.i_text_bytes + group.i_text_length);
+        }
+        return r.ok() && r.empty();
+    }
+    static size_t length(record_t& x) {
+        if (x.i_component_group_type > 7 || x.i_num_of_group > 15) return codec::refused;
+        size_t n = 1;
+        for (unsigned g = 0; g < x.i_num_of_group; ++g) {
+            const tabrix_isdb_component_group_t& group = x.group[g];
+            if (group.i_num_of_ca_unit > 15 || group.i_first_ca_unit + group.i_num_of_ca_unit > std::size(x.ca_unit) ||
+                group.i_first_text + group.i_text_length > std::size(x.i_text))
+                return codec::refused;
+            n += 2u + (x.b_total_bit_rate_flag ? 1 : 0) + group.i_text_length;
+            for (unsigned u = 0; u < group.i_num_of_ca_unit; ++u) {
+                const tabrix_isdb_ca_unit_t& unit = x.ca_unit[group.i_first_ca_unit + u];
+                if (unit.i_num_of_component > 15 ||
+                    unit.i_first_component + unit.i_num_of_component > std::size(x.i_component_tag))
+                    return codec::refused;
+                n += 1u + unit.i_num_of_component;
+            }
+        }
+        return n;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.bits(3, x.i_component_group_type).flag(x.b_total_bit_rate_flag).bits(4, x.i_num_of_group);
+        for (unsigned g = 0; g < x.i_num_of_group; ++g) {
+            const tabrix_isdb_component_group_t& group = x.group[g];
+            w.bits(4, group.i_component_group_id).bits(4, group.i_num_of_ca_unit);
+            for (unsigned u = 0; u < group.i_num_of_ca_unit; ++u) {
+                const tabrix_isdb_ca_unit_t& unit = x.ca_unit[group.i_first_ca_unit + u];
+                w.bits(4, unit.i_ca_unit_id).bits(4, unit.i_num_of_component);
+                w.bytes(x.i_component_tag + unit.i_first_component, unit.i_num_of_component);
+            }
+            if (x.b_total_bit_rate_flag) w.u8(group.i_total_bit_rate);
+            w.u8(group.i_text_length).bytes(x.i_text + group.i_first_text, group.i_text_length);
+        }
+    }
+};
+
+// LDT_linkage_descriptor: the service, then four bytes per description.
+struct LdtLinkage {
+    using record_t = tabrix_isdb_ldt_linkage_dr_t;
+    static constexpr uint8_t tag = 0xdc;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 6 && (d.i_length - 6) % 4 == 0; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_original_service_id = r.u16();
+        x.i_transport_stream_id = r.u16();
+        x.i_original_network_id = r.u16();
+        x.i_description_count = uint8_t(r.remaining() / 4);
+        for (unsigned i = 0; i < x.i_description_count; ++i) {
+            tabrix_isdb_ldt_description_t& e = x.description[i];
+            e.i_description_id = r.u16();
+            r.skip_bits(4);
+            e.i_description_type = uint8_t(r.bits(4));
+            e.i_user_defined = r.u8();
+        }
+        return r.ok();
+    }
+    static size_t length(record_t& x) {
+        return x.i_description_count > std::size(x.description) ? codec::refused : 6u + 4u * x.i_description_count;
+    }
+    static void write(Writer& w, const record_t& x) {
+        w.u16(x.i_original_service_id).u16(x.i_transport_stream_id).u16(x.i_original_network_id);
+        for (unsigned i = 0; i < x.i_description_count; ++i) {
+            const tabrix_isdb_ldt_description_t& e = x.description[i];
+            w.u16(e.i_description_id).ones(4).bits(4, e.i_description_type).u8(e.i_user_defined);
+        }
+    }
+};
+
+// connected_transmission_descriptor: the group id, the segment type and the
+// layers' modulations, then additional bytes.
+struct ConnectedTransmission {
+    using record_t = tabrix_isdb_connected_transmission_dr_t;
+    static constexpr uint8_t tag = 0xdd;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 3; }
+    static bool parse(Reader& r, record_t& x) {
+        x.i_connected_transmission_group_id = r.u16();
+        x.i_segment_type = uint8_t(r.bits(2));
+        x.i_modulation_type_a = uint8_t(r.bits(2));
+        x.i_modulation_type_b = uint8_t(r.bits(2));
+        x.i_modulation_type_c = uint8_t(r.bits(2));
+        return rest(r, x.i_info_length, x.i_additional_connected_transmission_info);
+    }
+    static size_t length(record_t& x) { return x.i_info_length > 252 ? codec::refused : 3u + x.i_info_length; }
+    static void write(Writer& w, const record_t& x) {
+        w.u16(x.i_connected_transmission_group_id).bits(2, x.i_segment_type).bits(2, x.i_modulation_type_a);
+        w.bits(2, x.i_modulation_type_b).bits(2, x.i_modulation_type_c);
+        w.bytes(x.i_additional_connected_transmission_info, x.i_info_length);
+    }
+};
+
+// content_availability_descriptor: one byte of flags, then reserved bytes.
+struct ContentAvailability {
+    using record_t = tabrix_isdb_content_availability_dr_t;
+    static constexpr uint8_t tag = 0xde;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t& d) { return d.i_length >= 1; }
+    static bool parse(Reader& r, record_t& x) {
+        r.skip_bits(1);
+        x.b_copy_restriction_mode = r.flag();
+        x.b_image_constraint_token = r.flag();
+        x.b_retention_mode = r.flag();
+        x.i_retention_state = uint8_t(r.bits(3));
+        x.b_encryption_mode = r.flag();
+        return rest(r, x.i_reserved_length, x.i_reserved_future_use);
+    }
+    static size_t length(record_t& x) { return x.i_reserved_length > 254 ? codec::refused : 1u + x.i_reserved_length; }
+    static void write(Writer& w, const record_t& x) {
+        w.ones(1).flag(x.b_copy_restriction_mode).flag(x.b_image_constraint_token).flag(x.b_retention_mode);
+        w.bits(3, x.i_retention_state).flag(x.b_encryption_mode).bytes(x.i_reserved_future_use, x.i_reserved_length);
+    }
+};
+
+// carousel_compatible_composite_descriptor: sub-descriptors, each a type, a
+// length and its bytes.
+struct CarouselCompatibleComposite {
+    using record_t = tabrix_isdb_carousel_compatible_composite_dr_t;
+    static constexpr uint8_t tag = 0xf7;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t&) { return true; }
+    static constexpr auto type = &tabrix_isdb_sub_descriptor_t::i_type;
+    static bool parse(Reader& r, record_t& x) {
+        return read_entries<type>(r, x.i_sub_descriptor_count, x.sub_descriptor, x.i_bytes_length, x.i_bytes);
+    }
+    static size_t length(record_t& x) { return entries_length(x.i_sub_descriptor_count, x.sub_descriptor, x.i_bytes); }
+    static void write(Writer& w, const record_t& x) {
+        write_entries<type>(w, x.i_sub_descriptor_count, x.sub_descriptor, x.i_bytes);
+    }
+};
+
+// cable_TS_division_system_descriptor: per transport stream eleven bytes
+// of delivery parameters, then, unless its future_use_data_flag is set, the
+// future use data and the service ids, each after its length or count.
+struct CableTsDivision {
+    using record_t = tabrix_isdb_cable_ts_division_dr_t;
+    static constexpr uint8_t tag = 0xf9;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t&) { return true; }
+    static bool parse(Reader& r, record_t& x) {
+        while (!r.empty()) {
+            if (!r.has(11) || x.i_ts_count >= std::size(x.ts)) return false;
+            tabrix_isdb_cable_ts_t& t = x.ts[x.i_ts_count++];
+            t.i_frequency = r.u32();
+            r.skip_bits(7);
+            t.b_future_use_data_flag = r.flag();
+            t.i_frame_type = uint8_t(r.bits(4));
+            t.i_fec_outer = uint8_t(r.bits(4));
+            t.i_modulation = r.u8();
+            t.i_symbol_rate = uint32_t(r.bits(28));
+            t.i_fec_inner = uint8_t(r.bits(4));
+            t.i_first_future_use_data = x.i_future_use_data_bytes;
+            t.i_first_service = x.i_service_count;
+            if (t.b_future_use_data_flag) continue;
+            if (!r.has(1)) return false;
+            t.i_future_use_data_length = r.u8();
+            if (!r.has(t.i_future_use_data_length) ||
+                x.i_future_use_data_bytes + t.i_future_use_data_length > std::size(x.i_future_use_data))
+                return false;
+            r.copy(x.i_future_use_data + x.i_future_use_data_bytes, t.i_future_use_data_length);
+            x.i_future_use_data_bytes = uint8_t(x.i_future_use_data_bytes + t.i_future_use_data_length);
+            if (!r.has(1)) return false;
+            t.i_number_of_services = r.u8();
+            if (!r.has(2u * t.i_number_of_services) || x.i_service_count + t.i_number_of_services > std::size(x.i_service_id))
+                return false;
+            for (unsigned k = 0; k < t.i_number_of_services; ++k) x.i_service_id[x.i_service_count++] = r.u16();
+        }
+        return r.ok();
+    }
+    static size_t length(record_t& x) {
+        if (x.i_ts_count > std::size(x.ts)) return codec::refused;
+        size_t n = 0;
+        for (unsigned i = 0; i < x.i_ts_count; ++i) {
+            const tabrix_isdb_cable_ts_t& t = x.ts[i];
+            n += 11;
+            if (t.b_future_use_data_flag) continue;
+            if (t.i_first_future_use_data + t.i_future_use_data_length > std::size(x.i_future_use_data) ||
+                t.i_first_service + t.i_number_of_services > std::size(x.i_service_id))
+                return codec::refused;
+            n += 2u + t.i_future_use_data_length + 2u * t.i_number_of_services;
+        }
+        return n;
+    }
+    static void write(Writer& w, const record_t& x) {
+        for (unsigned i = 0; i < x.i_ts_count; ++i) {
+            const tabrix_isdb_cable_ts_t& t = x.ts[i];
+            w.u32(t.i_frequency).ones(7).flag(t.b_future_use_data_flag).bits(4, t.i_frame_type).bits(4, t.i_fec_outer);
+            w.u8(t.i_modulation).bits(28, t.i_symbol_rate).bits(4, t.i_fec_inner);
+            if (t.b_future_use_data_flag) continue;
+            w.u8(t.i_future_use_data_length).bytes(x.i_future_use_data + t.i_first_future_use_data, t.i_future_use_data_length);
+            w.u8(t.i_number_of_services);
+            for (unsigned k = 0; k < t.i_number_of_services; ++k) w.u16(x.i_service_id[t.i_first_service + k]);
+        }
+    }
+};
+
+// emergency_information_descriptor: per service its id, flags and the
+// length of its area codes, then the codes (12 bits and 4 reserved each).
+struct EmergencyInformation {
+    using record_t = tabrix_isdb_emergency_information_dr_t;
+    static constexpr uint8_t tag = 0xfc;
+    static constexpr bool zero_filled = true;
+    static bool accept(const tabrix_descriptor_t&) { return true; }
+    static bool parse(Reader& r, record_t& x) {
+        while (!r.empty()) {
+            if (!r.has(4) || x.i_service_count >= std::size(x.service)) return false;
+            tabrix_isdb_emergency_service_t& s = x.service[x.i_service_count++];
+            s.i_service_id = r.u16();
+            s.b_start_end_flag = r.flag();
+            s.b_signal_level = r.flag();
+            r.skip_bits(6);
+            const uint8_t length = r.u8();
+            s.i_num_of_area_code = uint8_t(length / 2);
+            s.i_first_area_code = x.i_area_code_count;
+            if (length % 2 || !r.has(length) || x.i_area_code_count + s.i_num_of_area_code > std::size(x.i_area_code))
+                return false;
+            for (unsigned k = 0; k < s.i_num_of_area_code; ++k) {
+                x.i_area_code[x.i_area_code_count++] = uint16_t(r.bits(12));
+                r.skip_bits(4);
+            }
+        }
+        return r.ok();
+    }
+    static size_t length(record_t& x) {
+        if (x.i_service_count > std::size(x.service)) return codec::refused;
+        size_t n = 0;
+        for (unsigned i = 0; i < x.i_service_count; ++i) {
+            const tabrix_isdb_emergency_service_t& s = x.service[i];
+            if (s.i_num_of_area_code > 127 || s.i_first_area_code + s.i_num_of_area_code > std::size(x.i_area_code))
+                return codec::refused;
+            n += 4u + 2u * s.i_num_of_area_code;
+        }
+        return n;
+    }
+    static void write(Writer& w, const record_t& x) {
+        for (unsigned i = 0; i < x.i_service_count; ++i) {
+            const tabrix_isdb_emergency_service_t& s = x.service[i];
+            w.u16(s.i_service_id).flag(s.b_start_end_flag).flag(s.b_signal_level).ones(6).u8(2u * s.i_num_of_area_code);
+            for (unsigned k = 0; k < s.i_num_of_area_code; ++k) w.bits(12, x.i_area_code[s.i_first_area_code + k]).ones(4);
+        }
+    }
+};
+
 }  // namespace
 
 TABRIX_CODEC_ENTRY_POINTS(IsdbDataComponent, DataComponent)
@@ -894,3 +1374,16 @@ TABRIX_CODEC_ENTRY_POINTS(IsdbExtendedBroadcaster, ExtendedBroadcaster)
 TABRIX_CODEC_ENTRY_POINTS(IsdbBasicLocalEvent, BasicLocalEvent)
 TABRIX_CODEC_ENTRY_POINTS(IsdbReference, Reference)
 TABRIX_CODEC_ENTRY_POINTS(IsdbNodeRelation, NodeRelation)
+TABRIX_CODEC_ENTRY_POINTS(IsdbShortNodeInformation, ShortNodeInformation)
+TABRIX_CODEC_ENTRY_POINTS(IsdbStcReference, StcReference)
+TABRIX_CODEC_ENTRY_POINTS(IsdbSiParameter, SiParameter)
+TABRIX_CODEC_ENTRY_POINTS(IsdbComponentGroup, ComponentGroup)
+TABRIX_CODEC_ENTRY_POINTS(IsdbSiPrimeTs, SiPrimeTs)
+TABRIX_CODEC_ENTRY_POINTS(IsdbBoardInformation, BoardInformation)
+TABRIX_CODEC_ENTRY_POINTS(IsdbLdtLinkage, LdtLinkage)
+TABRIX_CODEC_ENTRY_POINTS(IsdbConnectedTransmission, ConnectedTransmission)
+TABRIX_CODEC_ENTRY_POINTS(IsdbContentAvailability, ContentAvailability)
+TABRIX_CODEC_ENTRY_POINTS(IsdbCarouselCompatibleComposite, CarouselCompatibleComposite)
+TABRIX_CODEC_ENTRY_POINTS(IsdbConditionalPlayback, ConditionalPlayback)
+TABRIX_CODEC_ENTRY_POINTS(IsdbCableTsDivision, CableTsDivision)
+TABRIX_CODEC_ENTRY_POINTS(IsdbEmergencyInformation, EmergencyInformation)

@@ -24,10 +24,14 @@ static void fields(Fields& f, const tabrix_isdb_digital_copy_control_dr_t& x) {
             if (c.b_maximum_bitrate_flag) f("max", c.i_maximum_bitrate);
         });
 }
-static void fields(Fields& f, const tabrix_isdb_access_control_dr_t& x) {
+// Access control and conditional playback.
+template <class R>
+static void ca_pid_fields(Fields& f, const R& x) {
     f("i_ca_system_id", x.i_ca_system_id)("i_transmission_type", x.i_transmission_type)("i_pid", x.i_pid);
     f.bytes("private", x.i_private_data, x.i_private_data_length);
 }
+static void fields(Fields& f, const tabrix_isdb_access_control_dr_t& x) { ca_pid_fields(f, x); }
+static void fields(Fields& f, const tabrix_isdb_conditional_playback_dr_t& x) { ca_pid_fields(f, x); }
 static void fields(Fields& f, const tabrix_isdb_audio_component_dr_t& x) {
     f("content", x.i_stream_content)("type", x.i_component_type)("tag", x.i_component_tag)("stream_type", x.i_stream_type);
     f("simulcast", x.i_simulcast_group_tag)("multi", x.b_es_multi_lingual_flag)("main", x.b_main_component_flag);
@@ -111,11 +115,14 @@ static void fill(tabrix_isdb_digital_copy_control_dr_t& x, Rand& r, unsigned n, 
         c.i_maximum_bitrate = c.b_maximum_bitrate_flag ? r.byte() : 0;
     }
 }
-static void fill(tabrix_isdb_access_control_dr_t& x, Rand& r, unsigned n, Texts&) {
+template <class R>
+static void fill_ca_pid(R& x, Rand& r, unsigned n) {
     x.i_ca_system_id = uint16_t(r.bits(16)), x.i_transmission_type = uint8_t(r.bits(3)), x.i_pid = uint16_t(r.bits(13));
     x.i_private_data_length = uint8_t(n);
     r.bytes(x.i_private_data);
 }
+static void fill(tabrix_isdb_access_control_dr_t& x, Rand& r, unsigned n, Texts&) { fill_ca_pid(x, r, n); }
+static void fill(tabrix_isdb_conditional_playback_dr_t& x, Rand& r, unsigned n, Texts&) { fill_ca_pid(x, r, n); }
 static void fill(tabrix_isdb_terrestrial_delivery_dr_t& x, Rand& r, unsigned n, Texts&) {
     x.i_area_code = uint16_t(r.bits(12)), x.i_guard_interval = uint8_t(r.bits(2)), x.i_transmission_mode = uint8_t(r.bits(2));
     x.i_frequency_count = uint8_t(n);
@@ -236,6 +243,125 @@ static void fill(tabrix_isdb_reference_dr_t& x, Rand& r, unsigned n, Texts&) {
     for (auto& e : x.node) e = {uint16_t(r.bits(16)), r.byte(), r.byte()};
 }
 
+// The n entries of an array from `first`, within it (a record's indexes
+// into its shared arrays).
+template <class E, size_t N>
+static size_t within(const E (&)[N], size_t first, size_t n) {
+    return first >= N ? 0 : n < N - first ? n : N - first;
+}
+template <class E, size_t N>
+static const E* from(const E (&a)[N], size_t first) {
+    return a + (first < N ? first : N);
+}
+
+static void fields(Fields& f, const tabrix_isdb_short_node_information_dr_t& x) {
+    f("lang", x.i_iso_639_language_code).bytes("name", x.i_node_name, x.i_node_name_length);
+    f.bytes("text", x.i_text, x.i_text_length);
+}
+static void fields(Fields& f, const tabrix_isdb_board_information_dr_t& x) {
+    f.bytes("title", x.i_title, x.i_title_length).bytes("text", x.i_text, x.i_text_length);
+}
+static void fields(Fields& f, const tabrix_isdb_stc_reference_dr_t& x) {
+    const uint8_t mode = x.i_stc_reference_mode;
+    f("external", x.b_external_event_flag)("mode", mode);
+    if (x.b_external_event_flag) f("eid", x.i_external_event_id)("sid", x.i_external_service_id)("nid", x.i_external_network_id);
+    if (mode == 1) f("npt", x.i_npt_reference);
+    if (mode == 3 || mode == 5) f("time", x.i_time_reference)("ms", x.i_time_reference_extension);
+    if (mode == 1 || mode == 3 || mode == 5)
+        f("stc", x.i_stc_reference);
+    else if (mode != 0)
+        f.bytes("reserved", x.i_reserved, x.i_reserved_length);
+}
+static void si_tables(Fields& f, const tabrix_isdb_si_tables_t& t) {
+    f.list("table", t.table, t.i_table_count, [&t](Fields& f, const tabrix_isdb_si_table_t& e) {
+        f("id", e.i_table_id).text("description", from(t.i_description, e.i_first), within(t.i_description, e.i_first, e.i_length));
+    });
+}
+static void fields(Fields& f, const tabrix_isdb_si_parameter_dr_t& x) {
+    f("version", x.i_parameter_version)("update", x.i_update_time);
+    si_tables(f, x.tables);
+}
+static void fields(Fields& f, const tabrix_isdb_si_prime_ts_dr_t& x) {
+    f("version", x.i_parameter_version)("update", x.i_update_time)("nid", x.i_si_prime_ts_network_id);
+    f("tsid", x.i_si_prime_transport_stream_id);
+    si_tables(f, x.tables);
+}
+static void fields(Fields& f, const tabrix_isdb_component_group_dr_t& x) {
+    f("type", x.i_component_group_type)("rate_flag", x.b_total_bit_rate_flag);
+    f.list("group", x.group, x.i_num_of_group, [&x](Fields& f, const tabrix_isdb_component_group_t& g) {
+        f("id", g.i_component_group_id)("units", g.i_num_of_ca_unit);
+        for (size_t u = 0; u < within(x.ca_unit, g.i_first_ca_unit, g.i_num_of_ca_unit); ++u) {
+            const tabrix_isdb_ca_unit_t& unit = x.ca_unit[g.i_first_ca_unit + u];
+            f("unit", unit.i_ca_unit_id).text("tags", from(x.i_component_tag, unit.i_first_component),
+                                            within(x.i_component_tag, unit.i_first_component, unit.i_num_of_component));
+        }
+        if (x.b_total_bit_rate_flag) f("rate", g.i_total_bit_rate);
+        f.text("text", from(x.i_text, g.i_first_text), within(x.i_text, g.i_first_text, g.i_text_length));
+    });
+}
+static void fields(Fields& f, const tabrix_isdb_ldt_linkage_dr_t& x) {
+    f("sid", x.i_original_service_id)("tsid", x.i_transport_stream_id)("onid", x.i_original_network_id);
+    f.list("description", x.description, x.i_description_count, [](Fields& f, const tabrix_isdb_ldt_description_t& e) {
+        f("id", e.i_description_id)("type", e.i_description_type)("user", e.i_user_defined);
+    });
+}
+static void fields(Fields& f, const tabrix_isdb_connected_transmission_dr_t& x) {
+    f("group", x.i_connected_transmission_group_id)("segment", x.i_segment_type)("a", x.i_modulation_type_a);
+    f("b", x.i_modulation_type_b)("c", x.i_modulation_type_c);
+    f.bytes("info", x.i_additional_connected_transmission_info, x.i_info_length);
+}
+static void fields(Fields& f, const tabrix_isdb_content_availability_dr_t& x) {
+    f("copy", x.b_copy_restriction_mode)("image", x.b_image_constraint_token)("retention", x.b_retention_mode);
+    f("state", x.i_retention_state)("encryption", x.b_encryption_mode);
+    f.bytes("reserved", x.i_reserved_future_use, x.i_reserved_length);
+}
+static void fields(Fields& f, const tabrix_isdb_carousel_compatible_composite_dr_t& x) {
+    f.list("sub", x.sub_descriptor, x.i_sub_descriptor_count, [&x](Fields& f, const tabrix_isdb_sub_descriptor_t& s) {
+        f("type", s.i_type).text("bytes", from(x.i_bytes, s.i_first), within(x.i_bytes, s.i_first, s.i_length));
+    });
+}
+static void fields(Fields& f, const tabrix_isdb_cable_ts_division_dr_t& x) {
+    f.list("ts", x.ts, x.i_ts_count, [&x](Fields& f, const tabrix_isdb_cable_ts_t& t) {
+        f("frequency", t.i_frequency)("future_flag", t.b_future_use_data_flag)("frame", t.i_frame_type)("outer", t.i_fec_outer);
+        f("modulation", t.i_modulation)("rate", t.i_symbol_rate)("inner", t.i_fec_inner);
+        if (t.b_future_use_data_flag) return;
+        f.text("future", from(x.i_future_use_data, t.i_first_future_use_data),
+               within(x.i_future_use_data, t.i_first_future_use_data, t.i_future_use_data_length));
+        f("services", t.i_number_of_services);
+        for (size_t k = 0; k < within(x.i_service_id, t.i_first_service, t.i_number_of_services); ++k)
+            f("sid", x.i_service_id[t.i_first_service + k]);
+    });
+}
+static void fields(Fields& f, const tabrix_isdb_emergency_information_dr_t& x) {
+    f.list("service", x.service, x.i_service_count, [&x](Fields& f, const tabrix_isdb_emergency_service_t& s) {
+        f("sid", s.i_service_id)("start", s.b_start_end_flag)("level", s.b_signal_level)("codes", s.i_num_of_area_code);
+        for (size_t k = 0; k < within(x.i_area_code, s.i_first_area_code, s.i_num_of_area_code); ++k)
+            f("area", x.i_area_code[s.i_first_area_code + k]);
+    });
+}
+
+// A title of n bytes and a text of what is left, at random.
+static void fill(tabrix_isdb_board_information_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_title_length = uint8_t(n), x.i_text_length = uint8_t(r.bits(8) % (254 - n));
+    r.bytes(x.i_title), r.bytes(x.i_text);
+}
+static void fill(tabrix_isdb_ldt_linkage_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_original_service_id = uint16_t(r.bits(16)), x.i_transport_stream_id = uint16_t(r.bits(16));
+    x.i_original_network_id = uint16_t(r.bits(16)), x.i_description_count = uint8_t(n);
+    for (auto& e : x.description) e = {uint16_t(r.bits(16)), uint8_t(r.bits(4)), r.byte()};
+}
+static void fill(tabrix_isdb_connected_transmission_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_connected_transmission_group_id = uint16_t(r.bits(16)), x.i_segment_type = uint8_t(r.bits(2));
+    x.i_modulation_type_a = uint8_t(r.bits(2)), x.i_modulation_type_b = uint8_t(r.bits(2));
+    x.i_modulation_type_c = uint8_t(r.bits(2)), x.i_info_length = uint8_t(n);
+    r.bytes(x.i_additional_connected_transmission_info);
+}
+static void fill(tabrix_isdb_content_availability_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.b_copy_restriction_mode = r.bits(1), x.b_image_constraint_token = r.bits(1), x.b_retention_mode = r.bits(1);
+    x.i_retention_state = uint8_t(r.bits(3)), x.b_encryption_mode = r.bits(1), x.i_reserved_length = uint8_t(n);
+    r.bytes(x.i_reserved_future_use);
+}
+
 namespace {
 
 // (functions: the table is built while other files' statics may not be)
@@ -268,6 +394,43 @@ Bytes operator+(Bytes a, const Bytes& b) {
 void download_fields(tabrix_isdb_download_content_dr_t& x) {
     x.i_component_size = 0x12345, x.i_download_id = 1, x.i_time_out_value_dii = 10000, x.i_leak_rate = 0x100;
     x.i_component_tag = 0x40;
+}
+
+// The reserved bits of the loops as the generators write them (1s): those of
+// each LDT linkage description, of each cable transport stream, of each
+// emergency service and its area codes.
+Bytes ldt_linkage_generated(Bytes b) {
+    for (size_t p = 8; p < b.size(); p += 4) b[p] |= 0xf0;
+    return b;
+}
+Bytes cable_ts_generated(Bytes b) {
+    for (size_t p = 0; p + 11 <= b.size();) {
+        b[p + 4] |= 0xfe;
+        const bool flag = b[p + 4] & 1;
+        p += 11;
+        if (flag || p >= b.size()) continue;
+        p += 1 + b[p];
+        if (p < b.size()) p += 1 + 2u * b[p];
+    }
+    return b;
+}
+Bytes emergency_generated(Bytes b) {
+    for (size_t p = 0; p + 4 <= b.size(); p += 4u + b[p + 3]) {
+        b[p + 2] |= 0x3f;
+        for (size_t q = p + 4; q + 1 < b.size() && q < p + 4u + b[p + 3]; q += 2) b[q + 1] |= 0x0f;
+    }
+    return b;
+}
+// Those of the STC reference's head and of its modes 1, 3 and 5.
+Bytes stc_reference_generated(Bytes b) {
+    if (b.empty()) return b;
+    b[0] |= 0xe0;
+    const size_t h = b[0] & 0x10 ? 7 : 1;
+    const uint8_t mode = b[0] & 0x0f;
+    if (b.size() != h + 10) return b;
+    if (mode == 1) b[h] |= 0xfe, b[h + 5] |= 0xfe;
+    if (mode == 3 || mode == 5) b[h + 4] |= 0x0f, b[h + 5] |= 0xfe;
+    return b;
 }
 
 }  // namespace
@@ -782,6 +945,265 @@ std::vector<Codec> isdb_codecs() {
             .rules = {{"empty", {}, false},
                       {"the external flag on four bytes", {0x1f, 0x00, 0x01, 0x00}, false},
                       {"eight bytes without the flag", {0x27, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x04}, false}},
+        }),
+        codec<tabrix_DecodeIsdbShortNodeInformationDr>({
+            .whole = true,
+            .wire = {{"a name, no text",
+                      [](auto& x) {
+                          std::memcpy(x.i_iso_639_language_code, "jpn", 3), x.i_node_name_length = 2;
+                          x.i_node_name[0] = 0x23, x.i_node_name[1] = 0x41;
+                      },
+                      {'j', 'p', 'n', 0x02, 0x23, 0x41, 0x00}},
+                     {"a name and a text",
+                      [](auto& x) {
+                          std::memcpy(x.i_iso_639_language_code, "eng", 3), x.i_node_name_length = 1, x.i_node_name[0] = 0x41;
+                          x.i_text_length = 2, x.i_text[0] = 0x42, x.i_text[1] = 0x43;
+                      },
+                      {'e', 'n', 'g', 0x01, 0x41, 0x02, 0x42, 0x43}}},
+            .records = {{"the longest name", [](auto& x) { x.i_node_name_length = 250, std::memset(x.i_node_name, 0x30, 250); }},
+                        {"name and text halves", [](auto& x) {
+                            x.i_node_name_length = 125, x.i_text_length = 125;
+                            std::memset(x.i_node_name, 0x31, 125), std::memset(x.i_text, 0x32, 125);
+                        }}},
+            .rules = {{"four bytes", {'j', 'p', 'n', 0x00}, false},
+                      {"a name past the end", {'j', 'p', 'n', 0x03, 0x23, 0x41, 0x00}, false},
+                      {"a text past the end", {'j', 'p', 'n', 0x00, 0x02, 0x23}, false},
+                      {"bytes after the text", {'j', 'p', 'n', 0x00, 0x00, 0x41}, false}},
+        }),
+        codec<tabrix_DecodeIsdbStcReferenceDr>({
+            .as_generated = stc_reference_generated,
+            .whole = true,
+            .wire = {{"mode 0", [](auto&) {}, {0xe0}},
+                     {"an external event, NPT and STC",
+                      [](auto& x) {
+                          x.b_external_event_flag = 1, x.i_stc_reference_mode = 1;
+                          x.i_external_event_id = 0x1234, x.i_external_service_id = 0x5678, x.i_external_network_id = 0x9abc;
+                          x.i_npt_reference = 0x100000001, x.i_stc_reference = 0x012345678;
+                      },
+                      {0xf1, 0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc, 0xff, 0x00, 0x00, 0x00, 0x01, 0xfe, 0x12, 0x34, 0x56, 0x78}},
+                     {"a time of day and STC",
+                      [](auto& x) {
+                          x.i_stc_reference_mode = 3, x.i_time_reference = 0x123456, x.i_time_reference_extension = 0x789;
+                          x.i_stc_reference = 0x1fffffffe;
+                      },
+                      {0xe3, 0x12, 0x34, 0x56, 0x78, 0x9f, 0xff, 0xff, 0xff, 0xff, 0xfe}},
+                     {"a reserved mode's bytes",
+                      [](auto& x) { x.i_stc_reference_mode = 7, x.i_reserved_length = 2, x.i_reserved[0] = 0xaa, x.i_reserved[1] = 0xbb; },
+                      {0xe7, 0xaa, 0xbb}}},
+            .records = {{"mode 5 at the widths", [](auto& x) {
+                            x.b_external_event_flag = 1, x.i_stc_reference_mode = 5, x.i_external_event_id = 0xffff;
+                            x.i_time_reference = 0xffffff, x.i_time_reference_extension = 0xfff, x.i_stc_reference = 0x1ffffffff;
+                        }},
+                        {"a reserved mode, the longest", [](auto& x) {
+                            x.i_stc_reference_mode = 0xf, x.i_reserved_length = 254, std::memset(x.i_reserved, 0x5a, 254);
+                        }}},
+            .rules = {{"empty", {}, false},
+                      {"mode 0 and a byte more", {0xe0, 0x00}, false},
+                      {"mode 1 cut", {0xe1, 0xfe, 0x00, 0x00, 0x00, 0x00, 0xfe, 0x00, 0x00, 0x00}, false},
+                      {"mode 3 and a byte more", {0xe3, 0x12, 0x34, 0x56, 0x78, 0x9f, 0xff, 0xff, 0xff, 0xff, 0xfe, 0x00}, false},
+                      {"the external event cut", {0xf0, 0x12, 0x34, 0x56}, false},
+                      {"a reserved mode, no bytes", {0xe9}, true}},
+        }),
+        codec<tabrix_DecodeIsdbSiParameterDr>({
+            .whole = true,
+            .wire = {{"two tables",
+                      [](auto& x) {
+                          x.i_parameter_version = 5, x.i_update_time = 0xe4c1, x.tables.i_table_count = 2;
+                          x.tables.table[0] = {0x40, 3, 0}, x.tables.table[1] = {0xc4, 0, 3};
+                          x.tables.i_description_length = 3, std::memcpy(x.tables.i_description, "\x01\x02\x03", 3);
+                      },
+                      {0x05, 0xe4, 0xc1, 0x40, 0x03, 0x01, 0x02, 0x03, 0xc4, 0x00}},
+                     {"no table", [](auto& x) { x.i_parameter_version = 0xff; }, {0xff, 0x00, 0x00}}},
+            .records = {{"126 tables", [](auto& x) {
+                            x.tables.i_table_count = 126;
+                            for (uint8_t i = 0; i < 126; ++i) x.tables.table[i] = {i, 0, 0};
+                        }},
+                        {"a description of 250 bytes", [](auto& x) {
+                            x.tables.i_table_count = 1, x.tables.table[0] = {0x4e, 250, 0};
+                            x.tables.i_description_length = 250, std::memset(x.tables.i_description, 0x77, 250);
+                        }}},
+            .rules = {{"two bytes", {0x05, 0xe4}, false},
+                      {"a table id alone", {0x05, 0xe4, 0xc1, 0x40}, false},
+                      {"a description past the end", {0x05, 0xe4, 0xc1, 0x40, 0x03, 0x01, 0x02}, false}},
+        }),
+        codec<tabrix_DecodeIsdbComponentGroupDr>({
+            .whole = true,
+            .wire = {{"two groups with bit rates",
+                      [](auto& x) {
+                          x.b_total_bit_rate_flag = 1, x.i_num_of_group = 2;
+                          x.group[0] = {0, 1, 0, 0x20, 2, 0}, x.group[1] = {1, 1, 1, 0x10, 0, 2};
+                          x.i_ca_unit_count = 2, x.ca_unit[0] = {1, 2, 0}, x.ca_unit[1] = {1, 1, 2};
+                          x.i_component_count = 3, x.i_component_tag[0] = 0x00, x.i_component_tag[1] = 0x10, x.i_component_tag[2] = 0x01;
+                          x.i_text_bytes = 2, x.i_text[0] = 0x23, x.i_text[1] = 0x41;
+                      },
+                      {0x12, 0x01, 0x12, 0x00, 0x10, 0x20, 0x02, 0x23, 0x41, 0x11, 0x11, 0x01, 0x10, 0x00}},
+                     {"a group without units", [](auto& x) { x.i_component_group_type = 2, x.i_num_of_group = 1; }, {0x41, 0x00, 0x00}},
+                     {"no group", [](auto&) {}, {0x00}}},
+            .records = {{"fifteen groups of ten components", [](auto& x) {
+                x.b_total_bit_rate_flag = 1, x.i_num_of_group = 15, x.i_ca_unit_count = 15, x.i_component_count = 150;
+                x.i_text_bytes = 15;
+                for (uint8_t g = 0; g < 15; ++g) {
+                    x.group[g] = {g, 1, g, uint8_t(g * 3), 1, g};
+                    x.ca_unit[g] = {uint8_t(15 - g), 10, uint8_t(10 * g)};
+                    x.i_text[g] = uint8_t(0x21 + g);
+                }
+                for (uint8_t k = 0; k < 150; ++k) x.i_component_tag[k] = k;
+            }}},
+            .rules = {{"empty", {}, false},
+                      {"a unit's components cut", {0x11, 0x01, 0x12, 0x00}, false},
+                      {"a bit rate missing", {0x11, 0x00}, false},
+                      {"a text past the end", {0x01, 0x00, 0x03, 0x23}, false},
+                      {"bytes after the groups", {0x00, 0x00}, false}},
+        }),
+        codec<tabrix_DecodeIsdbSiPrimeTsDr>({
+            .whole = true,
+            .wire = {{"one table",
+                      [](auto& x) {
+                          x.i_parameter_version = 3, x.i_update_time = 0xe4c1, x.i_si_prime_ts_network_id = 0x0004;
+                          x.i_si_prime_transport_stream_id = 0x7fe0, x.tables.i_table_count = 1, x.tables.table[0] = {0x42, 2, 0};
+                          x.tables.i_description_length = 2, x.tables.i_description[0] = 0xaa, x.tables.i_description[1] = 0xbb;
+                      },
+                      {0x03, 0xe4, 0xc1, 0x00, 0x04, 0x7f, 0xe0, 0x42, 0x02, 0xaa, 0xbb}}},
+            .records = {{"124 tables", [](auto& x) {
+                            x.tables.i_table_count = 124;
+                            for (uint8_t i = 0; i < 124; ++i) x.tables.table[i] = {uint8_t(0xff - i), 0, 0};
+                        }},
+                        {"a description of 246 bytes", [](auto& x) {
+                            x.tables.i_table_count = 1, x.tables.table[0] = {0x4e, 246, 0};
+                            x.tables.i_description_length = 246, std::memset(x.tables.i_description, 0x66, 246);
+                        }}},
+            .rules = {{"six bytes", {0x03, 0xe4, 0xc1, 0x00, 0x04, 0x7f}, false},
+                      {"a description past the end", {0x03, 0xe4, 0xc1, 0x00, 0x04, 0x7f, 0xe0, 0x42, 0x03, 0xaa, 0xbb}, false}},
+        }),
+        codec<tabrix_DecodeIsdbBoardInformationDr>({
+            .whole = true,
+            .wire = {{"a title and a text",
+                      [](auto& x) { x.i_title_length = 2, x.i_title[0] = 0x23, x.i_title[1] = 0x41, x.i_text_length = 1, x.i_text[0] = 0x21; },
+                      {0x02, 0x23, 0x41, 0x01, 0x21}},
+                     {"empty texts", [](auto&) {}, {0x00, 0x00}}},
+            .records = {{"random", nullptr, {0, 1, 128, 253}, 2}},
+            .rules = {{"one byte", {0x00}, false},
+                      {"a title past the end", {0x03, 0x23, 0x41, 0x00}, false},
+                      {"bytes after the text", {0x00, 0x01, 0x21, 0x21}, false}},
+        }),
+        codec<tabrix_DecodeIsdbLdtLinkageDr>({
+            .accepts = by_length([](size_t n) { return n >= 6 && (n - 6) % 4 == 0; }),
+            .as_generated = ldt_linkage_generated,
+            .whole = true,
+            .wire = {{"two descriptions",
+                      [](auto& x) {
+                          x.i_original_service_id = 0x0400, x.i_transport_stream_id = 0x7fe1, x.i_original_network_id = 0x7fe0;
+                          x.i_description_count = 2, x.description[0] = {0x0001, 3, 0xff}, x.description[1] = {0x1234, 0, 0x00};
+                      },
+                      {0x04, 0x00, 0x7f, 0xe1, 0x7f, 0xe0, 0x00, 0x01, 0xf3, 0xff, 0x12, 0x34, 0xf0, 0x00}}},
+            .records = {{"random", nullptr, {0, 1, 62}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbConnectedTransmissionDr>({
+            .accepts = by_length(at_least(3)),
+            .whole = true,
+            .wire = {{"layers and additional information",
+                      [](auto& x) {
+                          x.i_connected_transmission_group_id = 0x0001, x.i_segment_type = 1, x.i_modulation_type_a = 2;
+                          x.i_modulation_type_b = 3, x.i_info_length = 1, x.i_additional_connected_transmission_info[0] = 0xaa;
+                      },
+                      {0x00, 0x01, 0x6c, 0xaa}}},
+            .records = {{"random", nullptr, {0, 1, 252}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbContentAvailabilityDr>({
+            .accepts = by_length(at_least(1)),
+            .as_generated = reserved_set({0x80}),
+            .whole = true,
+            .wire = {{"retention and encryption",
+                      [](auto& x) { x.b_image_constraint_token = 1, x.i_retention_state = 3, x.b_encryption_mode = 1; },
+                      {0xa7}},
+                     {"copy restriction and reserved bytes",
+                      [](auto& x) {
+                          x.b_copy_restriction_mode = 1, x.b_retention_mode = 1, x.i_retention_state = 6;
+                          x.i_reserved_length = 2, x.i_reserved_future_use[0] = 0xff, x.i_reserved_future_use[1] = 0xff;
+                      },
+                      {0xdc, 0xff, 0xff}}},
+            .records = {{"random", nullptr, {0, 1, 254}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbCarouselCompatibleCompositeDr>({
+            .whole = true,
+            .wire = {{"a type and a CRC",
+                      [](auto& x) {
+                          x.i_sub_descriptor_count = 2, x.sub_descriptor[0] = {0x01, 3, 0}, x.sub_descriptor[1] = {0x05, 4, 3};
+                          x.i_bytes_length = 7, std::memcpy(x.i_bytes, "bml\xde\xad\xbe\xef", 7);
+                      },
+                      {0x01, 0x03, 'b', 'm', 'l', 0x05, 0x04, 0xde, 0xad, 0xbe, 0xef}},
+                     {"none", [](auto&) {}, {}}},
+            .records = {{"127 empty sub-descriptors", [](auto& x) {
+                            x.i_sub_descriptor_count = 127;
+                            for (uint8_t i = 0; i < 127; ++i) x.sub_descriptor[i] = {i, 0, 0};
+                        }},
+                        {"one of 253 bytes", [](auto& x) {
+                            x.i_sub_descriptor_count = 1, x.sub_descriptor[0] = {0xc2, 253, 0};
+                            x.i_bytes_length = 253, std::memset(x.i_bytes, 0x44, 253);
+                        }}},
+            .rules = {{"a lone byte", {0x01}, false}, {"a sub-descriptor cut", {0x01, 0x03, 'b'}, false}},
+        }),
+        codec<tabrix_DecodeIsdbConditionalPlaybackDr>({
+            .accepts = by_length(at_least(4)),
+            .whole = true,
+            .wire = {{"a PID and private data",
+                      [](auto& x) {
+                          x.i_ca_system_id = 0x0005, x.i_transmission_type = 7, x.i_pid = 0x0901;
+                          x.i_private_data_length = 2, x.i_private_data[0] = 0x01, x.i_private_data[1] = 0x02;
+                      },
+                      {0x00, 0x05, 0xe9, 0x01, 0x01, 0x02}}},
+            .records = {{"random", nullptr, {0, 1, 251}, 2}},
+        }),
+        codec<tabrix_DecodeIsdbCableTsDivisionDr>({
+            .as_generated = cable_ts_generated,
+            .whole = true,
+            .wire = {{"with services, then without",
+                      [](auto& x) {
+                          x.i_ts_count = 2;
+                          x.ts[0] = {0x06210000, 0, 1, 2, 5, 0x0052740, 0xf, 1, 0, 2, 0};
+                          x.ts[1] = {0x06270000, 1, 1, 2, 5, 0x0052740, 0xf, 0, 1, 0, 2};
+                          x.i_future_use_data_bytes = 1, x.i_future_use_data[0] = 0xaa;
+                          x.i_service_count = 2, x.i_service_id[0] = 0x0400, x.i_service_id[1] = 0x0401;
+                      },
+                      {0x06, 0x21, 0x00, 0x00, 0xfe, 0x12, 0x05, 0x00, 0x52, 0x74, 0x0f, 0x01, 0xaa, 0x02, 0x04, 0x00, 0x04, 0x01,
+                       0x06, 0x27, 0x00, 0x00, 0xff, 0x12, 0x05, 0x00, 0x52, 0x74, 0x0f}},
+                     {"none", [](auto&) {}, {}}},
+            .records = {{"23 transport streams", [](auto& x) {
+                            x.i_ts_count = 23;
+                            for (uint8_t i = 0; i < 23; ++i) x.ts[i] = {0x1234u * i, 1, 0xf, 0xf, i, 0xfffffff, 0xf, 0, 0, 0, 0};
+                        }},
+                        {"121 services", [](auto& x) {
+                            x.i_ts_count = 1, x.ts[0].i_number_of_services = 121, x.i_service_count = 121;
+                            for (uint16_t k = 0; k < 121; ++k) x.i_service_id[k] = uint16_t(0x8000 + k);
+                        }}},
+            .rules = {{"a transport stream cut", {0x06, 0x21, 0x00, 0x00, 0xff, 0x12, 0x05, 0x00, 0x52, 0x74}, false},
+                      {"the future use data length missing", {0x06, 0x21, 0x00, 0x00, 0xfe, 0x12, 0x05, 0x00, 0x52, 0x74, 0x0f}, false},
+                      {"the service count missing", {0x06, 0x21, 0x00, 0x00, 0xfe, 0x12, 0x05, 0x00, 0x52, 0x74, 0x0f, 0x00}, false},
+                      {"services past the end",
+                       {0x06, 0x21, 0x00, 0x00, 0xfe, 0x12, 0x05, 0x00, 0x52, 0x74, 0x0f, 0x00, 0x02, 0x04, 0x00, 0x04},
+                       false}},
+        }),
+        codec<tabrix_DecodeIsdbEmergencyInformationDr>({
+            .as_generated = emergency_generated,
+            .whole = true,
+            .wire = {{"a start in two areas, an end",
+                      [](auto& x) {
+                          x.i_service_count = 2, x.service[0] = {0x0400, 1, 0, 2, 0}, x.service[1] = {0x0401, 0, 1, 0, 2};
+                          x.i_area_code_count = 2, x.i_area_code[0] = 0xac6, x.i_area_code[1] = 0x123;
+                      },
+                      {0x04, 0x00, 0xbf, 0x04, 0xac, 0x6f, 0x12, 0x3f, 0x04, 0x01, 0x7f, 0x00}},
+                     {"none", [](auto&) {}, {}}},
+            .records = {{"63 services", [](auto& x) {
+                            x.i_service_count = 63;
+                            for (uint8_t i = 0; i < 63; ++i) x.service[i] = {uint16_t(0x100 * i), bool(i & 1), bool(i & 2), 0, 0};
+                        }},
+                        {"125 areas", [](auto& x) {
+                            x.i_service_count = 1, x.service[0] = {0xffff, 1, 1, 125, 0}, x.i_area_code_count = 125;
+                            for (uint16_t k = 0; k < 125; ++k) x.i_area_code[k] = uint16_t(0xfff - k);
+                        }}},
+            .rules = {{"a service cut", {0x04, 0x00, 0xbf}, false},
+                      {"an odd area code length", {0x04, 0x00, 0xbf, 0x01, 0xac}, false},
+                      {"area codes past the end", {0x04, 0x00, 0xbf, 0x04, 0xac, 0x6f}, false}},
         }),
     };
 }

@@ -168,6 +168,44 @@ TEST(DescriptorRegistry, LoopWalkLearnsTheSystem) {
     EXPECT_NE(isdb.find(R"("name":"hierarchical_transmission","system":"ISDB","length":3,"raw":"fff011","decoded":{"quality_level":1,"reference_pid":4113})"), std::string::npos) << isdb;
 }
 
+// ARIB's private tags are read with their ISDB meaning once the stream is
+// known as ISDB (here by a system management descriptor of its NIT), their
+// texts shown as UTF-8; in a stream of no known system the same bytes stay
+// bytes.
+TEST(DescriptorRegistry, IsdbTagsReadOnlyInIsdbStreams) {
+    const uint8_t board[] = {0x04, 0x0e, 'N', 'H', 'K', 0x00};
+    const uint8_t emergency[] = {0x04, 0x00, 0xbf, 0x04, 0xac, 0x6f, 0x12, 0x3f};
+    const uint8_t playback[] = {0x00, 0x05, 0xe9, 0x01};
+    const uint8_t groups[] = {0x12, 0x01, 0x12, 0x00, 0x10, 0x20, 0x02, 0x0e, 0x41, 0x11, 0x11, 0x01, 0x10, 0x00};
+    const uint8_t stc[] = {0xe3, 0x12, 0x34, 0x56, 0x78, 0x9f, 0xff, 0xff, 0xff, 0xff, 0xfe};
+    auto* list = tabrix_NewDescriptor(0xdb, sizeof board, board);
+    list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0xd9, sizeof groups, groups));
+    list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0xd4, sizeof stc, stc));
+    list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0xfc, sizeof emergency, emergency));
+    list = tabrix_AddDescriptor(list, tabrix_NewDescriptor(0xf8, sizeof playback, playback));
+    auto* nit = tabrix_NewDescriptor(0xfe, 2, std::array<uint8_t, 2>{0x03, 0x01}.data());
+    auto walk = [&](bool isdb) {
+        registry::StreamSystem system;
+        registry::Node root;
+        registry::Obj o(root);
+        if (isdb) registry::describe_descriptors(o, "nit", nit, registry::kDvb, system);
+        registry::describe_descriptors(o, "pmt", list, registry::kMpeg, system);
+        std::string json;
+        registry::write_json(root, json);
+        return json;
+    };
+    const std::string isdb = walk(true), none = walk(false);
+    tabrix_DeleteDescriptors(list);
+    tabrix_DeleteDescriptors(nit);
+    EXPECT_NE(isdb.find(R"("name":"board_information","system":"ISDB","length":6,"raw":"040e4e484b00","decoded":{"title":"NHK","text":""})"), std::string::npos) << isdb;
+    EXPECT_NE(isdb.find(R"("name":"emergency_information","system":"ISDB","length":8,"raw":"0400bf04ac6f123f","decoded":{"services":[{"service_id":1024,"start_end_flag":true,"signal_level":false,"area_codes":[2758,291]}]})"), std::string::npos) << isdb;
+    EXPECT_NE(isdb.find(R"("name":"conditional_playback","system":"ISDB","length":4,"raw":"0005e901","decoded":{"CA_system_id":5,"transmission_type":7,"pid":2305,"private_data":""})"), std::string::npos) << isdb;
+    EXPECT_NE(isdb.find(R"("decoded":{"component_group_type":0,"groups":[{"component_group_id":0,"CA_units":[{"CA_unit_id":1,"component_tags":[0,16]}],"total_bit_rate":32,"text":"A"},{"component_group_id":1,"CA_units":[{"CA_unit_id":1,"component_tags":[1]}],"total_bit_rate":16,"text":""}]})"), std::string::npos) << isdb;
+    EXPECT_NE(isdb.find(R"("decoded":{"STC_reference_mode":3,"time_reference":1193046,"time_reference_extension":1929,"STC_reference":8589934590})"), std::string::npos) << isdb;
+    EXPECT_EQ(none.find("ISDB"), std::string::npos) << none;
+    EXPECT_NE(none.find(R"("raw":"0400bf04ac6f123f","decoded":null)"), std::string::npos) << none;
+}
+
 TEST(DescriptorRegistry, EntryOfFindsTheCodecUnderTheTagItGenerates) {
     const Descriptor& service = registry::entry_of<tabrix_DecodeServiceDr>();
     EXPECT_EQ(service.tag, 0x48);

@@ -3,12 +3,17 @@
  * (0xc4), data content (0xc7), video decode control (0xc8), TS information
  * (0xcd), logo transmission (0xcf), event group (0xd6), access control
  * (0xf6), terrestrial delivery system (0xfa), partial reception (0xfb), data
- * component (0xfd), system management (0xfe), series (0xd5),
- * broadcaster name (0xd8), hierarchical transmission (0xc0), network
- * identification (0xc2), partial TS time (0xc3), hyperlink (0xc5), target
- * region (0xc6), download content (0xc9), CA EMM TS (0xca), CA contract
- * information (0xcb), CA service (0xcc), extended broadcaster (0xce), basic
- * local event (0xd0), reference (0xd1) and node relation (0xd2).
+ * component (0xfd), system management (0xfe), series (0xd5), broadcaster
+ * name (0xd8), hierarchical transmission (0xc0), network identification
+ * (0xc2), partial TS time (0xc3), hyperlink (0xc5), target region (0xc6),
+ * download content (0xc9), CA EMM TS (0xca), CA contract information (0xcb),
+ * CA service (0xcc), extended broadcaster (0xce), basic local event (0xd0),
+ * reference (0xd1), node relation (0xd2), short node information (0xd3), STC
+ * reference (0xd4), SI parameter (0xd7), component group (0xd9), SI prime TS
+ * (0xda), board information (0xdb), LDT linkage (0xdc), connected
+ * transmission (0xdd), content availability (0xde), carousel compatible
+ * composite (0xf7), conditional playback (0xf8), cable TS division system
+ * (0xf9) and emergency information (0xfc).
  *
  * Text fields (ARIB STD-B24 8-unit strings) are kept as their bytes; the
  * text API (tabrix/text.h) turns them into UTF-8. Each decoder returns the
@@ -454,6 +459,251 @@ typedef struct tabrix_isdb_node_relation_dr_s {
 TABRIX_API tabrix_isdb_node_relation_dr_t *tabrix_DecodeIsdbNodeRelationDr(tabrix_descriptor_t *p_descriptor);
 TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbNodeRelationDr(tabrix_isdb_node_relation_dr_t *p_decoded,
                                                              bool b_duplicate);
+/* short_node_information_descriptor (0xd3): the node's name and a text, in
+ * a language. */
+typedef struct tabrix_isdb_short_node_information_dr_s {
+    uint8_t i_iso_639_language_code[3];
+    uint8_t i_node_name_length;
+    uint8_t i_node_name[250];
+    uint8_t i_text_length;
+    uint8_t i_text[250];
+} tabrix_isdb_short_node_information_dr_t;
+TABRIX_API tabrix_isdb_short_node_information_dr_t *tabrix_DecodeIsdbShortNodeInformationDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbShortNodeInformationDr(tabrix_isdb_short_node_information_dr_t *p_decoded,
+                                                                     bool b_duplicate);
+
+/* STC_reference_descriptor (0xd4): the event of another service it refers
+ * to when b_external_event_flag, then by STC_reference_mode: an NPT and its
+ * STC (mode 1), a time of day (BCD hhmmss, its milliseconds in BCD) and its
+ * STC (modes 3 and 5), nothing (mode 0), or the bytes of a reserved mode. */
+typedef struct tabrix_isdb_stc_reference_dr_s {
+    bool b_external_event_flag;
+    uint8_t i_stc_reference_mode;      /* 4 bits */
+    uint16_t i_external_event_id;      /* when b_external_event_flag */
+    uint16_t i_external_service_id;
+    uint16_t i_external_network_id;
+    uint64_t i_npt_reference;          /* 33 bits, mode 1 */
+    uint32_t i_time_reference;         /* 24 bits, modes 3 and 5 */
+    uint16_t i_time_reference_extension; /* 12 bits, modes 3 and 5 */
+    uint64_t i_stc_reference;          /* 33 bits, modes 1, 3 and 5 */
+    uint8_t i_reserved_length;         /* the other modes */
+    uint8_t i_reserved[254];
+} tabrix_isdb_stc_reference_dr_t;
+TABRIX_API tabrix_isdb_stc_reference_dr_t *tabrix_DecodeIsdbStcReferenceDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbStcReferenceDr(tabrix_isdb_stc_reference_dr_t *p_decoded, bool b_duplicate);
+
+/* The table descriptions of the SI parameter (0xd7) and SI prime TS (0xda)
+ * descriptors: per table, its id and its description bytes, those of
+ * table[i] being i_description[i_first ... i_first + i_length - 1]. */
+typedef struct tabrix_isdb_si_table_s {
+    uint8_t i_table_id;
+    uint8_t i_length;
+    uint8_t i_first;
+} tabrix_isdb_si_table_t;
+typedef struct tabrix_isdb_si_tables_s {
+    uint8_t i_table_count;
+    tabrix_isdb_si_table_t table[126];
+    uint8_t i_description_length; /* over all tables */
+    uint8_t i_description[252];
+} tabrix_isdb_si_tables_t;
+
+/* SI_parameter_descriptor (0xd7): update_time is an MJD. */
+typedef struct tabrix_isdb_si_parameter_dr_s {
+    uint8_t i_parameter_version;
+    uint16_t i_update_time;
+    tabrix_isdb_si_tables_t tables;
+} tabrix_isdb_si_parameter_dr_t;
+TABRIX_API tabrix_isdb_si_parameter_dr_t *tabrix_DecodeIsdbSiParameterDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbSiParameterDr(tabrix_isdb_si_parameter_dr_t *p_decoded, bool b_duplicate);
+
+/* SI_prime_TS_descriptor (0xda): update_time is an MJD; one payload holds
+ * at most 124 tables and 248 description bytes. */
+typedef struct tabrix_isdb_si_prime_ts_dr_s {
+    uint8_t i_parameter_version;
+    uint16_t i_update_time;
+    uint16_t i_si_prime_ts_network_id;
+    uint16_t i_si_prime_transport_stream_id;
+    tabrix_isdb_si_tables_t tables;
+} tabrix_isdb_si_prime_ts_dr_t;
+TABRIX_API tabrix_isdb_si_prime_ts_dr_t *tabrix_DecodeIsdbSiPrimeTsDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbSiPrimeTsDr(tabrix_isdb_si_prime_ts_dr_t *p_decoded, bool b_duplicate);
+
+/* component_group_descriptor (0xd9): the groups, their CA units and the
+ * component tags of each unit. Group g's units are
+ * ca_unit[g.i_first_ca_unit ...] (g.i_num_of_ca_unit of them), unit u's
+ * tags i_component_tag[u.i_first_component ...], and the group's text
+ * i_text[g.i_first_text ...] (g.i_text_length bytes). */
+typedef struct tabrix_isdb_ca_unit_s {
+    uint8_t i_ca_unit_id;       /* 4 bits */
+    uint8_t i_num_of_component; /* 4 bits */
+    uint8_t i_first_component;
+} tabrix_isdb_ca_unit_t;
+typedef struct tabrix_isdb_component_group_s {
+    uint8_t i_component_group_id; /* 4 bits */
+    uint8_t i_num_of_ca_unit;     /* 4 bits */
+    uint8_t i_first_ca_unit;
+    uint8_t i_total_bit_rate;     /* when b_total_bit_rate_flag */
+    uint8_t i_text_length;
+    uint8_t i_first_text;
+} tabrix_isdb_component_group_t;
+typedef struct tabrix_isdb_component_group_dr_s {
+    uint8_t i_component_group_type; /* 3 bits */
+    bool b_total_bit_rate_flag;
+    uint8_t i_num_of_group;         /* 4 bits */
+    tabrix_isdb_component_group_t group[15];
+    uint8_t i_ca_unit_count;        /* over all groups */
+    tabrix_isdb_ca_unit_t ca_unit[252];
+    uint8_t i_component_count;      /* over all units */
+    uint8_t i_component_tag[252];
+    uint8_t i_text_bytes;           /* over all groups */
+    uint8_t i_text[252];
+} tabrix_isdb_component_group_dr_t;
+TABRIX_API tabrix_isdb_component_group_dr_t *tabrix_DecodeIsdbComponentGroupDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbComponentGroupDr(tabrix_isdb_component_group_dr_t *p_decoded,
+                                                               bool b_duplicate);
+
+/* board_information_descriptor (0xdb): a title and a text. */
+typedef struct tabrix_isdb_board_information_dr_s {
+    uint8_t i_title_length;
+    uint8_t i_title[253];
+    uint8_t i_text_length;
+    uint8_t i_text[253];
+} tabrix_isdb_board_information_dr_t;
+TABRIX_API tabrix_isdb_board_information_dr_t *tabrix_DecodeIsdbBoardInformationDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbBoardInformationDr(tabrix_isdb_board_information_dr_t *p_decoded,
+                                                                 bool b_duplicate);
+
+/* LDT_linkage_descriptor (0xdc): the service whose linked description table
+ * is meant, and the descriptions taken from it. */
+typedef struct tabrix_isdb_ldt_description_s {
+    uint16_t i_description_id;
+    uint8_t i_description_type; /* 4 bits */
+    uint8_t i_user_defined;
+} tabrix_isdb_ldt_description_t;
+typedef struct tabrix_isdb_ldt_linkage_dr_s {
+    uint16_t i_original_service_id;
+    uint16_t i_transport_stream_id;
+    uint16_t i_original_network_id;
+    uint8_t i_description_count;
+    tabrix_isdb_ldt_description_t description[62];
+} tabrix_isdb_ldt_linkage_dr_t;
+TABRIX_API tabrix_isdb_ldt_linkage_dr_t *tabrix_DecodeIsdbLdtLinkageDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbLdtLinkageDr(tabrix_isdb_ldt_linkage_dr_t *p_decoded, bool b_duplicate);
+
+/* connected_transmission_descriptor (0xdd): the group of connected
+ * transmission, the segment type, the modulation of layers A, B and C, and
+ * the additional information (kept as bytes). */
+typedef struct tabrix_isdb_connected_transmission_dr_s {
+    uint16_t i_connected_transmission_group_id;
+    uint8_t i_segment_type;      /* 2 bits */
+    uint8_t i_modulation_type_a; /* 2 bits */
+    uint8_t i_modulation_type_b; /* 2 bits */
+    uint8_t i_modulation_type_c; /* 2 bits */
+    uint8_t i_info_length;
+    uint8_t i_additional_connected_transmission_info[252];
+} tabrix_isdb_connected_transmission_dr_t;
+TABRIX_API tabrix_isdb_connected_transmission_dr_t *tabrix_DecodeIsdbConnectedTransmissionDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbConnectedTransmissionDr(tabrix_isdb_connected_transmission_dr_t *p_decoded,
+                                                                      bool b_duplicate);
+
+/* content_availability_descriptor (0xde): the flags of the first byte and
+ * the reserved bytes after it. */
+typedef struct tabrix_isdb_content_availability_dr_s {
+    bool b_copy_restriction_mode;
+    bool b_image_constraint_token;
+    bool b_retention_mode;
+    uint8_t i_retention_state; /* 3 bits */
+    bool b_encryption_mode;
+    uint8_t i_reserved_length;
+    uint8_t i_reserved_future_use[254];
+} tabrix_isdb_content_availability_dr_t;
+TABRIX_API tabrix_isdb_content_availability_dr_t *tabrix_DecodeIsdbContentAvailabilityDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbContentAvailabilityDr(tabrix_isdb_content_availability_dr_t *p_decoded,
+                                                                    bool b_duplicate);
+
+/* carousel_compatible_composite_descriptor (0xf7): its sub-descriptors,
+ * whose layouts are those of the data carousel's module descriptors (ISO/IEC
+ * 13818-6), kept as their type and bytes: those of sub_descriptor[i] are
+ * i_bytes[i_first ... i_first + i_length - 1]. */
+typedef struct tabrix_isdb_sub_descriptor_s {
+    uint8_t i_type;
+    uint8_t i_length;
+    uint8_t i_first;
+} tabrix_isdb_sub_descriptor_t;
+typedef struct tabrix_isdb_carousel_compatible_composite_dr_s {
+    uint8_t i_sub_descriptor_count;
+    tabrix_isdb_sub_descriptor_t sub_descriptor[127];
+    uint8_t i_bytes_length; /* over all sub-descriptors */
+    uint8_t i_bytes[253];
+} tabrix_isdb_carousel_compatible_composite_dr_t;
+TABRIX_API tabrix_isdb_carousel_compatible_composite_dr_t *tabrix_DecodeIsdbCarouselCompatibleCompositeDr(
+    tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbCarouselCompatibleCompositeDr(
+    tabrix_isdb_carousel_compatible_composite_dr_t *p_decoded, bool b_duplicate);
+
+/* conditional_playback_descriptor (0xf8): the layout of access control. */
+typedef struct tabrix_isdb_conditional_playback_dr_s {
+    uint16_t i_ca_system_id;
+    uint8_t i_transmission_type; /* 3 bits */
+    uint16_t i_pid;              /* 13 bits */
+    uint8_t i_private_data_length;
+    uint8_t i_private_data[251];
+} tabrix_isdb_conditional_playback_dr_t;
+TABRIX_API tabrix_isdb_conditional_playback_dr_t *tabrix_DecodeIsdbConditionalPlaybackDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbConditionalPlaybackDr(tabrix_isdb_conditional_playback_dr_t *p_decoded,
+                                                                    bool b_duplicate);
+
+/* cable_TS_division_system_descriptor (0xf9): per transport stream its
+ * frequency (BCD, 4 digits of MHz and 4 of their decimals), frame type, outer
+ * code, modulation, symbol rate (BCD) and inner code, and when
+ * b_future_use_data_flag is 0 the future use data and the services: those of
+ * ts[i] are i_future_use_data[i_first_future_use_data ...] and
+ * i_service_id[i_first_service ...]. */
+typedef struct tabrix_isdb_cable_ts_s {
+    uint32_t i_frequency;
+    bool b_future_use_data_flag;
+    uint8_t i_frame_type;  /* 4 bits */
+    uint8_t i_fec_outer;   /* 4 bits */
+    uint8_t i_modulation;
+    uint32_t i_symbol_rate; /* 28 bits */
+    uint8_t i_fec_inner;   /* 4 bits */
+    uint8_t i_future_use_data_length; /* when b_future_use_data_flag is 0 */
+    uint8_t i_first_future_use_data;
+    uint8_t i_number_of_services;     /* when b_future_use_data_flag is 0 */
+    uint8_t i_first_service;
+} tabrix_isdb_cable_ts_t;
+typedef struct tabrix_isdb_cable_ts_division_dr_s {
+    uint8_t i_ts_count;
+    tabrix_isdb_cable_ts_t ts[23];
+    uint8_t i_future_use_data_bytes; /* over all transport streams */
+    uint8_t i_future_use_data[242];
+    uint8_t i_service_count;         /* over all transport streams */
+    uint16_t i_service_id[121];
+} tabrix_isdb_cable_ts_division_dr_t;
+TABRIX_API tabrix_isdb_cable_ts_division_dr_t *tabrix_DecodeIsdbCableTsDivisionDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbCableTsDivisionDr(tabrix_isdb_cable_ts_division_dr_t *p_decoded,
+                                                                bool b_duplicate);
+
+/* emergency_information_descriptor (0xfc): per service, the start or end
+ * of the alarm, its level and the areas (12-bit codes) it concerns: those of
+ * service[i] are i_area_code[i_first_area_code ...] (i_num_of_area_code of
+ * them). */
+typedef struct tabrix_isdb_emergency_service_s {
+    uint16_t i_service_id;
+    bool b_start_end_flag;
+    bool b_signal_level;
+    uint8_t i_num_of_area_code; /* area_code_length / 2 */
+    uint8_t i_first_area_code;
+} tabrix_isdb_emergency_service_t;
+typedef struct tabrix_isdb_emergency_information_dr_s {
+    uint8_t i_service_count;
+    tabrix_isdb_emergency_service_t service[63];
+    uint8_t i_area_code_count; /* over all services */
+    uint16_t i_area_code[125];
+} tabrix_isdb_emergency_information_dr_t;
+TABRIX_API tabrix_isdb_emergency_information_dr_t *tabrix_DecodeIsdbEmergencyInformationDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenIsdbEmergencyInformationDr(tabrix_isdb_emergency_information_dr_t *p_decoded,
+                                                                     bool b_duplicate);
 
 #ifdef __cplusplus
 }
