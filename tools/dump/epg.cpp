@@ -29,7 +29,7 @@ using namespace tabrix::registry;
 
 namespace {
 
-std::string text_of(const uint8_t* p, size_t n) { return n ? dvb_text(p, n) : std::string(); }
+std::string text_of(const uint8_t* p, size_t n) { return n ? si_text(p, n) : std::string(); }
 
 std::string country_of(uint32_t code) {
     const uint8_t c[3] = {uint8_t(code >> 16), uint8_t(code >> 8), uint8_t(code)};
