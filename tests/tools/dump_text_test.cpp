@@ -1,6 +1,7 @@
 // tabrix-dump's texts against the captures' reference decodings: on ISDB
 // streams the texts of SI tables and descriptors read as ARIB STD-B24 text
-// (and DVB text elsewhere).
+// (and DVB text elsewhere); the rating descriptions of ATSC content
+// advisories.
 #ifdef TABRIX_WITH_TOOLS
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "support/reference.h"
 #include "support/support.h"
@@ -91,6 +93,42 @@ TEST(DumpText, DescriptorTextsFollowTheStreamSystem) {
             }
             EXPECT_EQ(ours, theirs);
         }
+    }
+}
+
+// The rating descriptions of the content advisories (multiple string
+// structures) as text with their language, region by region.
+TEST(DumpText, ContentAdvisoryDescriptions) {
+    using Line = std::tuple<uint64_t, std::string, std::string>;  // rating_region, language, text
+    for (const char* capture : {"atsc-eit-live", "atsc-psip-set"}) {
+        SCOPED_TRACE(capture);
+        const RefElement* root = reference_of(capture);
+        ASSERT_NE(root, nullptr);
+        std::set<Line> theirs;
+        for (const RefElement* region : root->find("region", "content_advisory_descriptor"))
+            if (const RefElement* d = region->child("rating_description"))
+                for (const RefElement& s : d->kids)
+                    theirs.insert({reference_number(region->attrs.at("rating_region")), s.attrs.at("language"),
+                                   s.attrs.at("text")});
+        ASSERT_FALSE(theirs.empty());
+        // Every version: atsc-eit-live carries its EIT-k on one PID with one
+        // version, whose tables come as versions of one another.
+        const Outcome r = dump({"--json", "--all-versions", stream_path(std::string(capture) + ".ts")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::multimap<std::string, const json*> decoded;
+        const std::vector<json> tables = r.json();
+        for (const json& t : tables) descriptors_of(t, decoded);
+        std::set<Line> ours;
+        const auto [from, to] = decoded.equal_range("content_advisory");
+        for (auto it = from; it != to; ++it)
+            for (const json& region : (*it->second)["rating_regions"])
+                for (const json& s : region["rating_description"])
+                    ours.insert({region["rating_region"].get<uint64_t>(), s["language"].get<std::string>(),
+                                 s["text"].get<std::string>()});
+        EXPECT_EQ(ours, theirs);
+        // The text form shows them quoted.
+        const Outcome text = dump({"--all-versions", stream_path(std::string(capture) + ".ts")});
+        EXPECT_NE(text.out.find("text: \"" + std::get<2>(*theirs.begin()) + "\""), std::string::npos);
     }
 }
 
