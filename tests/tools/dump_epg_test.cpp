@@ -50,6 +50,9 @@ int64_t seconds_of(const std::string& t) {
     return int64_t(timegm(&tm));
 }
 
+// Japan Standard Time, the time of ISDB's tables, in minutes from UTC.
+constexpr int kJst = 9 * 60;
+
 // Seconds since 1970 as "YYYY-MM-DDThh:mm:ssZ".
 std::string iso(int64_t t) {
     const std::time_t tt = std::time_t(t);
@@ -68,7 +71,9 @@ const RefElement& reference(const std::string& capture) {
     return *root;
 }
 
-std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
+// jst: the reference shows the times of ISDB's EITs as coded, in JST
+// (UTC+9); the EPG gives them in UTC.
+std::map<EventKey, Seen> reference_events(const RefElement& root, bool jst) {
     // The reference shows ATSC times as GPS counts, uncorrected: UTC is
     // that less the STT's GPS_UTC_offset (A/65 6.1).
     int64_t gps_utc_offset = 0;
@@ -91,7 +96,7 @@ std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
                     std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(len / 3600),
                                   static_cast<unsigned long long>(len / 60 % 60), static_cast<unsigned long long>(len % 60));
                     s.duration = buf;
-                    if (const RefElement* t = ev.child("title_text"); t && titles)
+                    if (const RefElement* t = ev.child("title_text"); t)
                         if (const RefElement* str = t->child("string")) s.title = str->attrs.at("text");
                     events[EventKey{0, 0, reference_number(eit.attrs.at("source_id")), reference_number(ev.attrs.at("event_id"))}] = s;
                     continue;
@@ -100,8 +105,9 @@ std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
                 s.start = ev.attrs.at("start_time");
                 s.start[10] = 'T';
                 s.start = s.start == "1970-01-01T00:00:00" ? std::string() : s.start + 'Z';
+                if (jst && !s.start.empty()) s.start = iso(seconds_of(s.start) - kJst * 60);
                 s.duration = ev.attrs.at("duration");
-                if (const RefElement* se = ev.child("short_event_descriptor"); se && titles)
+                if (const RefElement* se = ev.child("short_event_descriptor"); se)
                     if (const RefElement* name = se->child("event_name")) s.title = name->text;
                 const EventKey k{reference_number(eit.attrs.at("original_network_id")), reference_number(eit.attrs.at("transport_stream_id")),
                                  reference_number(eit.attrs.at("service_id")), reference_number(ev.attrs.at("event_id"))};
@@ -111,10 +117,24 @@ std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
     return events;
 }
 
+// A UTC time at an offset of minutes, in the EPG's form
+// "YYYY-MM-DDThh:mm:ss+hh:mm".
+std::string local_form(int64_t at, int minutes) {
+    const std::time_t local = std::time_t(at + minutes * 60);
+    std::tm tm{};
+    gmtime_r(&local, &tm);
+    char buf[48];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    const int a = std::abs(minutes);
+    std::snprintf(buf + 19, sizeof buf - 19, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+    return buf;
+}
+
 // Local time at a UTC time as the reference's TOT gives it (its first
-// region, the offset in minutes changing at time_of_change), in the EPG's
-// form "YYYY-MM-DDThh:mm:ss+hh:mm"; empty without a TOT.
-std::string reference_local(const RefElement& root, const std::string& utc) {
+// region, the offset in minutes changing at time_of_change); empty without
+// a TOT. ISDB's local time is JST.
+std::string reference_local(const RefElement& root, const std::string& utc, bool jst) {
+    if (jst) return local_form(seconds_of(utc), kJst);
     const RefElement* region = nullptr;
     for (const RefElement& top : root.kids)
         for (const RefElement& t : top.kids)
@@ -125,14 +145,7 @@ std::string reference_local(const RefElement& root, const std::string& utc) {
     const int minutes = std::stoi(region->attrs.at(at >= seconds_of(region->attrs.at("time_of_change"))
                                                        ? "next_time_offset"
                                                        : "local_time_offset"));
-    const std::time_t local = std::time_t(at + minutes * 60);
-    std::tm tm{};
-    gmtime_r(&local, &tm);
-    char buf[48];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    const int a = std::abs(minutes);
-    std::snprintf(buf + 19, sizeof buf - 19, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
-    return buf;
+    return local_form(at, minutes);
 }
 
 // A time or text of the EPG ("" for null: an undefined time).
@@ -194,18 +207,19 @@ TEST(DumpEpg, XmltvValidationAndUnwritableFile) {
 TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
     struct Case {
         const char* capture;
-        bool titles;  // the reference's titles are DVB text (ISDB's ARIB text is not converted)
-        bool atsc;    // read from the EIT-k packed each on its own PID
+        bool atsc;  // read from the EIT-k packed each on its own PID
+        bool jst;   // ISDB: times coded in JST
     };
     // dvb-si-set has a TOT: its events have local times. atsc-eit-live has
     // no STT: its times are the GPS count uncorrected; atsc-psip-set's STT
-    // puts its UTC 12 s before the GPS count.
-    for (const Case c : {Case{"dvbs-hotbird-live", true, false}, Case{"dvb-eit-czech-raw", true, false},
-                         Case{"isdbt-live", false, false}, Case{"dvb-si-set", true, false},
-                         Case{"atsc-eit-live", true, true}, Case{"atsc-psip-set", true, false}}) {
+    // puts its UTC 12 s before the GPS count. isdbt-live's titles are ARIB
+    // text, its times JST.
+    for (const Case c : {Case{"dvbs-hotbird-live", false, false}, Case{"dvb-eit-czech-raw", false, false},
+                         Case{"isdbt-live", false, true}, Case{"dvb-si-set", false, false},
+                         Case{"atsc-eit-live", true, false}, Case{"atsc-psip-set", false, false}}) {
         SCOPED_TRACE(c.capture);
         const RefElement& root = reference(c.capture);
-        const std::map<EventKey, Seen> expected = reference_events(root, c.titles);
+        const std::map<EventKey, Seen> expected = reference_events(root, c.jst);
         ASSERT_FALSE(expected.empty());
         const std::string input = c.atsc ? eit_k_on_own_pids(c.capture) : stream_path(std::string(c.capture) + ".ts");
         const std::string listing = temp_path(std::string(c.capture) + ".xml");
@@ -233,11 +247,11 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
                                        : EventKey{s["original_network_id"], s["transport_stream_id"], s["service_id"],
                                                   e["event_id"]};
                 EXPECT_FALSE(got.count(k)) << "event listed twice: " << e.dump();
-                got[k] = {str(e["start"]), str(e["duration"]), c.titles ? str(e["title"]) : std::string()};
+                got[k] = {str(e["start"]), str(e["duration"]), str(e["title"])};
                 // Sorted by start time within the service (undefined times last).
                 if (!e["start"].is_string()) continue;
-                EXPECT_EQ(str(e["local_start"]), reference_local(root, str(e["start"]))) << e.dump();
-                EXPECT_EQ(str(e["local_end"]), reference_local(root, str(e["end"]))) << e.dump();
+                EXPECT_EQ(str(e["local_start"]), reference_local(root, str(e["start"]), c.jst)) << e.dump();
+                EXPECT_EQ(str(e["local_end"]), reference_local(root, str(e["end"]), c.jst)) << e.dump();
                 EXPECT_LE(last, str(e["start"])) << e.dump();
                 last = str(e["start"]);
             }
@@ -252,6 +266,28 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
             EXPECT_EQ(it->second, s) << "service " << std::get<2>(k) << " event " << std::get<3>(k);
         }
     }
+}
+
+// ISDB's EIT times are JST: the table dump keeps the coded value in JSON and
+// marks it as JST in text (no Z); the EPG gives UTC, and JST as local time.
+TEST(DumpEpg, IsdbTimesAreJst) {
+    const std::string ts = stream_path("isdbt-live.ts");
+    const Outcome text = dump({ts});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("start_time: 2020-04-05T19:00:00 (JST, UTC+9)\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("start_time: 2020-04-05T19:00:00Z"), std::string::npos);
+    const Outcome js = dump({"--json", ts});
+    ASSERT_EQ(js.status, 0) << js.err;
+    EXPECT_NE(js.out.find("\"start_time\":\"2020-04-05T19:00:00Z\""), std::string::npos);
+    const Outcome epg = dump({"--epg", ts});
+    ASSERT_EQ(epg.status, 0) << epg.err;
+    EXPECT_NE(epg.out.find("; ISDB times JST (UTC+9), shown in UTC and as local time"), std::string::npos) << epg.out;
+    EXPECT_NE(epg.out.find("standard: isdb\n"), std::string::npos);
+    EXPECT_NE(epg.out.find("start: 2020-04-05T10:00:00Z\n"), std::string::npos);
+    EXPECT_NE(epg.out.find("local_start: 2020-04-05T19:00:00+09:00\n"), std::string::npos);
+    // A DVB stream keeps its UTC.
+    const Outcome dvb = dump({stream_path("dvb-si-set.ts")});
+    EXPECT_EQ(dvb.out.find("JST"), std::string::npos);
 }
 
 // A short event descriptor (English) with a title.

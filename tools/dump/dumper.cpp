@@ -479,7 +479,7 @@ void Dumper::on_table(Receiver& r, const Family& f, void* table) {
     const bool keyed = f.attach_by == Attach::subtable && !f.short_key && ext->kind == Kind::Int;
     s.dumper->deliver(s, {&f, uint8_t(id->i), uint16_t(keyed ? ext->i : 0)}, std::move(n));
     if (f.names) f.names(table, &Dumper::on_named, s.dumper);
-    if (s.dumper->epg_) s.dumper->epg_->take(f, table);
+    if (s.dumper->epg_) s.dumper->epg_->take(f, table, s.dumper->system_.system());
     f.destroy(table);
 }
 
