@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/atsc.h"
 #include "support/eit_tot_sis.h"
 #include "support/reference.h"
 #include "support/support.h"
@@ -288,6 +289,98 @@ TEST(DumpEpg, IsdbTimesAreJst) {
     // A DVB stream keeps its UTC.
     const Outcome dvb = dump({stream_path("dvb-si-set.ts")});
     EXPECT_EQ(dvb.out.find("JST"), std::string::npos);
+}
+
+// A small ATSC stream as a broadcast sends it: on the base PID an STT, an
+// MGT naming the other tables' PIDs and a TVCT of two channels; EIT-0 of
+// both sources on its PID, the events' ETTs on theirs, the channels' ETTs on
+// theirs. --epg names each source's channel from the VCT, takes the
+// extended texts from the ETTs by ETM_id (an event's and a channel's) and
+// turns GPS seconds into UTC by the STT's GPS_UTC_offset.
+TEST(DumpEpg, AtscChannelsExtendedTextsAndUtcFromThePsipTables) {
+    constexpr uint16_t kBase = 0x1ffb, kEit0 = 0x1d00, kEventEtt = 0x1e00, kChannelEtt = 0x1e80;
+    constexpr uint32_t kStart = 1300000000;  // GPS seconds
+    constexpr uint8_t kGpsUtc = 18;
+    VctChannel a, b;
+    a.name = "KAAA", a.major = 5, a.minor = 1, a.tsid = 0x0a0a, a.program = 3, a.source_id = 1, a.etm = 1;
+    b.name = "KBBB", b.major = 7, b.minor = 2, b.tsid = 0x0a0a, b.program = 4, b.source_id = 2, b.etm = 0;
+    AtscEvent news, weather, cartoons;
+    news.event_id = 10, news.start = kStart, news.length = 1800, news.title = atsc_text("News");
+    weather.event_id = 11, weather.start = kStart + 1800, weather.length = 600, weather.title = atsc_text("Weather");
+    cartoons.event_id = 0x3001, cartoons.start = kStart, cartoons.length = 3600, cartoons.title = atsc_text("Cartoons");
+    // ETM_id (A/65 table 6.13): source_id, then event_id and 10 for an event, zeros for a channel.
+    auto event_etm = [](uint32_t source, uint32_t event) { return source << 16 | (event & 0x3fff) << 2 | 2; };
+    // MGT table types: TVCT, channel ETT, EIT-0, ETT of EIT-0.
+    auto entry = [](unsigned type, unsigned pid) {
+        MgtEntry e;
+        e.type = type, e.pid = pid, e.version = 0;
+        return e;
+    };
+    const MgtEntry tvct = entry(0x0000, kBase), channel_ett = entry(0x0004, kChannelEtt);
+    const MgtEntry eit0 = entry(0x0100, kEit0), ett0 = entry(0x0200, kEventEtt);
+    struct Pid {
+        uint16_t pid;
+        tabrix_psi_section_t* sections;
+    };
+    const Pid pids[] = {
+        {kBase, chain({atsc_section(0xcd, 0, 0, stt_body(kStart + 100, kGpsUtc, 0)),
+                       atsc_section(0xc7, 0, 0, mgt_body({tvct, channel_ett, eit0, ett0}, {})),
+                       atsc_section(0xc8, 0x0a0a, 0, vct_body({a, b}, {}))})},
+        {kEit0, chain({atsc_section(0xcb, 1, 0, atsc_eit_body({weather, news})),
+                       atsc_section(0xcb, 2, 0, atsc_eit_body({cartoons}))})},
+        {kEventEtt, chain({atsc_section(0xcc, 1, 0, ett_body(0, event_etm(1, 10), atsc_text("The news of the day"))),
+                           atsc_section(0xcc, 2, 0, ett_body(0, event_etm(2, 0x3001), atsc_text("Old cartoons")))})},
+        {kChannelEtt, chain({atsc_section(0xcc, 3, 0, ett_body(0, 1u << 16, atsc_text("Channel A, all news")))})},
+    };
+    std::string ts;
+    for (const Pid& p : pids) {
+        const Bytes b = packetize(p.sections, p.pid);
+        ts.append(b.begin(), b.end());
+        tabrix_DeletePSISections(p.sections);
+    }
+    const std::string path = temp_path("atsc-epg.ts");
+    write_bytes(path, ts);
+    const Outcome r = dump({"--epg", "--json", path});
+    const Outcome text = dump({"--epg", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> services = r.json();
+    ASSERT_EQ(services.size(), 2u) << r.out;
+    const json& sa = services[0];
+    const json& sb = services[1];
+    EXPECT_EQ(sa["standard"], "atsc");
+    EXPECT_EQ(sa["gps_utc_offset"], kGpsUtc);
+    EXPECT_EQ(sa["source_id"], 1);
+    EXPECT_EQ(sa["service_name"], "KAAA");
+    EXPECT_EQ(sa["major_channel_number"], 5);
+    EXPECT_EQ(sa["minor_channel_number"], 1);
+    EXPECT_EQ(sa["program_number"], 3);
+    EXPECT_EQ(sa["channel_tsid"], 0x0a0a);
+    EXPECT_EQ(sa["channel_text"], "Channel A, all news");
+    EXPECT_EQ(sb["source_id"], 2);
+    EXPECT_EQ(sb["service_name"], "KBBB");
+    EXPECT_EQ(sb["major_channel_number"], 7);
+    EXPECT_TRUE(sb["channel_text"].is_null());
+    // GPS 1300000000 s after 1980-01-06, less 18 s: UTC.
+    const std::string utc = iso(315964800 + int64_t(kStart) - kGpsUtc);
+    EXPECT_EQ(utc, "2021-03-17T07:06:22Z");
+    ASSERT_EQ(sa["events"].size(), 2u);
+    const json& e0 = sa["events"][0];
+    EXPECT_EQ(e0["event_id"], 10);
+    EXPECT_EQ(e0["title"], "News");
+    EXPECT_EQ(e0["start"], utc);
+    EXPECT_EQ(e0["end"], iso(315964800 + int64_t(kStart) - kGpsUtc + 1800));
+    EXPECT_EQ(e0["duration"], "00:30:00");
+    EXPECT_EQ(e0["extended_text"], "The news of the day");
+    EXPECT_TRUE(e0["local_start"].is_null());
+    EXPECT_EQ(sa["events"][1]["title"], "Weather");
+    EXPECT_EQ(sa["events"][1]["extended_text"], "");
+    ASSERT_EQ(sb["events"].size(), 1u);
+    // An event_id of 14 bits in the ETM_id.
+    EXPECT_EQ(sb["events"][0]["extended_text"], "Old cartoons");
+    // The text form says where the times come from.
+    EXPECT_NE(text.out.find("ATSC GPS_UTC_offset 18 s (STT)"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("service_name: \"KAAA\""), std::string::npos) << text.out;
 }
 
 // A short event descriptor (English) with a title.
