@@ -265,8 +265,9 @@ Node Epg::describe() const {
         // ATSC times count GPS seconds: UTC less the STT's GPS_UTC_offset.
         const int64_t shift = atsc ? 315964800 - gps_utc_offset_ : 0;
         // DVB local time from the TOT; ISDB's is JST.
-        const bool local = !atsc && (offset_.known || s.isdb);
-        auto offset = [&](int64_t t) { return s.isdb ? kJstMinutes : offset_at(t); };
+        const bool isdb = s.isdb;
+        const bool local = !atsc && (offset_.known || isdb);
+        auto offset = [this, isdb](int64_t t) { return isdb ? kJstMinutes : offset_at(t); };
         for (const Event* ev : order) {
             Event copy = *ev;
             const Event* e = &copy;
