@@ -383,6 +383,42 @@ TEST(DumpEpg, AtscChannelsExtendedTextsAndUtcFromThePsipTables) {
     EXPECT_NE(text.out.find("service_name: \"KAAA\""), std::string::npos) << text.out;
 }
 
+// The TOT's time is JST on ISDB streams too: a NIT whose network loop holds
+// an ARIB descriptor (system management, as isdbt-live's) tells the system,
+// and the TOT's time is then marked as JST; without it the same TOT is UTC.
+// Stream made with the library's NIT and TOT generators.
+TEST(DumpEpg, IsdbTotTimeIsJst) {
+    const uint64_t at = uint64_t(58944) << 24 | 0x190000;  // 2020-04-05 19:00:00
+    for (const bool isdb : {true, false}) {
+        SCOPED_TRACE(isdb ? "ISDB" : "DVB");
+        Handle h;
+        tabrix_nit_t* nit = tabrix_nit_new(0x40, 0x7fe0, 0x7fe0, 0, true);
+        tabrix_tot_t* tot = tabrix_tot_new(0x73, 0, 0, true, at);
+        ASSERT_TRUE(nit && tot);
+        const uint8_t system_management[] = {0x03, 0x01};
+        if (isdb) {
+            ASSERT_NE(tabrix_nit_descriptor_add(nit, 0xfe, 2, system_management), nullptr);
+        }
+        tabrix_psi_section_t* nit_sections = tabrix_nit_sections_generate(h, nit, 0x40);
+        tabrix_psi_section_t* tot_sections = tabrix_tot_sections_generate(h, tot);
+        tabrix_nit_delete(nit);
+        tabrix_tot_delete(tot);
+        const Bytes a = packetize(nit_sections, 0x10), b = packetize(tot_sections, 0x14);
+        tabrix_DeletePSISections(nit_sections);
+        tabrix_DeletePSISections(tot_sections);
+        const std::string path = temp_path("isdb-tot.ts");
+        write_bytes(path, std::string(a.begin(), a.end()) + std::string(b.begin(), b.end()));
+        const Outcome text = dump({path});
+        const Outcome js = dump({"--json", path});
+        std::remove(path.c_str());
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(isdb ? "utc_time: 2020-04-05T19:00:00 (JST, UTC+9)\n" : "utc_time: 2020-04-05T19:00:00Z\n"),
+                  std::string::npos)
+            << text.out;
+        EXPECT_NE(js.out.find("\"utc_time\":\"2020-04-05T19:00:00Z\""), std::string::npos) << js.out;
+    }
+}
+
 // A short event descriptor (English) with a title.
 Bytes short_event(const std::string& title) {
     // Byte by byte: g++ 12 at -O3 warns falsely on inserting into a short list.
