@@ -97,14 +97,18 @@ inline std::string fourcc(uint32_t v) {
     return s;
 }
 
-// A DVB time field: ISO 8601, or null when undefined.
-inline void dvb_time_field(Obj& o, const char* key, uint64_t mjd_bcd) {
+// A DVB time field: ISO 8601, or null when undefined. On ISDB streams the
+// field is Japan Standard Time (ARIB STD-B10: JST_time, start_time): the
+// coded value as it stands, which the text form marks as JST.
+inline void dvb_time_field(Obj& o, const char* key, uint64_t mjd_bcd, uint8_t system = kNoSystem) {
     std::string t = dvb_utc(mjd_bcd);
     if (t.empty()) {
         o.null(key);
         char buf[24];
         std::snprintf(buf, sizeof buf, "0x%010llx", static_cast<unsigned long long>(mjd_bcd & 0xffffffffffull));
         o.note((mjd_bcd & 0xffffffffffull) == 0xffffffffffull ? "undefined" : std::string("invalid ") + buf);
+    } else if (system == kIsdbSystem) {
+        o.local_time(key, std::move(t), "JST, UTC+9");
     } else {
         o.plain(key, std::move(t));
     }

@@ -57,6 +57,13 @@ Obj& Obj::plain(std::string_view key, std::string v) {
     return *this;
 }
 
+Obj& Obj::local_time(std::string_view key, std::string v, std::string zone) {
+    Node& n = add(key, Kind::Str, Style::Zoneless);
+    n.s = std::move(v);
+    n.note = std::move(zone);
+    return *this;
+}
+
 Obj& Obj::plain_or_null(std::string_view key, std::string v) {
     if (v.empty()) return null(key);
     return plain(key, std::move(v));
@@ -307,6 +314,8 @@ void text_scalar(const Node& n, size_t col, std::string& out) {
             text_quoted(n.s, out);
         else if (n.style == Style::Bytes)
             text_bytes(n.s, col, out);
+        else if (n.style == Style::Zoneless && !n.s.empty() && n.s.back() == 'Z')
+            out.append(n.s, 0, n.s.size() - 1);
         else
             out += n.s;
         break;

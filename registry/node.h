@@ -29,6 +29,7 @@ enum class Style : uint8_t {
     Bytes,       // hex bytes "01 02 03"; JSON: "010203"
     Descriptor,  // an object with tag, name, length, raw and decoded
     Absent,      // a null that the text form leaves out (a field this form of a record lacks)
+    Zoneless,    // a time coded in local time, "…Z" in JSON: the text form leaves the Z out
 };
 
 struct Node {
@@ -62,6 +63,10 @@ public:
     Obj& flag(std::string_view key, bool v);
     Obj& text(std::string_view key, std::string utf8);
     Obj& plain(std::string_view key, std::string v);
+    // A time "YYYY-MM-DDThh:mm:ssZ" that is coded in the local time of a
+    // zone, not UTC: JSON keeps it as it stands, the text form shows it
+    // without the Z and with the zone as its note.
+    Obj& local_time(std::string_view key, std::string v, std::string zone);
     Obj& null(std::string_view key);
     // A field this form of a record does not carry: null in JSON, left out
     // of the text form.

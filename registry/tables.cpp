@@ -388,7 +388,7 @@ constexpr Typed<tabrix_bat_t> kBat{
 };
 
 // EIT: the events of one service, present/following or schedule.
-Node describe_eit(const tabrix_eit_t* eit, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
+Node describe_eit(const tabrix_eit_t* eit, uint16_t pid, StreamSystem& system) {
     Node n = table_node(pid, "EIT", eit->i_table_id, eit->i_extension, eit->i_version, eit->b_current_next);
     Obj o(n);
     o.u("service_id", eit->i_extension)
@@ -404,7 +404,7 @@ Node describe_eit(const tabrix_eit_t* eit, uint16_t pid, [[maybe_unused]] Stream
     for (tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
         Obj e = events.obj();
         e.u("event_id", ev->i_event_id);
-        dvb_time_field(e, "start_time", ev->i_start_time);
+        dvb_time_field(e, "start_time", ev->i_start_time, system.system());
         bcd_duration_field(e, "duration", ev->i_duration);
         e.u("running_status", ev->i_running_status)
             .note(running_status_name(ev->i_running_status))
@@ -430,11 +430,11 @@ constexpr Typed<tabrix_eit_t> kEit{
 };
 
 // TDT and TOT: the UTC time, and for the TOT the local time offsets.
-Node describe_tot(const tabrix_tot_t* tot, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
+Node describe_tot(const tabrix_tot_t* tot, uint16_t pid, StreamSystem& system) {
     const bool is_tot = tot->i_table_id == 0x73;
     Node n = table_node(pid, is_tot ? "TOT" : "TDT", tot->i_table_id, -1, -1, -1);
     Obj o(n);
-    dvb_time_field(o, "utc_time", tot->i_utc_time);
+    dvb_time_field(o, "utc_time", tot->i_utc_time, system.system());
     if (is_tot) describe_descriptors(o, "descriptors", tot->p_first_descriptor, kDvb, system);
     return n;
 }

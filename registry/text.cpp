@@ -3,11 +3,14 @@
 
 #include <cstdio>
 
+#include "registry/descriptors.h"
+
 namespace tabrix::registry {
 
 namespace {
 
 thread_local TextConverter* installed = nullptr;
+thread_local const StreamSystem* installed_system = nullptr;
 
 tabrix_text_converter_t* current() {
     if (installed) return installed->get();
@@ -30,8 +33,20 @@ std::string utf8(size_t n, F&& f) {
 TextConverter::TextConverter() : c_(tabrix_text_converter_new(0)) {}
 TextConverter::~TextConverter() { tabrix_text_converter_delete(c_); }
 
-TextScope::TextScope(TextConverter& c) : previous_(installed) { installed = &c; }
-TextScope::~TextScope() { installed = previous_; }
+TextScope::TextScope(TextConverter& c, const StreamSystem* system)
+    : previous_(installed), previous_system_(installed_system) {
+    installed = &c;
+    installed_system = system;
+}
+TextScope::~TextScope() {
+    installed = previous_;
+    installed_system = previous_system_;
+}
+
+std::string si_text(const uint8_t* p, size_t n) {
+    const bool isdb = installed_system && installed_system->system() == kIsdbSystem;
+    return isdb ? arib_text(p, n) : dvb_text(p, n);
+}
 
 std::string dvb_text(const uint8_t* p, size_t n) {
     return utf8(n, [&](char* out, size_t size) { return tabrix_text_dvb_to_utf8(current(), p, n, out, size); });

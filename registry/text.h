@@ -6,6 +6,11 @@
 // it describes tables. Where no scope is installed (tests, fuzz targets) a
 // converter kept by the thread serves, so a converter is never opened per
 // string.
+//
+// The text fields of SI tables and descriptors are coded by the stream's
+// system: ARIB STD-B24 8-unit text on ISDB streams, EN 300 468 Annex A text
+// on the others. The scope carries the stream's system too, and si_text is
+// the one place that picks the coding by it.
 #pragma once
 
 #include <tabrix/text.h>
@@ -17,6 +22,8 @@
 #include <vector>
 
 namespace tabrix::registry {
+
+class StreamSystem;
 
 // One converter object of the library; out of memory leaves it null, and
 // the text of the tables the C library converts is then replaced.
@@ -32,18 +39,25 @@ private:
     tabrix_text_converter_t* c_;
 };
 
-// Makes a converter the one the descriptions of this thread use, until the
-// scope ends (scopes nest).
+// Makes a converter the one the descriptions of this thread use, and the
+// stream's system (when given; it may learn its system while the scope
+// lasts) the one their SI texts follow, until the scope ends (scopes nest).
 class TextScope {
 public:
-    explicit TextScope(TextConverter& c);
+    explicit TextScope(TextConverter& c, const StreamSystem* system = nullptr);
     ~TextScope();
     TextScope(const TextScope&) = delete;
     TextScope& operator=(const TextScope&) = delete;
 
 private:
     TextConverter* previous_;
+    const StreamSystem* previous_system_;
 };
+
+// A text field of an SI table or descriptor (names, event texts, component
+// texts) as UTF-8: ARIB STD-B24 8-unit text when the installed scope's
+// stream is an ISDB one, else DVB text (selection byte included).
+std::string si_text(const uint8_t* p, size_t n);
 
 // A DVB text field (selection byte included) as UTF-8.
 std::string dvb_text(const uint8_t* p, size_t n);

@@ -7,7 +7,10 @@
 namespace tabrix::registry {
 namespace {
 
-TABRIX_DESCRIPTOR_NAME(0x80, kAtsc, "stuffing");
+TABRIX_DESCRIPTOR(atsc_stuffing, 0x80, kAtsc, "ATSC_stuffing", tabrix_DecodeAtscStuffingDr, tabrix_GenAtscStuffingDr,
+                  zero_filled) {
+    o.bytes("stuffing", x->i_bytes, entries(x->i_length, x->i_bytes));
+}
 
 TABRIX_DESCRIPTOR(ac3_audio, 0x81, kMpeg | kAtsc, "AC-3_audio_stream", tabrix_DecodeAc3AudioDr, nullptr, zero_filled) {
     o.u("sample_rate_code", x->i_sample_rate_code)

@@ -20,13 +20,13 @@ void language(Obj& o, const char* key, const uint8_t* code) {
 std::string raw_text(const uint8_t* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
 
 // A DVB text of n bytes at p (none when p is null).
-std::string text_at(const uint8_t* p, size_t n) { return p ? dvb_text(p, n) : std::string(); }
+std::string text_at(const uint8_t* p, size_t n) { return p ? si_text(p, n) : std::string(); }
 
 // A DVB text held in an array of capacity `cap` with `len` bytes used.
 template <class A>
 std::string text_of(const A& array, long len) {
     const size_t n = len < 0 ? 0 : size_t(len) < std::size(array) ? size_t(len) : std::size(array);
-    return dvb_text(reinterpret_cast<const uint8_t*>(array), n);
+    return si_text(reinterpret_cast<const uint8_t*>(array), n);
 }
 
 TABRIX_DESCRIPTOR(network_name, 0x40, kAnyCtx, "network_name", tabrix_DecodeNetworkNameDr,
@@ -159,11 +159,11 @@ TABRIX_DESCRIPTOR(extended_event, 0x4e, kAnyCtx, "extended_event", tabrix_Decode
         const auto* d = reinterpret_cast<const uint8_t*>(x->p_item_description[i]);
         const auto* t = reinterpret_cast<const uint8_t*>(x->p_item[i]);
         items.obj()
-            .text("item_description", d ? dvb_text(d, x->i_item_description_length[i]) : std::string())
-            .text("item", t ? dvb_text(t, x->i_item_length[i]) : std::string());
+            .text("item_description", d ? si_text(d, x->i_item_description_length[i]) : std::string())
+            .text("item", t ? si_text(t, x->i_item_length[i]) : std::string());
     }
     const auto* t = reinterpret_cast<const uint8_t*>(x->p_text);
-    o.text("text", t && x->i_text_length > 0 ? dvb_text(t, size_t(x->i_text_length)) : std::string());
+    o.text("text", t && x->i_text_length > 0 ? si_text(t, size_t(x->i_text_length)) : std::string());
 }
 
 TABRIX_DESCRIPTOR(tshifted_event, 0x4f, kAnyCtx, "time_shifted_event", tabrix_DecodeTimeShiftedEventDr,
@@ -177,7 +177,7 @@ TABRIX_DESCRIPTOR(component, 0x50, kAnyCtx, "component", tabrix_DecodeComponentD
         .u("component_tag", x->i_component_tag)
         .plain("iso_639_language_code", code3(x->i_iso_639_code));
     const auto* t = reinterpret_cast<const uint8_t*>(x->p_text);
-    o.text("text", t && x->i_text_length > 0 ? dvb_text(t, size_t(x->i_text_length)) : std::string());
+    o.text("text", t && x->i_text_length > 0 ? si_text(t, size_t(x->i_text_length)) : std::string());
 }
 
 TABRIX_DESCRIPTOR_NAME(0x51, kAnyCtx, "mosaic");

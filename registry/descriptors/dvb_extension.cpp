@@ -57,9 +57,9 @@ TABRIX_EXTENSION_DESCRIPTOR(image_icon, 0x00, "image_icon", tabrix_DecodeImageIc
             .note(meaning(x->i_coordinate_system, {"720 x 576", "1280 x 720", "1920 x 1080"}));
         o.u("icon_horizontal_origin", x->i_icon_horizontal_origin).u("icon_vertical_origin", x->i_icon_vertical_origin);
     }
-    o.text("icon_type", dvb_text(x->i_icon_type, entries(x->i_icon_type_length, x->i_icon_type)));
+    o.text("icon_type", si_text(x->i_icon_type, entries(x->i_icon_type_length, x->i_icon_type)));
     if (x->i_icon_transport_mode == 0) o.bytes("icon_data", x->i_data, data);
-    if (x->i_icon_transport_mode == 1) o.text("url", dvb_text(x->i_data, data));
+    if (x->i_icon_transport_mode == 1) o.text("url", si_text(x->i_data, data));
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(t2_delivery_system, 0x04, "T2_delivery_system", tabrix_DecodeT2DeliverySystemDr,
@@ -163,7 +163,7 @@ TABRIX_EXTENSION_DESCRIPTOR(network_change_notify, 0x07, "network_change_notify"
 TABRIX_EXTENSION_DESCRIPTOR(message, 0x08, "message", tabrix_DecodeMessageDr, tabrix_GenMessageDr, zero_filled) {
     o.u("message_id", x->i_message_id);
     language(o, "iso_639_language_code", x->i_iso_639_language_code);
-    o.text("text", dvb_text(x->i_text, entries(x->i_text_length, x->i_text)));
+    o.text("text", si_text(x->i_text, entries(x->i_text_length, x->i_text)));
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(target_region, 0x09, "target_region", tabrix_DecodeTargetRegionDr, tabrix_GenTargetRegionDr,
@@ -185,7 +185,7 @@ TABRIX_EXTENSION_DESCRIPTOR(target_region_name, 0x0a, "target_region_name", tabr
         const tabrix_target_region_name_t& g = x->region[i];
         Obj e = list.obj();
         e.u("region_depth", g.i_region_depth);
-        e.text("region_name", dvb_text(g.i_region_name, entries(g.i_region_name_length, g.i_region_name)));
+        e.text("region_name", si_text(g.i_region_name, entries(g.i_region_name_length, g.i_region_name)));
         e.u("primary_region_code", g.i_primary_region_code);
         if (g.i_region_depth >= 2) e.u("secondary_region_code", g.i_secondary_region_code);
         if (g.i_region_depth == 3) e.u("tertiary_region_code", g.i_tertiary_region_code);
@@ -237,7 +237,7 @@ TABRIX_EXTENSION_DESCRIPTOR(uri_linkage, 0x13, "URI_linkage", tabrix_DecodeURILi
                             zero_filled) {
     o.hex("uri_linkage_type", x->i_uri_linkage_type, 2)
         .note(meaning(x->i_uri_linkage_type, {"online SDT", "DVB-IPTV SD&S", "material resolution server", "DVB-I"}));
-    o.text("uri", dvb_text(x->i_uri, entries(x->i_uri_length, x->i_uri)));
+    o.text("uri", si_text(x->i_uri, entries(x->i_uri_length, x->i_uri)));
     if (x->i_uri_linkage_type <= 1) o.u("min_polling_interval", x->i_min_polling_interval).note(std::to_string(2u * x->i_min_polling_interval) + " s");
     o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
 }
@@ -352,7 +352,7 @@ TABRIX_EXTENSION_DESCRIPTOR(ttml_subtitling, 0x20, "TTML_subtitling", tabrix_Dec
         Arr fonts = o.arr("essential_font_ids");
         for (size_t i = 0; i < entries(x->i_font_count, x->i_essential_font_id); ++i) fonts.u(x->i_essential_font_id[i]);
     }
-    o.text("text", dvb_text(x->i_text, entries(x->i_text_length, x->i_text)));
+    o.text("text", si_text(x->i_text, entries(x->i_text_length, x->i_text)));
     o.bytes("reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
 }
 

@@ -49,7 +49,7 @@ TABRIX_PRIVATE_DESCRIPTOR(nordig_lcn_v2, 0x87, kDvb, kNorDig, "NorDig_logical_ch
         j.u("channel_list_id", l.i_channel_list_id);
         const size_t at = l.i_channel_list_name_offset < std::size(x->i_names) ? l.i_channel_list_name_offset : 0;
         const size_t n = l.i_channel_list_name_length < std::size(x->i_names) - at ? l.i_channel_list_name_length : 0;
-        j.text("channel_list_name", dvb_text(x->i_names + at, n)).plain("country_code", code3(l.i_country_code));
+        j.text("channel_list_name", si_text(x->i_names + at, n)).plain("country_code", code3(l.i_country_code));
         Arr services = j.arr("services");
         for (size_t k = l.i_first_service; k < size_t(l.i_first_service) + l.i_number_of_services && k < std::size(x->service);
              ++k)

@@ -1,9 +1,10 @@
-// The ATSC descriptors of A/65 (PSIP) and A/52 Annex G: content advisory
-// 0x87, time-shifted service 0xa2, component name 0xa3, DCC departing and
+// The ATSC descriptors of A/65 (PSIP) and A/52 Annex G: stuffing 0x80,
+// content advisory 0x87, time-shifted service 0xa2, component name 0xa3, DCC departing and
 // arriving request 0xa8/0xa9, redistribution control 0xaa, genre 0xab,
 // ATSC private information 0xad, E-AC-3 audio 0xcc.
 #include <tabrix/descriptors/atsc_psip.h>
 
+#include "descriptors/byte_string.h"
 #include "descriptors/codec.h"
 
 namespace {
@@ -11,6 +12,11 @@ namespace {
 using namespace tabrix;
 
 bool any(const tabrix_descriptor_t&) { return true; }
+
+// stuffing_descriptor of the PSIP tables (A/65, tag 0x80): bytes that fill
+// space, kept as they stand.
+using Stuffing = codec::ByteString<tabrix_atsc_stuffing_dr_t, 0x80, &tabrix_atsc_stuffing_dr_t::i_length,
+                                   &tabrix_atsc_stuffing_dr_t::i_bytes, true>;
 
 // content_advisory_descriptor (A/65 §6.9.1): a 6-bit region count; per
 // region its id, its rated dimensions (2 bytes each) and a description of
@@ -251,6 +257,7 @@ struct Eac3 {
 
 }  // namespace
 
+TABRIX_CODEC_ENTRY_POINTS(AtscStuffing, Stuffing)
 TABRIX_CODEC_ENTRY_POINTS(ContentAdvisory, ContentAdvisory)
 TABRIX_CODEC_ENTRY_POINTS(AtscTimeShiftedService, TimeShiftedService)
 TABRIX_CODEC_ENTRY_POINTS(ComponentName, ComponentName)

@@ -146,6 +146,15 @@ private:
     // A character of the kanji set (row and cell 0x21-0x7E): JIS X 0208 for
     // rows 1 to 84 through the C library, the additional symbols of rows 90
     // to 94.
+    //
+    // The C library's EUC-JP gives each JIS X 0208 character the code point
+    // of the character JIS names, and so does this decoder, with no
+    // exception of its own: row 1 cell 61, MINUS SIGN in JIS X 0208 and in
+    // the kanji set of ARIB STD-B24 (a receiver draws a minus in a
+    // full-width cell, as every character of the set), is U+2212. Windows'
+    // code page 932 maps it to U+FF0D FULLWIDTH HYPHEN-MINUS instead (as it
+    // moves the wave dash, the double vertical line, the cent, pound and not
+    // signs to other code points); a text from such a mapping differs there.
     void kanji(uint8_t row, uint8_t cell) {
         if (row <= 0x74) {
             if (pending_ + 2 > sizeof euc_) flush();

@@ -1,5 +1,5 @@
 // The rows of the ATSC codecs of A/65 and A/52 Annex G that atsc.cpp's
-// registry entries bind to ATSC streams: content advisory, time-shifted
+// registry entries bind to ATSC streams or PSIP loops: stuffing, content advisory, time-shifted
 // service, component name, DCC requests, redistribution control, genre,
 // private information, E-AC-3 audio. The wire rows are the payloads of
 // atsc-psip-set and atsc-eit-live.
@@ -9,6 +9,7 @@
 
 namespace tabrix::test {
 
+static void fields(Fields& f, const tabrix_atsc_stuffing_dr_t& x) { f.bytes("bytes", x.i_bytes, x.i_length); }
 static void fields(Fields& f, const tabrix_content_advisory_dr_t& x) {
     f.list("region", x.region, x.i_rating_region_count, [&x](Fields& f, const tabrix_atsc_rating_region_t& g) {
         f("i_rating_region", g.i_rating_region)("i_rated_dimensions", g.i_rated_dimensions);
@@ -50,6 +51,10 @@ static void fields(Fields& f, const tabrix_atsc_eac3_dr_t& x) {
     f.bytes("additional", x.i_additional_info, x.i_additional_info_length);
 }
 
+static void fill(tabrix_atsc_stuffing_dr_t& x, Rand& r, unsigned n, Texts&) {
+    x.i_length = uint8_t(n);
+    r.bytes(x.i_bytes);
+}
 static void fill(tabrix_atsc_time_shifted_service_dr_t& x, Rand& r, unsigned n, Texts&) {
     x.i_number_of_services = uint8_t(n);
     for (auto& s : x.service) s = {uint16_t(r.bits(10)), uint16_t(r.bits(10)), uint16_t(r.bits(10))};
@@ -118,6 +123,16 @@ const Bytes& advisory() {
 
 std::vector<Codec> atsc_codecs() {
     return {
+        // atsc-psip-set's two, empty and five bytes.
+        codec<tabrix_DecodeAtscStuffingDr>({
+            .accepts = by_length([](size_t) { return true; }),
+            .whole = true,
+            .captured = 2,
+            .wire = {{"empty", [](auto&) {}, {}},
+                     {"five bytes", [](auto& x) { x.i_length = 5, std::memcpy(x.i_bytes, "\x01\x23\x45\x67\x89", 5); },
+                      {0x01, 0x23, 0x45, 0x67, 0x89}}},
+            .records = {{"random", nullptr, {0, 1, 17, 255}, 4}},
+        }),
         codec<tabrix_DecodeContentAdvisoryDr>({
             .as_generated = reserved_set({0xc0}),
             .captured = 30,

@@ -15,6 +15,67 @@ tabrix_psi_section_t* atsc_section(uint8_t table_id, uint16_t extension, uint8_t
                          payload);
 }
 
+Bytes vct_channel(const VctChannel& c) {
+    Body b;
+    for (size_t i = 0; i < 7; ++i) b.u16(i < c.name.size() ? uint8_t(c.name[i]) : 0);
+    b.u24(0xf00000 | (c.major & 0x3ff) << 10 | (c.minor & 0x3ff));
+    b.u8(c.modulation).u32(c.carrier).u16(c.tsid).u16(c.program);
+    b.u8((c.etm & 3) << 6 | c.access << 5 | c.hidden << 4 | c.path << 3 | c.oob << 2 | c.hide_guide << 1 | 1);
+    b.u8(0xc0 | (c.service_type & 0x3f)).u16(c.source_id);
+    const unsigned len = c.descriptors_length < 0 ? unsigned(c.descriptors.size()) : unsigned(c.descriptors_length);
+    b.u16(0xfc00 | len).bytes(c.descriptors);
+    return b;
+}
+
+Bytes vct_body(const std::vector<VctChannel>& channels, const Bytes& additional, int count, uint8_t pv) {
+    Body b;
+    b.u8(pv).u8(count < 0 ? unsigned(channels.size()) : unsigned(count));
+    for (const VctChannel& c : channels) b.bytes(vct_channel(c));
+    b.u16(0xfc00 | unsigned(additional.size())).bytes(additional);
+    return b;
+}
+
+Bytes atsc_text(const std::string& text) {
+    return Body().u8(1).u8('e').u8('n').u8('g').u8(1).u8(0).u8(0).u8(unsigned(text.size())).bytes(Bytes(text.begin(), text.end()));
+}
+
+Bytes atsc_event(const AtscEvent& e) {
+    Body b;
+    b.u16(0xc000 | e.event_id).u32(e.start);
+    b.u24(0xc00000 | (e.etm & 3) << 20 | (e.length & 0xfffff));
+    b.u8(unsigned(e.title.size())).bytes(e.title);
+    const unsigned len = e.descriptors_length < 0 ? unsigned(e.descriptors.size()) : unsigned(e.descriptors_length);
+    b.u16(0xf000 | len).bytes(e.descriptors);
+    return b;
+}
+
+Bytes atsc_eit_body(const std::vector<AtscEvent>& events, int count, uint8_t pv) {
+    Body b;
+    b.u8(pv).u8(count < 0 ? unsigned(events.size()) : unsigned(count));
+    for (const AtscEvent& e : events) b.bytes(atsc_event(e));
+    return b;
+}
+
+Bytes mgt_entry(const MgtEntry& e) {
+    Body b;
+    b.u16(e.type).u16(0xe000 | e.pid).u8(0xe0 | e.version).u32(e.bytes);
+    const unsigned len = e.descriptors_length < 0 ? unsigned(e.descriptors.size()) : unsigned(e.descriptors_length);
+    return b.u16(0xf000 | len).bytes(e.descriptors);
+}
+
+Bytes mgt_body(const std::vector<MgtEntry>& entries, const Bytes& descriptors, int count, uint8_t pv) {
+    Body b;
+    b.u8(pv).u16(count < 0 ? unsigned(entries.size()) : unsigned(count));
+    for (const MgtEntry& e : entries) b.bytes(mgt_entry(e));
+    return b.u16(0xf000 | unsigned(descriptors.size())).bytes(descriptors);
+}
+
+Body stt_body(uint32_t system_time, uint8_t gps_utc_offset, uint16_t daylight_savings) {
+    return std::move(Body().u8(0).u32(system_time).u8(gps_utc_offset).u16(daylight_savings));
+}
+
+Bytes ett_body(uint8_t pv, uint32_t etm_id, const Bytes& text) { return Body().u8(pv).u32(etm_id).bytes(text); }
+
 std::string short_name_text(const uint8_t (&name)[14]) {
     std::string s;
     for (int i = 0; i < 14; i += 2) {

@@ -32,6 +32,54 @@ private:
     Bytes b_;
 };
 
+// Section bodies of the PSIP tables (A/65), field by field, reserved bits
+// set. A count or length given as -1 is that of what follows.
+
+// A virtual channel record of a VCT (terrestrial or cable: the same layout).
+struct VctChannel {
+    std::string name = "KULX";
+    unsigned major = 10, minor = 1, modulation = 4;
+    uint32_t carrier = 0;
+    unsigned tsid = 8161, program = 3, etm = 1;
+    bool access = false, hidden = false, path = false, oob = false, hide_guide = false;
+    unsigned service_type = 2, source_id = 1;
+    Bytes descriptors;
+    int descriptors_length = -1;  // the field as sent
+};
+Bytes vct_channel(const VctChannel& c);
+Bytes vct_body(const std::vector<VctChannel>& channels, const Bytes& additional, int count = -1, uint8_t pv = 0);
+
+// A one-string "eng" multiple string structure of one uncompressed segment.
+Bytes atsc_text(const std::string& text);
+
+// An event of an ATSC EIT.
+struct AtscEvent {
+    unsigned event_id = 1;
+    uint32_t start = 1236846618;  // GPS seconds
+    unsigned etm = 1;
+    uint32_t length = 1800;
+    Bytes title = atsc_text("New");
+    Bytes descriptors;
+    int descriptors_length = -1;  // the field as sent
+};
+Bytes atsc_event(const AtscEvent& e);
+Bytes atsc_eit_body(const std::vector<AtscEvent>& events, int count = -1, uint8_t pv = 0);
+
+// A table entry of the MGT.
+struct MgtEntry {
+    unsigned type = 0x0100, pid = 0x1d00, version = 10;
+    uint32_t bytes = 1423;
+    Bytes descriptors;
+    int descriptors_length = -1;  // the field as sent
+};
+Bytes mgt_entry(const MgtEntry& e);
+Bytes mgt_body(const std::vector<MgtEntry>& entries, const Bytes& descriptors, int count = -1, uint8_t pv = 0);
+
+// An STT without descriptors (add them with Body::descriptor).
+Body stt_body(uint32_t system_time, uint8_t gps_utc_offset, uint16_t daylight_savings);
+// An ETT: protocol_version, ETM_id, the extended text message.
+Bytes ett_body(uint8_t pv, uint32_t etm_id, const Bytes& text);
+
 // A long section of an ATSC table with header and CRC_32.
 tabrix_psi_section_t* atsc_section(uint8_t table_id, uint16_t extension, uint8_t version, const Bytes& payload,
                                    uint8_t number = 0, uint8_t last_number = 0, bool current_next = true);

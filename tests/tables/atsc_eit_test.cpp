@@ -8,39 +8,6 @@ using namespace tabrix::test;
 
 namespace {
 
-// A one-string "eng" title "New".
-Bytes default_title() {
-    static const uint8_t title[] = {1, 'e', 'n', 'g', 1, 0, 0, 3, 'N', 'e', 'w'};
-    return Bytes(title, title + sizeof title);
-}
-
-struct Event {
-    unsigned event_id = 1;
-    uint32_t start = 1236846618;
-    unsigned etm = 1;
-    uint32_t length = 1800;
-    Bytes title = default_title();
-    Bytes descriptors;
-    int descriptors_length = -1;  // the field as sent; -1: the size of `descriptors`
-};
-
-Bytes event(const Event& e) {
-    Body b;
-    b.u16(0xc000 | e.event_id).u32(e.start);
-    b.u24(0xc00000 | (e.etm & 3) << 20 | (e.length & 0xfffff));
-    b.u8(unsigned(e.title.size())).bytes(e.title);
-    const unsigned len = e.descriptors_length < 0 ? unsigned(e.descriptors.size()) : unsigned(e.descriptors_length);
-    b.u16(0xf000 | len).bytes(e.descriptors);
-    return b;
-}
-
-Bytes eit_body(const std::vector<Event>& events, int count = -1, uint8_t pv = 0) {
-    Body b;
-    b.u8(pv).u8(count < 0 ? unsigned(events.size()) : unsigned(count));
-    for (const Event& e : events) b.bytes(event(e));
-    return b;
-}
-
 std::vector<unsigned> event_ids(const tabrix_atsc_eit_t* eit) {
     std::vector<unsigned> out;
     for (const tabrix_atsc_eit_event_t* e = eit->p_first_event; e; e = e->p_next) out.push_back(e->i_event_id);
@@ -50,26 +17,26 @@ std::vector<unsigned> event_ids(const tabrix_atsc_eit_t* eit) {
 Bytes title_of(const tabrix_atsc_eit_event_t* e) { return Bytes(e->i_title, e->i_title + e->i_title_length); }
 
 TEST(AtscEit, EventsWithTitles) {
-    Event a;
+    AtscEvent a;
     a.event_id = 0x3fff;  // with the two reserved bits above it: 0xffff on the wire
     a.start = 0x89abcdef;
     a.etm = 2;
     a.length = 0xfffff;
     a.descriptors = Body().descriptor(0x86, {1}).descriptor(0x87, {2, 3});
-    Event b;
+    AtscEvent b;
     b.event_id = 40;
     b.etm = 1;
     b.length = 0;
     b.title = {};
     b.descriptors = Body().descriptor(0x81, {});
-    Event c;
+    AtscEvent c;
     c.event_id = 41;
     c.etm = 0;
     c.title.assign(255, 0);
     for (size_t i = 0; i < 255; ++i) c.title[i] = uint8_t(i + 1);
 
     AtscDemux d;
-    d.push(atsc_section(0xcb, 0x0003, 10, eit_body({a, b, c}, -1, 4)));
+    d.push(atsc_section(0xcb, 0x0003, 10, atsc_eit_body({a, b, c}, -1, 4)));
     ASSERT_EQ(d.eit.size(), 1u);
     const tabrix_atsc_eit_t& eit = *d.eit[0];
     EXPECT_EQ(eit.i_table_id, 0xcb);
@@ -100,27 +67,27 @@ TEST(AtscEit, EventsWithTitles) {
 // Events of every section accumulate in section order; protocol_version is
 // that of the section that started the table.
 TEST(AtscEit, SectionsAccumulateInOrder) {
-    Event a, b, c;
+    AtscEvent a, b, c;
     a.event_id = 1;
     b.event_id = 2;
     c.event_id = 3;
     AtscDemux d;
-    d.push(atsc_section(0xcb, 9, 0, eit_body({c}, -1, 2), 2, 2));
-    d.push(atsc_section(0xcb, 9, 0, eit_body({a}, -1, 2), 0, 2));
-    d.push(atsc_section(0xcb, 9, 0, eit_body({b}, -1, 1), 1, 2));
+    d.push(atsc_section(0xcb, 9, 0, atsc_eit_body({c}, -1, 2), 2, 2));
+    d.push(atsc_section(0xcb, 9, 0, atsc_eit_body({a}, -1, 2), 0, 2));
+    d.push(atsc_section(0xcb, 9, 0, atsc_eit_body({b}, -1, 1), 1, 2));
     ASSERT_EQ(d.eit.size(), 1u);
     EXPECT_EQ(event_ids(d.eit[0].get()), (std::vector<unsigned>{1, 2, 3}));
     EXPECT_EQ(d.eit[0]->i_protocol_version, 2);
 }
 
 TEST(AtscEit, BodiesThatDoNotFit) {
-    Event plain;
+    AtscEvent plain;
     plain.descriptors = Body().descriptor(0x81, {0});
-    Event overlong = plain;
+    AtscEvent overlong = plain;
     overlong.descriptors_length = 0xfff;
-    Event bad_descriptor;
+    AtscEvent bad_descriptor;
     bad_descriptor.descriptors = Body().descriptor(0x86, {}).u8(0x87).u8(9).u8(0);
-    const Bytes record = event(plain);
+    const Bytes record = atsc_event(plain);
     const Bytes title_cut(record.begin(), record.begin() + 12);  // title runs past the end
     const Bytes length_cut(record.begin(), record.end() - 4);    // descriptors_length cut in half
 
@@ -129,11 +96,11 @@ TEST(AtscEit, BodiesThatDoNotFit) {
         Bytes body;
         std::vector<size_t> descriptors;  // descriptor count per event
     } cases[] = {
-        {"no event", eit_body({}), {}},
-        {"count above the events present", eit_body({plain, plain}, 5), {1, 1}},
-        {"count below the events present", eit_body({plain, plain}, 1), {1}},
-        {"descriptor loop past the section ends the section", eit_body({plain, overlong, plain}), {1, 0}},
-        {"descriptor past its loop", eit_body({bad_descriptor, plain}), {1, 1}},
+        {"no event", atsc_eit_body({}), {}},
+        {"count above the events present", atsc_eit_body({plain, plain}, 5), {1, 1}},
+        {"count below the events present", atsc_eit_body({plain, plain}, 1), {1}},
+        {"descriptor loop past the section ends the section", atsc_eit_body({plain, overlong, plain}), {1, 0}},
+        {"descriptor past its loop", atsc_eit_body({bad_descriptor, plain}), {1, 1}},
         {"title past the section", Body().u8(0).u8(2).bytes(record).bytes(title_cut), {1}},
         {"descriptors_length past the section", Body().u8(0).u8(2).bytes(record).bytes(length_cut), {1}},
         {"empty payload", {}, {}},
@@ -155,8 +122,8 @@ TEST(AtscEit, OneDecoderPerSourceId) {
     AtscDemux d;
     d.auto_attach.clear();
     ASSERT_TRUE(d.attach(0xcb, 1));
-    Event e;
-    d.push(chain({atsc_section(0xcb, 2, 0, eit_body({e})), atsc_section(0xcb, 1, 0, eit_body({e}))}));
+    AtscEvent e;
+    d.push(chain({atsc_section(0xcb, 2, 0, atsc_eit_body({e})), atsc_section(0xcb, 1, 0, atsc_eit_body({e}))}));
     ASSERT_EQ(d.eit.size(), 1u);
     EXPECT_EQ(d.eit[0]->i_source_id, 1);
 }

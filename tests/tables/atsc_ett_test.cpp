@@ -8,8 +8,6 @@ using namespace tabrix::test;
 
 namespace {
 
-Bytes ett_body(uint8_t pv, uint32_t etm_id, const Bytes& text) { return Body().u8(pv).u32(etm_id).bytes(text); }
-
 Bytes text_of(const tabrix_atsc_ett_t& ett) {
     return ett.p_etm ? Bytes(ett.p_etm, ett.p_etm + ett.i_etm_length) : Bytes{};
 }

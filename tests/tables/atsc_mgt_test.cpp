@@ -8,27 +8,6 @@ using namespace tabrix::test;
 
 namespace {
 
-struct Entry {
-    unsigned type = 0x0100, pid = 0x1d00, version = 10;
-    uint32_t bytes = 1423;
-    Bytes descriptors;
-    int descriptors_length = -1;  // the field as sent; -1: the size of `descriptors`
-};
-
-Bytes entry(const Entry& e) {
-    Body b;
-    b.u16(e.type).u16(0xe000 | e.pid).u8(0xe0 | e.version).u32(e.bytes);
-    const unsigned len = e.descriptors_length < 0 ? unsigned(e.descriptors.size()) : unsigned(e.descriptors_length);
-    return b.u16(0xf000 | len).bytes(e.descriptors);
-}
-
-Bytes mgt_body(const std::vector<Entry>& entries, const Bytes& descriptors, int count = -1, uint8_t pv = 0) {
-    Body b;
-    b.u8(pv).u16(count < 0 ? unsigned(entries.size()) : unsigned(count));
-    for (const Entry& e : entries) b.bytes(entry(e));
-    return b.u16(0xf000 | unsigned(descriptors.size())).bytes(descriptors);
-}
-
 std::vector<unsigned> types(const tabrix_atsc_mgt_t* mgt) {
     std::vector<unsigned> out;
     for (const tabrix_atsc_mgt_table_t* t = mgt->p_first_table; t; t = t->p_next) out.push_back(t->i_table_type);
@@ -36,13 +15,13 @@ std::vector<unsigned> types(const tabrix_atsc_mgt_t* mgt) {
 }
 
 TEST(AtscMgt, EntriesWithDescriptors) {
-    Entry a;
+    MgtEntry a;
     a.type = 0x0000;
     a.pid = 0x1fff;
     a.version = 0x1f;
     a.bytes = 0xfedcba98;
     a.descriptors = Body().descriptor(0xa0, {1}).descriptor(0xa1, {2, 3});
-    Entry b;
+    MgtEntry b;
     b.type = 0x0301;
     b.pid = 0x1ffb;
     b.version = 0;
@@ -69,7 +48,7 @@ TEST(AtscMgt, EntriesWithDescriptors) {
 }
 
 TEST(AtscMgt, TwoSectionsInSectionOrder) {
-    Entry a, b;
+    MgtEntry a, b;
     a.type = 1;
     b.type = 2;
     AtscDemux d;
@@ -82,14 +61,14 @@ TEST(AtscMgt, TwoSectionsInSectionOrder) {
 }
 
 TEST(AtscMgt, BodiesThatDoNotFit) {
-    Entry plain;
+    MgtEntry plain;
     plain.descriptors = Body().descriptor(0xa0, {0});
-    Entry overlong;  // its loop runs past the section; its bytes then hold the table's loop
+    MgtEntry overlong;  // its loop runs past the section; its bytes then hold the table's loop
     overlong.descriptors = Body().u16(0xf003).descriptor(0xa5, {9});
     overlong.descriptors_length = 0xfff;
-    Entry bad_descriptor;
+    MgtEntry bad_descriptor;
     bad_descriptor.descriptors = Body().descriptor(0xa1, {}).u8(0xa2).u8(9).u8(0);
-    const Bytes record = entry(plain);
+    const Bytes record = mgt_entry(plain);
 
     struct Case {
         const char* what;

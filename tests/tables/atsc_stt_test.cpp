@@ -8,10 +8,6 @@ using namespace tabrix::test;
 
 namespace {
 
-Body stt_body(uint32_t time, uint8_t offset, uint16_t ds) {
-    return std::move(Body().u8(0).u32(time).u8(offset).u16(ds));
-}
-
 TEST(AtscStt, TimeFieldsAndDescriptors) {
     AtscDemux d;
     d.push(atsc_section(0xcd, 0, 1, stt_body(0x12345678, 18, 0xc102).descriptor(0xa0, {1, 2}).descriptor(0xa1, {})));

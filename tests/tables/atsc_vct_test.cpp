@@ -8,38 +8,6 @@ using namespace tabrix::test;
 
 namespace {
 
-struct Channel {
-    std::string name = "KULX";
-    unsigned major = 10, minor = 1, modulation = 4;
-    uint32_t carrier = 0;
-    unsigned tsid = 8161, program = 3, etm = 1;
-    bool access = false, hidden = false, path = false, oob = false, hide_guide = false;
-    unsigned service_type = 2, source_id = 1;
-    Bytes descriptors;
-    int descriptors_length = -1;  // the field as sent; -1: the size of `descriptors`
-};
-
-// One channel record, reserved bits set.
-Bytes channel(const Channel& c) {
-    Body b;
-    for (size_t i = 0; i < 7; ++i) b.u16(i < c.name.size() ? uint8_t(c.name[i]) : 0);
-    b.u24(0xf00000 | (c.major & 0x3ff) << 10 | (c.minor & 0x3ff));
-    b.u8(c.modulation).u32(c.carrier).u16(c.tsid).u16(c.program);
-    b.u8((c.etm & 3) << 6 | c.access << 5 | c.hidden << 4 | c.path << 3 | c.oob << 2 | c.hide_guide << 1 | 1);
-    b.u8(0xc0 | (c.service_type & 0x3f)).u16(c.source_id);
-    const unsigned len = c.descriptors_length < 0 ? unsigned(c.descriptors.size()) : unsigned(c.descriptors_length);
-    b.u16(0xfc00 | len).bytes(c.descriptors);
-    return b;
-}
-
-Bytes vct_body(const std::vector<Channel>& channels, const Bytes& additional, int count = -1, uint8_t pv = 0) {
-    Body b;
-    b.u8(pv).u8(count < 0 ? unsigned(channels.size()) : unsigned(count));
-    for (const Channel& c : channels) b.bytes(channel(c));
-    b.u16(0xfc00 | unsigned(additional.size())).bytes(additional);
-    return b;
-}
-
 std::vector<std::string> names(const tabrix_atsc_vct_t* vct) {
     std::vector<std::string> out;
     for (const tabrix_atsc_vct_channel_t* c = vct->p_first_channel; c; c = c->p_next)
@@ -51,7 +19,7 @@ std::vector<std::string> names(const tabrix_atsc_vct_t* vct) {
 // and the table_id differ. The two channels set complementary flags, so that
 // each flag is seen to come from its own bit.
 TEST(AtscVct, TerrestrialAndCableChannels) {
-    Channel a;
+    VctChannel a;
     a.name = "KULX";
     a.major = 0x3ff;
     a.minor = 0x3ff;
@@ -64,7 +32,7 @@ TEST(AtscVct, TerrestrialAndCableChannels) {
     a.service_type = 0x3f;
     a.source_id = 0xfedc;
     a.descriptors = Body().descriptor(0xa1, {1, 2, 3}).descriptor(0x80, {});
-    Channel b;
+    VctChannel b;
     b.name = "TelXito";
     b.major = 0x200;
     b.minor = 0x001;
@@ -121,7 +89,7 @@ TEST(AtscVct, TerrestrialAndCableChannels) {
 // Sections received out of order are decoded in section order; channels and
 // additional descriptors of every section accumulate.
 TEST(AtscVct, SectionsAccumulateInOrder) {
-    Channel a, b, c;
+    VctChannel a, b, c;
     a.name = "ONE";
     b.name = "TWO";
     c.name = "THREE";
@@ -137,15 +105,15 @@ TEST(AtscVct, SectionsAccumulateInOrder) {
 // Counts and lengths that do not fit: only what lies within the section is
 // read, and the table is delivered with it.
 TEST(AtscVct, BodiesThatDoNotFit) {
-    Channel plain;
+    VctChannel plain;
     plain.descriptors = Body().descriptor(0xa1, {0});
-    Channel overlong;  // its loop runs past the section; its bytes then hold the additional loop
+    VctChannel overlong;  // its loop runs past the section; its bytes then hold the additional loop
     overlong.descriptors = Body().u16(0xfc04).descriptor(0xa0, {7, 7});
     overlong.descriptors_length = 0x3ff;
-    Channel bad_descriptor;  // a descriptor that runs past its loop
+    VctChannel bad_descriptor;  // a descriptor that runs past its loop
     bad_descriptor.descriptors = Body().descriptor(0x81, {}).u8(0x82).u8(9).u8(0);
 
-    const Bytes record = channel(plain);
+    const Bytes record = vct_channel(plain);
     const Bytes cut(record.begin(), record.begin() + 31);
 
     struct Case {

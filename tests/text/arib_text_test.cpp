@@ -27,6 +27,9 @@ TEST(AribText, Sequences) {
         {"kanji in GL from the start", "\x4d\x68", utf8_of({0x6765})},
         {"hiragana in GR from the start", "\xa2\xac", utf8_of({0x3042, 0x304c})},
         {"full-width forms of JIS X 0208", "\x21\x2a\x23\x4e\x23\x30", utf8_of({0xff01, 0xff2e, 0xff10})},
+        // JIS X 0208 names row 1 cell 61 MINUS SIGN: U+2212, as the C library's
+        // EUC-JP gives it (code page 932 would give U+FF0D).
+        {"row 1 cell 61 is the minus sign", "\x21\x5d\x23\x39\x21\x5d", utf8_of({0x2212, 0xff19, 0x2212})},
         {"LS1 to the alphanumerics, LS0 back to kanji", "\x0e" "A1\x0f\x4d\x68", utf8_of({'A', '1', 0x6765})},
         {"alphanumerics: yen sign and overline", "\x0e\x5c\x7e", utf8_of({0xa5, 0x203e})},
         {"SS2: one hiragana in GL", "\x19\x22\x4d\x68", utf8_of({0x3042, 0x6765})},

@@ -7,7 +7,7 @@
 // texts, rating regions, dimensions and values, content advisory
 // descriptions, component and long channel names); on ISDB captures the same
 // DVB descriptors in ARIB 8-unit text, and the TS name, audio component and
-// data content texts.
+// data content texts and the logo characters.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -107,6 +107,9 @@ void descriptor_fields(uint8_t tag, const Bytes& body, bool isdb, std::vector<Fi
         r.skip(r.u8());
         r.skip(3);
         add("data_content_text", counted(r));
+        break;
+    case 0xcf:  // ISDB logo transmission: type 3 carries the logo's characters
+        if (isdb && r.u8() == 0x03) add("logo_char", rest(r));
         break;
     case 0xcd:  // ISDB TS information
         if (!isdb) break;
@@ -295,6 +298,7 @@ const TextSource dvb_sources[] = {
     {"ts_name", "TS_information_descriptor", "ts_name", false},
     {"audio_component_text", "audio_component_descriptor", "text", false},
     {"data_content_text", "data_content_descriptor", "text", false},
+    {"logo_char", "logo_transmission_descriptor", "logo_char", false},
 };
 
 // The names and texts of a reference decoding, by the kind of field they
@@ -336,6 +340,10 @@ TEST(TextCaptures, NamesAndTextsOfTheReferences) {
          {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe8\x8b\xb1\xe8\xaa\x9e",
           "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n\xe8\x8b\xb1\xe8\xaa\x9e",
           "the two languages of a dual-mono component on two lines: APR is a line feed (the reference leaves it out)"}},
+        {{"isdbt-live", "logo_char"},
+         {"NHK\xef\xbc\x8d" "G", "NHK\xe2\x88\x92" "G",
+          "JIS X 0208 row 1 cell 61 is MINUS SIGN, U+2212 (the C library's EUC-JP); the reference gives code page "
+          "932's U+FF0D FULLWIDTH HYPHEN-MINUS"}},
     };
     Converter conv = make_converter();
     size_t kinds = 0;

@@ -102,6 +102,8 @@ TEST(DemoStream, WhereTheStreamGoes) {
         EXPECT_EQ(r.status, c.status) << r.err;
         if (*c.err) {
             EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            // Every message, the option parser's too, starts with the program's name.
+            EXPECT_EQ(r.err.rfind("tabrix-demo-stream: ", 0), 0u) << r.err;
         } else {
             EXPECT_EQ(r.err, "");
         }

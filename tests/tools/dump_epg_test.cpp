@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/atsc.h"
 #include "support/eit_tot_sis.h"
 #include "support/reference.h"
 #include "support/support.h"
@@ -50,6 +51,9 @@ int64_t seconds_of(const std::string& t) {
     return int64_t(timegm(&tm));
 }
 
+// Japan Standard Time, the time of ISDB's tables, in minutes from UTC.
+constexpr int kJst = 9 * 60;
+
 // Seconds since 1970 as "YYYY-MM-DDThh:mm:ssZ".
 std::string iso(int64_t t) {
     const std::time_t tt = std::time_t(t);
@@ -68,7 +72,9 @@ const RefElement& reference(const std::string& capture) {
     return *root;
 }
 
-std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
+// jst: the reference shows the times of ISDB's EITs as coded, in JST
+// (UTC+9); the EPG gives them in UTC.
+std::map<EventKey, Seen> reference_events(const RefElement& root, bool jst) {
     // The reference shows ATSC times as GPS counts, uncorrected: UTC is
     // that less the STT's GPS_UTC_offset (A/65 6.1).
     int64_t gps_utc_offset = 0;
@@ -91,7 +97,7 @@ std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
                     std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(len / 3600),
                                   static_cast<unsigned long long>(len / 60 % 60), static_cast<unsigned long long>(len % 60));
                     s.duration = buf;
-                    if (const RefElement* t = ev.child("title_text"); t && titles)
+                    if (const RefElement* t = ev.child("title_text"); t)
                         if (const RefElement* str = t->child("string")) s.title = str->attrs.at("text");
                     events[EventKey{0, 0, reference_number(eit.attrs.at("source_id")), reference_number(ev.attrs.at("event_id"))}] = s;
                     continue;
@@ -100,8 +106,9 @@ std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
                 s.start = ev.attrs.at("start_time");
                 s.start[10] = 'T';
                 s.start = s.start == "1970-01-01T00:00:00" ? std::string() : s.start + 'Z';
+                if (jst && !s.start.empty()) s.start = iso(seconds_of(s.start) - kJst * 60);
                 s.duration = ev.attrs.at("duration");
-                if (const RefElement* se = ev.child("short_event_descriptor"); se && titles)
+                if (const RefElement* se = ev.child("short_event_descriptor"); se)
                     if (const RefElement* name = se->child("event_name")) s.title = name->text;
                 const EventKey k{reference_number(eit.attrs.at("original_network_id")), reference_number(eit.attrs.at("transport_stream_id")),
                                  reference_number(eit.attrs.at("service_id")), reference_number(ev.attrs.at("event_id"))};
@@ -111,10 +118,24 @@ std::map<EventKey, Seen> reference_events(const RefElement& root, bool titles) {
     return events;
 }
 
+// A UTC time at an offset of minutes, in the EPG's form
+// "YYYY-MM-DDThh:mm:ss+hh:mm".
+std::string local_form(int64_t at, int minutes) {
+    const std::time_t local = std::time_t(at + minutes * 60);
+    std::tm tm{};
+    gmtime_r(&local, &tm);
+    char buf[48];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    const int a = std::abs(minutes);
+    std::snprintf(buf + 19, sizeof buf - 19, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+    return buf;
+}
+
 // Local time at a UTC time as the reference's TOT gives it (its first
-// region, the offset in minutes changing at time_of_change), in the EPG's
-// form "YYYY-MM-DDThh:mm:ss+hh:mm"; empty without a TOT.
-std::string reference_local(const RefElement& root, const std::string& utc) {
+// region, the offset in minutes changing at time_of_change); empty without
+// a TOT. ISDB's local time is JST.
+std::string reference_local(const RefElement& root, const std::string& utc, bool jst) {
+    if (jst) return local_form(seconds_of(utc), kJst);
     const RefElement* region = nullptr;
     for (const RefElement& top : root.kids)
         for (const RefElement& t : top.kids)
@@ -125,14 +146,7 @@ std::string reference_local(const RefElement& root, const std::string& utc) {
     const int minutes = std::stoi(region->attrs.at(at >= seconds_of(region->attrs.at("time_of_change"))
                                                        ? "next_time_offset"
                                                        : "local_time_offset"));
-    const std::time_t local = std::time_t(at + minutes * 60);
-    std::tm tm{};
-    gmtime_r(&local, &tm);
-    char buf[48];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    const int a = std::abs(minutes);
-    std::snprintf(buf + 19, sizeof buf - 19, "%c%02d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
-    return buf;
+    return local_form(at, minutes);
 }
 
 // A time or text of the EPG ("" for null: an undefined time).
@@ -194,18 +208,19 @@ TEST(DumpEpg, XmltvValidationAndUnwritableFile) {
 TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
     struct Case {
         const char* capture;
-        bool titles;  // the reference's titles are DVB text (ISDB's ARIB text is not converted)
-        bool atsc;    // read from the EIT-k packed each on its own PID
+        bool atsc;  // read from the EIT-k packed each on its own PID
+        bool jst;   // ISDB: times coded in JST
     };
     // dvb-si-set has a TOT: its events have local times. atsc-eit-live has
     // no STT: its times are the GPS count uncorrected; atsc-psip-set's STT
-    // puts its UTC 12 s before the GPS count.
-    for (const Case c : {Case{"dvbs-hotbird-live", true, false}, Case{"dvb-eit-czech-raw", true, false},
-                         Case{"isdbt-live", false, false}, Case{"dvb-si-set", true, false},
-                         Case{"atsc-eit-live", true, true}, Case{"atsc-psip-set", true, false}}) {
+    // puts its UTC 12 s before the GPS count. isdbt-live's titles are ARIB
+    // text, its times JST.
+    for (const Case c : {Case{"dvbs-hotbird-live", false, false}, Case{"dvb-eit-czech-raw", false, false},
+                         Case{"isdbt-live", false, true}, Case{"dvb-si-set", false, false},
+                         Case{"atsc-eit-live", true, false}, Case{"atsc-psip-set", false, false}}) {
         SCOPED_TRACE(c.capture);
         const RefElement& root = reference(c.capture);
-        const std::map<EventKey, Seen> expected = reference_events(root, c.titles);
+        const std::map<EventKey, Seen> expected = reference_events(root, c.jst);
         ASSERT_FALSE(expected.empty());
         const std::string input = c.atsc ? eit_k_on_own_pids(c.capture) : stream_path(std::string(c.capture) + ".ts");
         const std::string listing = temp_path(std::string(c.capture) + ".xml");
@@ -233,11 +248,11 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
                                        : EventKey{s["original_network_id"], s["transport_stream_id"], s["service_id"],
                                                   e["event_id"]};
                 EXPECT_FALSE(got.count(k)) << "event listed twice: " << e.dump();
-                got[k] = {str(e["start"]), str(e["duration"]), c.titles ? str(e["title"]) : std::string()};
+                got[k] = {str(e["start"]), str(e["duration"]), str(e["title"])};
                 // Sorted by start time within the service (undefined times last).
                 if (!e["start"].is_string()) continue;
-                EXPECT_EQ(str(e["local_start"]), reference_local(root, str(e["start"]))) << e.dump();
-                EXPECT_EQ(str(e["local_end"]), reference_local(root, str(e["end"]))) << e.dump();
+                EXPECT_EQ(str(e["local_start"]), reference_local(root, str(e["start"]), c.jst)) << e.dump();
+                EXPECT_EQ(str(e["local_end"]), reference_local(root, str(e["end"]), c.jst)) << e.dump();
                 EXPECT_LE(last, str(e["start"])) << e.dump();
                 last = str(e["start"]);
             }
@@ -251,6 +266,156 @@ TEST(DumpEpg, CapturesListTheEventsOfTheirReference) {
             }
             EXPECT_EQ(it->second, s) << "service " << std::get<2>(k) << " event " << std::get<3>(k);
         }
+    }
+}
+
+// ISDB's EIT times are JST: the table dump keeps the coded value in JSON and
+// marks it as JST in text (no Z); the EPG gives UTC, and JST as local time.
+TEST(DumpEpg, IsdbTimesAreJst) {
+    const std::string ts = stream_path("isdbt-live.ts");
+    const Outcome text = dump({ts});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("start_time: 2020-04-05T19:00:00 (JST, UTC+9)\n"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("start_time: 2020-04-05T19:00:00Z"), std::string::npos);
+    const Outcome js = dump({"--json", ts});
+    ASSERT_EQ(js.status, 0) << js.err;
+    EXPECT_NE(js.out.find("\"start_time\":\"2020-04-05T19:00:00Z\""), std::string::npos);
+    const Outcome epg = dump({"--epg", ts});
+    ASSERT_EQ(epg.status, 0) << epg.err;
+    EXPECT_NE(epg.out.find("; ISDB times JST (UTC+9), shown in UTC and as local time"), std::string::npos) << epg.out;
+    EXPECT_NE(epg.out.find("standard: isdb\n"), std::string::npos);
+    EXPECT_NE(epg.out.find("start: 2020-04-05T10:00:00Z\n"), std::string::npos);
+    EXPECT_NE(epg.out.find("local_start: 2020-04-05T19:00:00+09:00\n"), std::string::npos);
+    // A DVB stream keeps its UTC.
+    const Outcome dvb = dump({stream_path("dvb-si-set.ts")});
+    EXPECT_EQ(dvb.out.find("JST"), std::string::npos);
+}
+
+// A small ATSC stream as a broadcast sends it: on the base PID an STT, an
+// MGT naming the other tables' PIDs and a TVCT of two channels; EIT-0 of
+// both sources on its PID, the events' ETTs on theirs, the channels' ETTs on
+// theirs. --epg names each source's channel from the VCT, takes the
+// extended texts from the ETTs by ETM_id (an event's and a channel's) and
+// turns GPS seconds into UTC by the STT's GPS_UTC_offset.
+TEST(DumpEpg, AtscChannelsExtendedTextsAndUtcFromThePsipTables) {
+    constexpr uint16_t kBase = 0x1ffb, kEit0 = 0x1d00, kEventEtt = 0x1e00, kChannelEtt = 0x1e80;
+    constexpr uint32_t kStart = 1300000000;  // GPS seconds
+    constexpr uint8_t kGpsUtc = 18;
+    VctChannel a, b;
+    a.name = "KAAA", a.major = 5, a.minor = 1, a.tsid = 0x0a0a, a.program = 3, a.source_id = 1, a.etm = 1;
+    b.name = "KBBB", b.major = 7, b.minor = 2, b.tsid = 0x0a0a, b.program = 4, b.source_id = 2, b.etm = 0;
+    AtscEvent news, weather, cartoons;
+    news.event_id = 10, news.start = kStart, news.length = 1800, news.title = atsc_text("News");
+    weather.event_id = 11, weather.start = kStart + 1800, weather.length = 600, weather.title = atsc_text("Weather");
+    cartoons.event_id = 0x3001, cartoons.start = kStart, cartoons.length = 3600, cartoons.title = atsc_text("Cartoons");
+    // ETM_id (A/65 table 6.13): source_id, then event_id and 10 for an event, zeros for a channel.
+    auto event_etm = [](uint32_t source, uint32_t event) { return source << 16 | (event & 0x3fff) << 2 | 2; };
+    // MGT table types: TVCT, channel ETT, EIT-0, ETT of EIT-0.
+    auto entry = [](unsigned type, unsigned pid) {
+        MgtEntry e;
+        e.type = type, e.pid = pid, e.version = 0;
+        return e;
+    };
+    const MgtEntry tvct = entry(0x0000, kBase), channel_ett = entry(0x0004, kChannelEtt);
+    const MgtEntry eit0 = entry(0x0100, kEit0), ett0 = entry(0x0200, kEventEtt);
+    struct Pid {
+        uint16_t pid;
+        tabrix_psi_section_t* sections;
+    };
+    const Pid pids[] = {
+        {kBase, chain({atsc_section(0xcd, 0, 0, stt_body(kStart + 100, kGpsUtc, 0)),
+                       atsc_section(0xc7, 0, 0, mgt_body({tvct, channel_ett, eit0, ett0}, {})),
+                       atsc_section(0xc8, 0x0a0a, 0, vct_body({a, b}, {}))})},
+        {kEit0, chain({atsc_section(0xcb, 1, 0, atsc_eit_body({weather, news})),
+                       atsc_section(0xcb, 2, 0, atsc_eit_body({cartoons}))})},
+        {kEventEtt, chain({atsc_section(0xcc, 1, 0, ett_body(0, event_etm(1, 10), atsc_text("The news of the day"))),
+                           atsc_section(0xcc, 2, 0, ett_body(0, event_etm(2, 0x3001), atsc_text("Old cartoons")))})},
+        {kChannelEtt, chain({atsc_section(0xcc, 3, 0, ett_body(0, 1u << 16, atsc_text("Channel A, all news")))})},
+    };
+    std::string ts;
+    for (const Pid& p : pids) {
+        const Bytes b = packetize(p.sections, p.pid);
+        ts.append(b.begin(), b.end());
+        tabrix_DeletePSISections(p.sections);
+    }
+    const std::string path = temp_path("atsc-epg.ts");
+    write_bytes(path, ts);
+    const Outcome r = dump({"--epg", "--json", path});
+    const Outcome text = dump({"--epg", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<json> services = r.json();
+    ASSERT_EQ(services.size(), 2u) << r.out;
+    const json& sa = services[0];
+    const json& sb = services[1];
+    EXPECT_EQ(sa["standard"], "atsc");
+    EXPECT_EQ(sa["gps_utc_offset"], kGpsUtc);
+    EXPECT_EQ(sa["source_id"], 1);
+    EXPECT_EQ(sa["service_name"], "KAAA");
+    EXPECT_EQ(sa["major_channel_number"], 5);
+    EXPECT_EQ(sa["minor_channel_number"], 1);
+    EXPECT_EQ(sa["program_number"], 3);
+    EXPECT_EQ(sa["channel_tsid"], 0x0a0a);
+    EXPECT_EQ(sa["channel_text"], "Channel A, all news");
+    EXPECT_EQ(sb["source_id"], 2);
+    EXPECT_EQ(sb["service_name"], "KBBB");
+    EXPECT_EQ(sb["major_channel_number"], 7);
+    EXPECT_TRUE(sb["channel_text"].is_null());
+    // GPS 1300000000 s after 1980-01-06, less 18 s: UTC.
+    const std::string utc = iso(315964800 + int64_t(kStart) - kGpsUtc);
+    EXPECT_EQ(utc, "2021-03-17T07:06:22Z");
+    ASSERT_EQ(sa["events"].size(), 2u);
+    const json& e0 = sa["events"][0];
+    EXPECT_EQ(e0["event_id"], 10);
+    EXPECT_EQ(e0["title"], "News");
+    EXPECT_EQ(e0["start"], utc);
+    EXPECT_EQ(e0["end"], iso(315964800 + int64_t(kStart) - kGpsUtc + 1800));
+    EXPECT_EQ(e0["duration"], "00:30:00");
+    EXPECT_EQ(e0["extended_text"], "The news of the day");
+    EXPECT_TRUE(e0["local_start"].is_null());
+    EXPECT_EQ(sa["events"][1]["title"], "Weather");
+    EXPECT_EQ(sa["events"][1]["extended_text"], "");
+    ASSERT_EQ(sb["events"].size(), 1u);
+    // An event_id of 14 bits in the ETM_id.
+    EXPECT_EQ(sb["events"][0]["extended_text"], "Old cartoons");
+    // The text form says where the times come from.
+    EXPECT_NE(text.out.find("ATSC GPS_UTC_offset 18 s (STT)"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("service_name: \"KAAA\""), std::string::npos) << text.out;
+}
+
+// The TOT's time is JST on ISDB streams too: a NIT whose network loop holds
+// an ARIB descriptor (system management, as isdbt-live's) tells the system,
+// and the TOT's time is then marked as JST; without it the same TOT is UTC.
+// Stream made with the library's NIT and TOT generators.
+TEST(DumpEpg, IsdbTotTimeIsJst) {
+    const uint64_t at = uint64_t(58944) << 24 | 0x190000;  // 2020-04-05 19:00:00
+    for (const bool isdb : {true, false}) {
+        SCOPED_TRACE(isdb ? "ISDB" : "DVB");
+        Handle h;
+        tabrix_nit_t* nit = tabrix_nit_new(0x40, 0x7fe0, 0x7fe0, 0, true);
+        tabrix_tot_t* tot = tabrix_tot_new(0x73, 0, 0, true, at);
+        ASSERT_TRUE(nit && tot);
+        const uint8_t system_management[] = {0x03, 0x01};
+        if (isdb) {
+            ASSERT_NE(tabrix_nit_descriptor_add(nit, 0xfe, 2, system_management), nullptr);
+        }
+        tabrix_psi_section_t* nit_sections = tabrix_nit_sections_generate(h, nit, 0x40);
+        tabrix_psi_section_t* tot_sections = tabrix_tot_sections_generate(h, tot);
+        tabrix_nit_delete(nit);
+        tabrix_tot_delete(tot);
+        const Bytes a = packetize(nit_sections, 0x10), b = packetize(tot_sections, 0x14);
+        tabrix_DeletePSISections(nit_sections);
+        tabrix_DeletePSISections(tot_sections);
+        const std::string path = temp_path("isdb-tot.ts");
+        write_bytes(path, std::string(a.begin(), a.end()) + std::string(b.begin(), b.end()));
+        const Outcome text = dump({path});
+        const Outcome js = dump({"--json", path});
+        std::remove(path.c_str());
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(isdb ? "utc_time: 2020-04-05T19:00:00 (JST, UTC+9)\n" : "utc_time: 2020-04-05T19:00:00Z\n"),
+                  std::string::npos)
+            << text.out;
+        EXPECT_NE(js.out.find("\"utc_time\":\"2020-04-05T19:00:00Z\""), std::string::npos) << js.out;
     }
 }
 

@@ -268,8 +268,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : kExitUsage;
+        // --help prints through the parser; its errors get our prefix.
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::fprintf(stderr, "tabrix-demo-stream: %s\nRun with --help for more information.\n", e.what());
+        return kExitUsage;
     }
     const bool to_stdout = path.empty() || path == "-";
     if (path.empty() && isatty(STDOUT_FILENO)) {

@@ -203,7 +203,7 @@ void Dumper::ensure(uint16_t pid) {
 }
 
 void Dumper::packet(const uint8_t* pkt) {
-    const TextScope text(text_);
+    const TextScope text(text_, &system_);
     ++packets_;
     const uint16_t pid = uint16_t((pkt[1] & 0x1f) << 8 | pkt[2]);
     Pid& p = pids_[pid];
@@ -479,7 +479,7 @@ void Dumper::on_table(Receiver& r, const Family& f, void* table) {
     const bool keyed = f.attach_by == Attach::subtable && !f.short_key && ext->kind == Kind::Int;
     s.dumper->deliver(s, {&f, uint8_t(id->i), uint16_t(keyed ? ext->i : 0)}, std::move(n));
     if (f.names) f.names(table, &Dumper::on_named, s.dumper);
-    if (s.dumper->epg_) s.dumper->epg_->take(f, table);
+    if (s.dumper->epg_) s.dumper->epg_->take(f, table, s.dumper->system_.system());
     f.destroy(table);
 }
 
@@ -580,7 +580,7 @@ void Dumper::on_message(tabrix_t* h, int level, const char* text) {
 }
 
 bool Dumper::finish(const InputStats& in) {
-    const TextScope text(text_);
+    const TextScope text(text_, &system_);
     after_push();
     bool written = true;
     if (epg_ && !opts_.xmltv.empty()) {

@@ -29,7 +29,7 @@ using namespace tabrix::registry;
 
 namespace {
 
-std::string text_of(const uint8_t* p, size_t n) { return n ? dvb_text(p, n) : std::string(); }
+std::string text_of(const uint8_t* p, size_t n) { return n ? si_text(p, n) : std::string(); }
 
 std::string country_of(uint32_t code) {
     const uint8_t c[3] = {uint8_t(code >> 16), uint8_t(code >> 8), uint8_t(code)};
@@ -42,12 +42,15 @@ int signed_minutes(uint8_t polarity, uint16_t bcd) {
     return m < 0 ? 0 : polarity ? -m : m;
 }
 
+// Japan Standard Time, the time of ISDB's tables: UTC+9.
+constexpr int kJstMinutes = 9 * 60;
+
 }  // namespace
 
-void Epg::take(const Family& f, const void* table) {
+void Epg::take(const Family& f, const void* table, uint8_t system) {
     const std::string_view name = f.name;
     if (name == "EIT")
-        take_eit(table);
+        take_eit(table, system == kIsdbSystem);
     else if (name == "SDT")
         take_sdt(table);
     else if (name == "TDT/TOT")
@@ -118,14 +121,16 @@ void Epg::take_stt(const void* table) {
     gps_utc_offset_ = stt->i_gps_utc_offset;
 }
 
-void Epg::take_eit(const void* table) {
+void Epg::take_eit(const void* table, bool isdb) {
     const auto* eit = static_cast<const tabrix_eit_t*>(table);
     Service& s = services_[{false, eit->i_network_id, eit->i_ts_id, eit->i_extension}];
     s.from_eit = true;
+    s.isdb = isdb;
     for (const tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
         Event e;
         e.event_id = ev->i_event_id;
         e.timed = dvb_seconds(ev->i_start_time, e.start);
+        if (isdb) e.start -= kJstMinutes * 60;
         e.duration = bcd_seconds(ev->i_duration);
         e.running_status = ev->i_running_status;
         e.free_ca = ev->b_free_ca;
@@ -230,7 +235,7 @@ Node Epg::describe() const {
         if (!s.from_eit) continue;
         const bool atsc = std::get<0>(key);
         Obj so = list.obj();
-        so.plain("standard", atsc ? "atsc" : "dvb");
+        so.plain("standard", atsc ? "atsc" : s.isdb ? "isdb" : "dvb");
         if (atsc) {
             so.u("source_id", std::get<3>(key)).text("service_name", s.name);
             if (s.channel)
@@ -259,7 +264,10 @@ Node Epg::describe() const {
         Arr events = so.arr("events");
         // ATSC times count GPS seconds: UTC less the STT's GPS_UTC_offset.
         const int64_t shift = atsc ? 315964800 - gps_utc_offset_ : 0;
-        const bool local = offset_.known && !atsc;
+        // DVB local time from the TOT; ISDB's is JST.
+        const bool isdb = s.isdb;
+        const bool local = !atsc && (offset_.known || isdb);
+        auto offset = [this, isdb](int64_t t) { return isdb ? kJstMinutes : offset_at(t); };
         for (const Event* ev : order) {
             Event copy = *ev;
             const Event* e = &copy;
@@ -279,11 +287,11 @@ Node Epg::describe() const {
             else
                 eo.null("end");
             if (e->timed && local)
-                eo.plain("local_start", iso_local(e->start, offset_at(e->start)));
+                eo.plain("local_start", iso_local(e->start, offset(e->start)));
             else
                 eo.null("local_start");
             if (ends && local)
-                eo.plain("local_end", iso_local(e->start + e->duration, offset_at(e->start + e->duration)));
+                eo.plain("local_end", iso_local(e->start + e->duration, offset(e->start + e->duration)));
             else
                 eo.null("local_end");
             if (e->duration >= 0)
@@ -357,6 +365,9 @@ std::string Epg::render(bool json) const {
     const Node* gps = n.find("gps_utc_offset");
     out += "EPG: " + std::to_string(services->kids.size()) + " services; DVB local time ";
     out += country->kind == Kind::Str ? "from the TOT (" + country->s + ")" : "unknown (no TOT)";
+    bool isdb = false;
+    for (const auto& s : services->kids) isdb = isdb || s->find("standard")->s == "isdb";
+    if (isdb) out += "; ISDB times JST (UTC+9), shown in UTC and as local time";
     out += gps->kind == Kind::Int ? "; ATSC GPS_UTC_offset " + std::to_string(gps->i) + " s (STT)\n"
                                   : "; ATSC times uncorrected GPS (no STT)\n";
     for (auto& s : services->kids) {
@@ -426,7 +437,7 @@ std::string Epg::xmltv() const {
             id = std::to_string(s->find("source_id")->i) + ".atsc";
         } else {
             id = std::to_string(s->find("original_network_id")->i) + "." + std::to_string(s->find("transport_stream_id")->i) +
-                 "." + std::to_string(s->find("service_id")->i) + ".dvb";
+                 "." + std::to_string(s->find("service_id")->i) + "." + str_of(s->find("standard"));
         }
         std::string name = str_of(s->find("service_name"));
         if (name.empty()) name = id;

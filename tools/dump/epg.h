@@ -8,6 +8,11 @@
 // names the services; the TOT's first local time offset (and its change at
 // time_of_change) gives the local times.
 //
+// ISDB: the same tables, but their times are Japan Standard Time (ARIB
+// STD-B10): the events of an ISDB stream's EITs are turned into UTC (JST
+// less 9 hours), their local times are JST, and their services are marked
+// "isdb".
+//
 // ATSC: every ATSC EIT gives the events of a source_id (keyed by source_id
 // and event_id, the table delivered last winning likewise), each ETT the
 // extended text of the event or channel its ETM_id names, the VCT the
@@ -30,8 +35,9 @@ namespace tdump {
 
 class Epg {
 public:
-    // A table of any family; the EPG keeps what it uses from it.
-    void take(const tabrix::registry::Family& f, const void* table);
+    // A table of any family, read in a stream of that system
+    // (tabrix::registry::System); the EPG keeps what it uses from it.
+    void take(const tabrix::registry::Family& f, const void* table, uint8_t system);
     // Every service with its events, sorted by service then start time.
     tabrix::registry::Node describe() const;
     // The EPG in text, or one JSON object per service (JSON Lines).
@@ -63,6 +69,7 @@ private:
     struct Service {
         std::string name, provider;
         bool from_eit = false;
+        bool isdb = false;     // events from an ISDB stream's EITs: in UTC, local time JST
         bool channel = false;  // ATSC: a VCT lists the source
         uint16_t major = 0, minor = 0, program_number = 0, channel_tsid = 0;
         std::map<uint16_t, Event> events;
@@ -75,7 +82,7 @@ private:
         int64_t change = 0;
     };
 
-    void take_eit(const void* table);
+    void take_eit(const void* table, bool isdb);
     void take_sdt(const void* table);
     void take_tot(const void* table);
     void take_atsc_eit(const void* table);

@@ -1,5 +1,5 @@
 /* The descriptors of ATSC A/65 (PSIP) and A/52 Annex G that the program map
- * and PSIP tables of ATSC streams carry: content advisory (0x87),
+ * and PSIP tables of ATSC streams carry: stuffing (0x80), content advisory (0x87),
  * time-shifted service (0xa2), component name (0xa3), DCC departing and
  * arriving request (0xa8, 0xa9), redistribution control (0xaa), genre
  * (0xab), ATSC private information (0xad) and E-AC-3 audio (0xcc).
@@ -19,6 +19,15 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* stuffing_descriptor of the PSIP tables (0x80): its bytes as they stand
+ * (every length is accepted). */
+typedef struct tabrix_atsc_stuffing_dr_s {
+    uint8_t i_length;                /* descriptor_length */
+    uint8_t i_bytes[255];
+} tabrix_atsc_stuffing_dr_t;
+TABRIX_API tabrix_atsc_stuffing_dr_t *tabrix_DecodeAtscStuffingDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenAtscStuffingDr(tabrix_atsc_stuffing_dr_t *p_decoded, bool b_duplicate);
 
 /* content_advisory_descriptor (0x87): rating regions, each with its rated
  * dimensions and its rating description (a multiple string structure). A
