@@ -48,9 +48,16 @@
  * segment_last_section_number recorded for its segment and the recorded
  * last_section_number. Sections that cannot hold their events (4096 bytes
  * at most) or an event past last_section_number are reported and nothing
- * is written. Decoded then generated, a table comes out as broadcast,
- * byte for byte, when the broadcaster wrote its reserved bits as ones and
- * no bytes beyond its events.
+ * is written. Decoded then generated, a complete table comes out as
+ * broadcast, byte for byte, when the broadcaster's sections are regular:
+ * reserved bits set, one segment_last_section_number in all the sections
+ * of a segment, no bytes past the events, descriptor loops as long as
+ * their descriptors (so are all the EIT sections of the captures
+ * dvbs-hotbird-live and dvb-eit-czech-raw).
+ *
+ * The fields added for the layout (i_section_number of an event; the
+ * split and i_first_day of a table) are appended at the end of their
+ * records: no field before them moves.
  */
 #ifndef TABRIX_TABLES_EIT_H
 #define TABRIX_TABLES_EIT_H
@@ -107,8 +114,9 @@ typedef struct tabrix_eit_s {
      * false from tabrix_eit_init), with the last_section_number and the
      * segment_last_section_number of each segment of 8 section numbers that
      * the generator then writes. The decoder records them from the sections
-     * it decoded (a segment's value from its first section collected; 0 for
-     * a segment none of whose sections came), tabrix_eit_init sets 0. */
+     * it decoded (a segment's value from the lowest-numbered of its
+     * sections; 0 for a segment none of whose sections came);
+     * tabrix_eit_init sets 0. */
     bool b_fixed_split;
     uint8_t i_last_section_number;
     uint8_t i_segment_last_section_numbers[32];
