@@ -340,7 +340,9 @@ tabrix_psi_section_t* generate_fixed(tabrix_t* p_tabrix, const tabrix_eit_t& eit
     const unsigned last = eit.i_last_section_number;
     std::array<bool, 256> written{};
     std::array<size_t, 256> bytes{};
+    bool in_order = true;  // the events come section after section, as decoded
     for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next) {
+        if (ev->p_next && ev->p_next->i_section_number < ev->i_section_number) in_order = false;
         if (ev->i_section_number > last)
             return refuse(p_tabrix, "derozavid error (%s): event %u goes to section %u, past last_section_number %u",
                           unsigned(ev->i_event_id), unsigned(ev->i_section_number), last);
@@ -359,11 +361,16 @@ tabrix_psi_section_t* generate_fixed(tabrix_t* p_tabrix, const tabrix_eit_t& eit
                           bytes[n]);
 
     Sections out(p_tabrix, eit, table_id, kFixedSectionSize);
+    const tabrix_eit_event_t* next = eit.p_first_event;
     for (unsigned n = 0; n <= last; ++n) {
         if (!written[n]) continue;
         if (!out.start(uint8_t(n), eit.i_segment_last_section_numbers[n / kSectionsPerSegment])) return nullptr;
-        for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next)
-            if (ev->i_section_number == n) out.put(ev, kFixedBodyEnd);
+        if (in_order) {
+            for (; next && next->i_section_number == n; next = next->p_next) out.put(next, kFixedBodyEnd);
+        } else {
+            for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next)
+                if (ev->i_section_number == n) out.put(ev, kFixedBodyEnd);
+        }
     }
     return out.finish(uint8_t(last));
 }
