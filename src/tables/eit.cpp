@@ -18,6 +18,12 @@
 // in the first pass); it is delivered with b_complete false, and its
 // sections are kept: once repetitions of the version have brought in every
 // section the headers announce, it is delivered again, complete.
+//
+// The decoder records the split (each event's section_number, each
+// segment's segment_last_section_number, last_section_number) and marks it
+// fixed; the generator keeps a fixed split, and otherwise lays a schedule
+// into its segments of three hours and a present/following table into its
+// sections 0 and 1 (the rules in tabrix/tables/eit.h).
 #include <tabrix/tables/eit.h>
 
 #include <algorithm>
