@@ -18,9 +18,18 @@
 // in the first pass); it is delivered with b_complete false, and its
 // sections are kept: once repetitions of the version have brought in every
 // section the headers announce, it is delivered again, complete.
+//
+// The decoder records the split (each event's section_number, each
+// segment's segment_last_section_number, last_section_number) and marks it
+// fixed; the generator keeps a fixed split, and otherwise lays a schedule
+// into its segments of three hours and a present/following table into its
+// sections 0 and 1 (the rules in tabrix/tables/eit.h).
 #include <tabrix/tables/eit.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <iterator>
 
 #include "tables/gather.h"
 #include "tables/table.h"
@@ -34,6 +43,13 @@ constexpr size_t kEventHeader = 12;
 constexpr size_t kFixedBody = 6;      // transport_stream_id .. last_table_id
 constexpr int kSectionSize = 4094;    // the whole section, CRC_32 included
 constexpr size_t kBodyEnd = 4090;     // where the CRC_32 of a full section begins
+constexpr size_t kFirstEvent = 14;    // where the first event of a section begins
+// A fixed split keeps a broadcaster's sections up to the largest that
+// EN 300 468 allows an EIT (section_length 4093).
+constexpr int kFixedSectionSize = 4096;
+constexpr size_t kFixedBodyEnd = 4092;
+constexpr unsigned kSegments = 32;           // of a schedule table, three hours each
+constexpr unsigned kSectionsPerSegment = 8;
 
 // The sections collected so far, by number (bit n % 8 of byte n / 8 for
 // section n: one byte a segment of 8 sections), with the
@@ -155,8 +171,8 @@ tabrix_eit_event_t* new_event(Carver* c, uint16_t i_event_id, uint64_t i_start_t
     return ev;
 }
 
-// One event entry at the reader; false when the event cannot be allocated.
-bool decode_event(Carver& c, table::ListEnd<tabrix_eit_event_t>& events, Reader& r) {
+// One event entry at the reader; null when the event cannot be allocated.
+tabrix_eit_event_t* decode_event(Carver& c, table::ListEnd<tabrix_eit_event_t>& events, Reader& r) {
     const uint16_t event_id = r.u16();
     const uint64_t start = r.u40();
     const uint32_t duration = r.u24();
@@ -164,9 +180,9 @@ bool decode_event(Carver& c, table::ListEnd<tabrix_eit_event_t>& events, Reader&
     const bool free_ca = r.flag();
     const uint16_t loop_length = uint16_t(r.bits(12));
     tabrix_eit_event_t* ev = events.push(new_event(&c, event_id, start, duration, running_status, free_ca, loop_length));
-    if (!ev) return false;
+    if (!ev) return nullptr;
     table::read_descriptor_loop(r, loop_length, &ev->p_first_descriptor, c);
-    return true;
+    return ev;
 }
 
 }  // namespace
@@ -196,6 +212,10 @@ extern "C" void tabrix_eit_init(tabrix_eit_t* p_eit, uint8_t i_table_id, uint16_
     p_eit->i_last_table_id = i_last_table_id;
     p_eit->p_first_event = nullptr;
     p_eit->b_complete = true;
+    p_eit->b_fixed_split = false;
+    p_eit->i_last_section_number = 0;
+    std::fill(std::begin(p_eit->i_segment_last_section_numbers), std::end(p_eit->i_segment_last_section_numbers), 0);
+    p_eit->i_first_day = 0;
 }
 
 extern "C" tabrix_eit_t* tabrix_eit_new(uint8_t i_table_id, uint16_t i_extension, uint8_t i_version,
@@ -237,52 +257,243 @@ extern "C" tabrix_descriptor_t* tabrix_eit_event_descriptor_add(tabrix_eit_event
 extern "C" void tabrix_eit_sections_decode(tabrix_eit_t* p_eit, tabrix_psi_section_t* p_section) {
     table::ListEnd<tabrix_eit_event_t> events(p_eit->p_first_event);
     Carver c(table::payload_bytes(p_section));
+    // The split: each segment's segment_last_section_number from the first
+    // of its sections in the list (which the decoder keeps in number order).
+    p_eit->b_fixed_split = true;
+    std::array<bool, kSegments> seen{};
     for (tabrix_psi_section_t* s = p_section; s; s = s->p_next) {
         Reader r = table::payload(s);
+        p_eit->i_last_section_number = s->i_last_number;
+        Reader fixed = r;
+        fixed.skip(4);
+        if (fixed.has(1) && !seen[s->i_number / 8]) {
+            seen[s->i_number / 8] = true;
+            p_eit->i_segment_last_section_numbers[s->i_number / 8] = fixed.u8();
+        }
         r.skip(kFixedBody);
         // Trailing bytes too few for an entry are not an event.
-        while (r.remaining() >= kEventHeader)
-            if (!decode_event(c, events, r)) break;
+        while (r.remaining() >= kEventHeader) {
+            tabrix_eit_event_t* ev = decode_event(c, events, r);
+            if (!ev) break;
+            ev->i_section_number = s->i_number;
+        }
     }
 }
 
-extern "C" tabrix_psi_section_t* tabrix_eit_sections_generate(tabrix_t* p_tabrix, tabrix_eit_t* p_eit,
-                                                              uint8_t i_table_id) {
-    table::SectionChain chain(p_tabrix, kGenerator,
-                              {.table_id = i_table_id, .extension = p_eit->i_extension, .version = p_eit->i_version,
-                               .current_next = p_eit->b_current_next, .private_indicator = true,
-                               .max_size = kSectionSize});
-    // Every section starts with the same fixed body; segment_last_section_number
-    // is filled in at the end, when the number of sections is known.
-    auto start_section = [&] {
-        if (!chain.next()) return false;
-        Writer w = chain.writer();
-        w.u16(p_eit->i_ts_id).u16(p_eit->i_network_id).u8(p_eit->i_segment_last_section_number).u8(p_eit->i_last_table_id);
-        chain.commit(w);
-        return true;
-    };
-    if (!start_section()) return nullptr;
-    tabrix_psi_section_t* first = chain.current();
+namespace {
 
-    for (const tabrix_eit_event_t* ev = p_eit->p_first_event; ev; ev = ev->p_next) {
-        // An event that does not fit in what is left goes to a new section,
-        // even out of one that holds no event yet.
-        const size_t size = table::fitting_size(chain.used(), kEventHeader, ev->p_first_descriptor, kBodyEnd);
-        if (chain.used() + size > kBodyEnd && !start_section()) return nullptr;
-        Writer w = chain.writer();
+// The sections of a table being generated, each begun with the fixed body.
+class Sections {
+public:
+    Sections(tabrix_t* p_tabrix, const tabrix_eit_t& eit, uint8_t table_id, int max_size)
+        : h_(p_tabrix),
+          eit_(eit),
+          chain_(p_tabrix, kGenerator,
+                 {.table_id = table_id, .extension = eit.i_extension, .version = eit.i_version,
+                  .current_next = eit.b_current_next, .private_indicator = true, .max_size = max_size}) {}
+
+    // Begins section `number` with the given segment_last_section_number.
+    bool start(uint8_t number, uint8_t segment_last) {
+        if (!chain_.next(number)) return false;
+        Writer w = chain_.writer();
+        w.u16(eit_.i_ts_id).u16(eit_.i_network_id).u8(segment_last).u8(eit_.i_last_table_id);
+        chain_.commit(w);
+        return true;
+    }
+    // Sets the segment_last_section_number of the sections from `first` on.
+    static void set_segment_last(tabrix_psi_section_t* first, uint8_t segment_last) {
+        for (tabrix_psi_section_t* s = first; s; s = s->p_next) Writer(s->p_data + 12, 1).u8(segment_last);
+    }
+    // Whether the current section holds no event yet.
+    bool empty() const { return chain_.used() == kFirstEvent; }
+    size_t used() const { return chain_.used(); }
+    tabrix_psi_section_t* current() const { return chain_.current(); }
+
+    // Writes an event at the end of the current section with the
+    // descriptors that end by body_end; reports those left out.
+    void put(const tabrix_eit_event_t* ev, size_t body_end) {
+        Writer w = chain_.writer();
         w.u16(ev->i_event_id).u40(ev->i_start_time).u24(ev->i_duration);
-        chain.commit(w);
-        uint8_t* status = chain.reserve(2);
-        const table::Written written = table::write_descriptors(chain, ev->p_first_descriptor, kBodyEnd);
+        chain_.commit(w);
+        uint8_t* status = chain_.reserve(2);
+        const table::Written written = table::write_descriptors(chain_, ev->p_first_descriptor, body_end);
         if (!written.all)
-            tabrix_message(p_tabrix, TABRIX_MSG_ERROR,
+            tabrix_message(h_, TABRIX_MSG_ERROR,
                            "derozavid error (%s): too many descriptors in event, unable to carry all the descriptors",
                            kGenerator);
         if (status) Writer(status, 2).bits(3, ev->i_running_status).flag(ev->b_free_ca).bits(12, written.bytes);
     }
 
-    // The whole table is one segment.
-    const uint8_t last = uint8_t(chain.count() - 1);
-    for (tabrix_psi_section_t* s = first; s; s = s->p_next) Writer(s->p_data + 12, 1).u8(last);
-    return chain.finish();
+    tabrix_psi_section_t* finish(uint8_t last) { return chain_.finish(last); }
+
+private:
+    tabrix_t* h_;
+    const tabrix_eit_t& eit_;
+    table::SectionChain chain_;
+};
+
+// Bytes an event takes in a section.
+size_t event_size(const tabrix_eit_event_t* ev) { return kEventHeader + table::descriptors_size(ev->p_first_descriptor); }
+
+template <class... A>
+tabrix_psi_section_t* refuse(tabrix_t* p_tabrix, const char* format, A... args) {
+    tabrix_message(p_tabrix, TABRIX_MSG_ERROR, format, kGenerator, args...);
+    return nullptr;
+}
+
+// The broadcaster's split: every event in the section it names.
+tabrix_psi_section_t* generate_fixed(tabrix_t* p_tabrix, const tabrix_eit_t& eit, uint8_t table_id) {
+    const unsigned last = eit.i_last_section_number;
+    std::array<bool, 256> written{};
+    std::array<size_t, 256> bytes{};
+    bool in_order = true;  // the events come section after section, as decoded
+    for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next) {
+        if (ev->p_next && ev->p_next->i_section_number < ev->i_section_number) in_order = false;
+        if (ev->i_section_number > last)
+            return refuse(p_tabrix, "derozavid error (%s): event %u goes to section %u, past last_section_number %u",
+                          unsigned(ev->i_event_id), unsigned(ev->i_section_number), last);
+        written[ev->i_section_number] = true;
+        bytes[ev->i_section_number] += event_size(ev);
+    }
+    for (unsigned first = 0; first <= last; first += kSectionsPerSegment) {
+        const unsigned declared = eit.i_segment_last_section_numbers[first / kSectionsPerSegment];
+        const unsigned end = std::min({std::max(declared, first), first + kSectionsPerSegment - 1, last});
+        for (unsigned n = first; n <= end; ++n) written[n] = true;
+    }
+    written[last] = true;
+    for (unsigned n = 0; n <= last; ++n)
+        if (kFirstEvent + bytes[n] > kFixedBodyEnd)
+            return refuse(p_tabrix, "derozavid error (%s): section %u cannot hold its events (%zu bytes)", n,
+                          bytes[n]);
+
+    Sections out(p_tabrix, eit, table_id, kFixedSectionSize);
+    const tabrix_eit_event_t* next = eit.p_first_event;
+    for (unsigned n = 0; n <= last; ++n) {
+        if (!written[n]) continue;
+        if (!out.start(uint8_t(n), eit.i_segment_last_section_numbers[n / kSectionsPerSegment])) return nullptr;
+        if (in_order) {
+            for (; next && next->i_section_number == n; next = next->p_next) out.put(next, kFixedBodyEnd);
+        } else {
+            for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next)
+                if (ev->i_section_number == n) out.put(ev, kFixedBodyEnd);
+        }
+    }
+    return out.finish(uint8_t(last));
+}
+
+// Present/following: the first event in section 0, the second in section 1.
+tabrix_psi_section_t* generate_present_following(tabrix_t* p_tabrix, const tabrix_eit_t& eit, uint8_t table_id) {
+    const tabrix_eit_event_t* present = eit.p_first_event;
+    const tabrix_eit_event_t* following = present ? present->p_next : nullptr;
+    if (following && following->p_next)
+        return refuse(p_tabrix, "derozavid error (%s): a present/following table carries two events at most");
+    const uint8_t last = following ? 1 : 0;
+    Sections out(p_tabrix, eit, table_id, kSectionSize);
+    if (!out.start(0, last)) return nullptr;
+    if (present) out.put(present, kBodyEnd);
+    if (following) {
+        if (!out.start(1, last)) return nullptr;
+        out.put(following, kBodyEnd);
+    }
+    return out.finish(last);
+}
+
+// Whether a start time is a time of day: hours, minutes and seconds in BCD
+// within 00:00:00 and 23:59:59.
+bool dated(uint64_t start) {
+    const unsigned hh = unsigned(start >> 16) & 0xff, mm = unsigned(start >> 8) & 0xff, ss = unsigned(start) & 0xff;
+    auto bcd = [](unsigned v, unsigned max) { return (v >> 4) <= 9 && (v & 0xf) <= 9 && (v >> 4) * 10 + (v & 0xf) <= max; };
+    return bcd(hh, 23) && bcd(mm, 59) && bcd(ss, 59);
+}
+
+uint16_t mjd_of(uint64_t start) { return uint16_t(start >> 24); }
+unsigned hour_of(uint64_t start) {
+    const unsigned hh = unsigned(start >> 16) & 0xff;
+    return (hh >> 4) * 10 + (hh & 0xf);
+}
+
+// An event with the segment it goes to.
+struct Slot {
+    const tabrix_eit_event_t* ev;
+    unsigned segment;
+    bool dated;
+};
+
+// A schedule table: the events laid into segments of three hours by start
+// time.
+tabrix_psi_section_t* generate_schedule(tabrix_t* p_tabrix, const tabrix_eit_t& eit, uint8_t table_id) {
+    size_t count = 0;
+    for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next) ++count;
+    Slot* slots = static_cast<Slot*>(std::malloc(std::max<size_t>(count, 1) * sizeof(Slot)));
+    if (!slots) return refuse(p_tabrix, "derozavid error (%s): out of memory");
+    struct Free {
+        Slot* p;
+        ~Free() { std::free(p); }
+    } free_slots{slots};
+
+    // The first day of the table: four days per table_id from the
+    // schedule's first day, or the day of the earliest event.
+    const unsigned table_index = table_id & 0x0f;
+    long first_day = -1;
+    if (eit.i_first_day)
+        first_day = long(eit.i_first_day) + 4 * long(table_index);
+    else
+        for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next)
+            if (dated(ev->i_start_time) && (first_day < 0 || mjd_of(ev->i_start_time) < first_day))
+                first_day = mjd_of(ev->i_start_time);
+    size_t n = 0;
+    for (const tabrix_eit_event_t* ev = eit.p_first_event; ev; ev = ev->p_next) {
+        Slot& slot = slots[n++];
+        slot = {ev, 0, dated(ev->i_start_time)};
+        if (!slot.dated) continue;
+        const long day = long(mjd_of(ev->i_start_time)) - first_day;
+        if (day < 0 || day >= 4)
+            return refuse(p_tabrix, "derozavid error (%s): event %u starts outside the four days of table_id 0x%02x",
+                          unsigned(ev->i_event_id), unsigned(table_id));
+        slot.segment = unsigned(day) * 8 + hour_of(ev->i_start_time) / 3;
+    }
+    // Undated events first in segment 0, then by start time (list order
+    // among equals).
+    std::stable_sort(slots, slots + count, [](const Slot& a, const Slot& b) {
+        if (a.segment != b.segment) return a.segment < b.segment;
+        if (a.dated != b.dated) return !a.dated;
+        return a.dated && a.ev->i_start_time < b.ev->i_start_time;
+    });
+
+    Sections out(p_tabrix, eit, table_id, kSectionSize);
+    const unsigned last_segment = count ? slots[count - 1].segment : 0;
+    uint8_t last = 0;
+    size_t next = 0;
+    for (unsigned segment = 0; segment <= last_segment; ++segment) {
+        const unsigned first = segment * kSectionsPerSegment;
+        unsigned sections = 1;
+        if (!out.start(uint8_t(first), uint8_t(first))) return nullptr;
+        tabrix_psi_section_t* segment_start = out.current();
+        for (; next < count && slots[next].segment == segment; ++next) {
+            const tabrix_eit_event_t* ev = slots[next].ev;
+            // An event that does not fit in what is left goes to a new
+            // section unless this one holds no event yet.
+            const size_t size = table::fitting_size(out.used(), kEventHeader, ev->p_first_descriptor, kBodyEnd);
+            if (out.used() + size > kBodyEnd && !out.empty()) {
+                if (sections == kSectionsPerSegment)
+                    return refuse(p_tabrix,
+                                  "derozavid error (%s): segment %u of table_id 0x%02x needs more than 8 sections",
+                                  segment, unsigned(table_id));
+                if (!out.start(uint8_t(first + sections++), 0)) return nullptr;
+            }
+            out.put(ev, kBodyEnd);
+        }
+        last = uint8_t(first + sections - 1);
+        Sections::set_segment_last(segment_start, last);
+    }
+    return out.finish(last);
+}
+
+}  // namespace
+
+extern "C" tabrix_psi_section_t* tabrix_eit_sections_generate(tabrix_t* p_tabrix, tabrix_eit_t* p_eit,
+                                                              uint8_t i_table_id) {
+    if (p_eit->b_fixed_split) return generate_fixed(p_tabrix, *p_eit, i_table_id);
+    if (i_table_id >= 0x50 && i_table_id <= 0x6f) return generate_schedule(p_tabrix, *p_eit, i_table_id);
+    return generate_present_following(p_tabrix, *p_eit, i_table_id);
 }

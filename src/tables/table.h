@@ -247,6 +247,10 @@ public:
     // Starts the first section, or the next one (number one higher). False,
     // after reporting, when it cannot be allocated or would be section 256.
     bool next();
+    // Starts a section numbered `number`, which passes the last one's (a
+    // table whose section numbers have gaps, as in an EIT schedule). False,
+    // after reporting, when it cannot be allocated.
+    bool next(uint8_t number);
 
     tabrix_psi_section_t* current() const { return current_; }
     int count() const { return count_; }
@@ -272,9 +276,11 @@ public:
         return at;
     }
 
-    // Numbers the sections, writes their headers and CRC_32 and hands the
-    // list over to the caller.
+    // Writes the sections' headers, last_section_number the number of the
+    // last one, and their CRC_32 and hands the list over to the caller.
     tabrix_psi_section_t* finish();
+    // The same with the last_section_number given.
+    tabrix_psi_section_t* finish(uint8_t last_number);
 
 private:
     size_t trailer() const;
@@ -285,6 +291,7 @@ private:
     tabrix_psi_section_t* first_ = nullptr;
     tabrix_psi_section_t* current_ = nullptr;
     int count_ = 0;
+    int next_number_ = 0;  // of the section next() starts
 };
 
 // Writes one descriptor at the end of the current section of a chain.

@@ -3,7 +3,10 @@
 // malformed bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <ostream>
 #include <set>
 
 #include "support/eit_tot_sis.h"
@@ -65,20 +68,24 @@ TEST(Eit, RoundTripThroughTheDemultiplexer) {
     struct Case {
         const char* name;
         std::function<void(tabrix_eit_t*)> fill;
-        size_t sections;
+        std::vector<int> numbers;        // section_number of each section
+        std::vector<int> segment_lasts;  // and its segment_last_section_number
     };
     const Case cases[] = {
-        {"no events", [](tabrix_eit_t*) {}, 1},
+        {"no events", [](tabrix_eit_t*) {}, {0}, {0}},
+        // The events without a start time lead segment 0; the one at 19:00
+        // is in segment 6, the segments between are empty sections.
         {"events of every kind",
          [](tabrix_eit_t* t) {
+             tabrix_eit_nvod_event_add(t, 0x4b60, 0x001500, true, 0);
+             tabrix_eit_event_add(t, 0xffff, 0xFFFFFFFFFFull, 0x235959, 7, true, 0);
              tabrix_eit_event_t* a = tabrix_eit_event_add(t, 0x4b2b, 0xE5E3190000ull, 0x011050, 4, false, 0);
              add_descriptor(a, 0x4d, 20);
              add_descriptor(a, 0x54, 2);
              add_descriptor(a, 0x50, 0);
-             tabrix_eit_nvod_event_add(t, 0x4b60, 0x001500, true, 0);
-             tabrix_eit_event_add(t, 0xffff, 0xFFFFFFFFFFull, 0x235959, 7, true, 0);
          },
-         1},
+         {0, 8, 16, 24, 32, 40, 48},
+         {0, 8, 16, 24, 32, 40, 48}},
         {"three sections",
          [](tabrix_eit_t* t) {
              // 12 + 4 * 257 bytes each: three fit in a section, a fourth does not.
@@ -87,7 +94,8 @@ TEST(Eit, RoundTripThroughTheDemultiplexer) {
                  for (uint8_t k = 0; k < 4; ++k) add_descriptor(ev, uint8_t(0x80 + k), 255);
              }
          },
-         3},
+         {0, 1, 2},
+         {2, 2, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,15 +103,19 @@ TEST(Eit, RoundTripThroughTheDemultiplexer) {
         c.fill(&src.t);
         DemuxRig rig;
         Sections s(tabrix_eit_sections_generate(rig.h, &src.t, 0x50));
-        ASSERT_EQ(section_count(s.get()), c.sections);
+        ASSERT_EQ(section_count(s.get()), c.numbers.size());
+        std::vector<int> numbers, segment_lasts;
         for (const tabrix_psi_section_t* p = s.get(); p; p = p->p_next) {
             const Bytes b = section_bytes(p);
             EXPECT_LE(b.size(), 4094u);
             EXPECT_EQ(b[0], 0x50);
             EXPECT_EQ(b[1] & 0xf0, 0xf0);  // syntax, private (reserved_future_use) and reserved bits
-            EXPECT_EQ(b[7], c.sections - 1);
-            EXPECT_EQ(b[12], c.sections - 1);
+            numbers.push_back(b[6]);
+            EXPECT_EQ(b[7], c.numbers.back());
+            segment_lasts.push_back(b[12]);
         }
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(segment_lasts, c.segment_lasts);
         rig.push(s.get());
 
         ASSERT_EQ(rig.eits.size(), 1u);
@@ -114,7 +126,7 @@ TEST(Eit, RoundTripThroughTheDemultiplexer) {
         EXPECT_TRUE(got->b_current_next);
         EXPECT_EQ(got->i_ts_id, 0x0111);
         EXPECT_EQ(got->i_network_id, 0x20cb);
-        EXPECT_EQ(got->i_segment_last_section_number, c.sections - 1);
+        EXPECT_EQ(got->i_segment_last_section_number, c.segment_lasts[0]);
         EXPECT_EQ(got->i_last_table_id, 0x4f);
         const auto want = events_of(&src.t), have = events_of(got);
         ASSERT_EQ(have.size(), want.size());
@@ -147,31 +159,210 @@ TEST(Eit, GeneratedSizes) {
         EXPECT_EQ(Bytes(b.begin() + 8, b.begin() + 14), (Bytes{0x01, 0x11, 0x20, 0xcb, 0x00, 0x4f}));
     }
     // One event of 4076 bytes fills a section to exactly 4094 bytes; one
-    // byte more and it moves to a new section, leaving the first one empty,
-    // and its last descriptor no longer fits anywhere.
-    for (const uint8_t last_len : {207, 208}) {
-        SCOPED_TRACE(int(last_len));
-        EitTable src;
-        tabrix_eit_event_t* ev = tabrix_eit_event_add(&src.t, 1, 0xE5E3000000ull, 0x000100, 4, false, 0);
-        for (int k = 0; k < 15; ++k) add_descriptor(ev, 0x80, 255);
-        add_descriptor(ev, 0x81, last_len);
-        Handle h;
-        Sections s(tabrix_eit_sections_generate(h, &src.t, 0x4e));
-        if (last_len == 207) {
+    // byte more and its last descriptor no longer fits: the event is
+    // written without it, in the section it goes to (present/following
+    // and schedule alike; a section holding no event is not left empty).
+    for (const uint8_t table_id : {0x4e, 0x50}) {
+        for (const uint8_t last_len : {207, 208}) {
+            SCOPED_TRACE(int(last_len));
+            SCOPED_TRACE(int(table_id));
+            EitTable src;
+            tabrix_eit_event_t* ev = tabrix_eit_event_add(&src.t, 1, 0xE5E3000000ull, 0x000100, 4, false, 0);
+            for (int k = 0; k < 15; ++k) add_descriptor(ev, 0x80, 255);
+            add_descriptor(ev, 0x81, last_len);
+            Handle h;
+            Sections s(tabrix_eit_sections_generate(h, &src.t, table_id));
             ASSERT_EQ(section_count(s.get()), 1u);
-            EXPECT_EQ(section_bytes(s.get()).size(), 4094u);
-            EXPECT_FALSE(h.saw("too many descriptors"));
-        } else {
-            ASSERT_EQ(section_count(s.get()), 2u);
-            EXPECT_EQ(section_bytes(s.get()).size(), 18u);
-            const Bytes b = section_bytes(s->p_next);
-            EXPECT_EQ(b.size(), 18u + 12 + 15 * 257);
-            EXPECT_EQ((b[24] & 0x0f) << 8 | b[25], 15 * 257);  // descriptors_loop_length of what was written
-            EXPECT_EQ(b[12], 1);
-            EXPECT_EQ(b[7], 1);
-            EXPECT_TRUE(h.saw("derozavid error (EIT generator): too many descriptors in event, unable to carry all "
-                              "the descriptors"));
+            const Bytes b = section_bytes(s.get());
+            EXPECT_EQ(b[6], 0);
+            EXPECT_EQ(b[7], 0);
+            EXPECT_EQ(b[12], 0);
+            if (last_len == 207) {
+                EXPECT_EQ(b.size(), 4094u);
+                EXPECT_FALSE(h.saw("too many descriptors"));
+            } else {
+                EXPECT_EQ(b.size(), 18u + 12 + 15 * 257);
+                EXPECT_EQ((b[24] & 0x0f) << 8 | b[25], 15 * 257);  // descriptors_loop_length of what was written
+                EXPECT_TRUE(h.saw("derozavid error (EIT generator): too many descriptors in event, unable to carry "
+                                  "all the descriptors"));
+            }
         }
+    }
+}
+
+namespace {
+
+// A start time on day `day` of the schedule (MJD 0xE5E3 + day) at hh:mm.
+uint64_t at(int day, int hh, int mm) {
+    auto bcd = [](int v) { return uint64_t(v / 10 << 4 | v % 10); };
+    return uint64_t(0xE5E3 + day) << 24 | bcd(hh) << 16 | bcd(mm) << 8;
+}
+
+// The sections of a list, each as (section_number, segment_last_section_number,
+// event_ids), and their last_section_number (-1 when they differ).
+struct Laid {
+    int number, segment_last;
+    std::vector<int> ids;
+    bool operator==(const Laid&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Laid& l) {
+    os << "section " << l.number << " (segment_last " << l.segment_last << "):";
+    for (int id : l.ids) os << ' ' << id;
+    return os;
+}
+std::vector<Laid> laid_out(const tabrix_psi_section_t* s, int& last) {
+    std::vector<Laid> out;
+    last = s ? s->i_last_number : -1;
+    for (; s; s = s->p_next) {
+        const Bytes b = section_bytes(s);
+        Laid l{b[6], b[12], {}};
+        if (b[7] != last) last = -1;
+        for (size_t pos = 14; pos + 12 <= b.size() - 4;) {
+            l.ids.push_back(b[pos] << 8 | b[pos + 1]);
+            pos += 12 + ((b[pos + 10] & 0x0f) << 8 | b[pos + 11]);
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The layout the generator gives a table: schedules in segments of three
+// hours by start time, present/following in sections 0 and 1, a fixed split
+// as recorded; each generated table decoded back whole, and a decoded
+// table generated again to the same bytes.
+TEST(Eit, SectionLayouts) {
+    struct Ev {
+        uint16_t id;
+        uint64_t start;
+        bool big = false;  // 12 + 15 * 257 bytes: one to a section
+        uint8_t section = 0;
+    };
+    struct Case {
+        const char* name;
+        uint8_t table_id;
+        std::vector<Ev> events;
+        // The sections holding events (and, for a fixed split, every one);
+        // any other must be the empty first section of its segment.
+        std::vector<Laid> want;
+        int last = 0;
+        const char* error = nullptr;
+        uint16_t first_day = 0;
+        bool fixed = false;
+        std::vector<uint8_t> segment_lasts = {};  // of a fixed split, last_section_number is `last`
+    };
+    const uint16_t d0 = 0xE5E3;
+    std::vector<Ev> full, overfull;
+    for (uint16_t i = 1; i <= 9; ++i) (i <= 8 ? full : overfull).push_back({i, at(0, 6, 5 * i), true});
+    overfull.insert(overfull.begin(), full.begin(), full.end());
+    const Case cases[] = {
+        // Segment 0 sorted by start time, 1 and 6 keeping their list order.
+        {"events across segments and days", 0x50,
+         {{1, at(0, 1, 0)}, {2, at(0, 4, 30)}, {3, at(0, 0, 15)}, {4, at(1, 23, 59)}, {5, at(3, 21, 0)},
+          {6, at(0, 1, 0)}},
+         {{0, 0, {3, 1, 6}}, {8, 8, {2}}, {120, 120, {4}}, {248, 248, {5}}}, 248},
+        {"the first day given, table 0x51", 0x51, {{2, at(7, 22, 0)}, {1, at(4, 0, 0)}},
+         {{0, 0, {1}}, {248, 248, {2}}}, 248, nullptr, d0},
+        {"table 0x52 from its earliest event", 0x52, {{1, at(10, 3, 0)}, {2, at(11, 0, 0)}},
+         {{8, 8, {1}}, {64, 64, {2}}}, 64},
+        {"other transport stream", 0x60, {{1, at(2, 12, 0)}, {2, at(0, 0, 0)}}, {{0, 0, {2}}, {160, 160, {1}}}, 160},
+        {"a full segment", 0x50, full,
+         {{16, 23, {1}}, {17, 23, {2}}, {18, 23, {3}}, {19, 23, {4}}, {20, 23, {5}}, {21, 23, {6}}, {22, 23, {7}},
+          {23, 23, {8}}},
+         23},
+        {"an over-full segment refused", 0x50, overfull, {}, 0,
+         "derozavid error (EIT generator): segment 2 of table_id 0x50 needs more than 8 sections"},
+        {"an empty table", 0x50, {}, {{0, 0, {}}}, 0},
+        {"an event past the table's four days refused", 0x50, {{1, at(0, 0, 0)}, {7, at(4, 0, 0)}}, {}, 0,
+         "derozavid error (EIT generator): event 7 starts outside the four days of table_id 0x50", d0},
+        {"an event before the first day refused", 0x51, {{7, at(3, 23, 59)}}, {}, 0,
+         "derozavid error (EIT generator): event 7 starts outside the four days of table_id 0x51", d0},
+        {"an undated event leads segment 0", 0x50, {{1, at(0, 7, 0)}, {2, 0xfffff000u}, {3, at(0, 0, 0)}},
+         {{0, 0, {2, 3}}, {16, 16, {1}}}, 16},
+        {"present/following", 0x4e, {{1, at(0, 7, 0)}, {2, at(0, 8, 0)}}, {{0, 1, {1}}, {1, 1, {2}}}, 1},
+        {"present only", 0x4f, {{1, at(0, 7, 0)}}, {{0, 0, {1}}}, 0},
+        {"present/following of three events refused", 0x4e, {{1, at(0, 7, 0)}, {2, at(0, 8, 0)}, {3, at(0, 9, 0)}},
+         {}, 0, "derozavid error (EIT generator): a present/following table carries two events at most"},
+        // Start times play no part: the split is the one recorded.
+        {"fixed split", 0x50,
+         {{1, at(2, 0, 0), false, 0}, {2, at(0, 0, 0), false, 0}, {3, at(0, 0, 0), false, 1},
+          {4, at(0, 0, 0), false, 9}, {5, at(0, 0, 0), false, 0x18}},
+         {{0, 1, {1, 2}}, {1, 1, {3}}, {8, 9, {}}, {9, 9, {4}}, {16, 16, {}}, {24, 25, {5}}, {25, 25, {}}}, 25,
+         nullptr, 0, true, {1, 9, 0x10, 0x19}},
+        {"fixed split, events listed out of section order", 0x50,
+         {{3, at(0, 0, 0), false, 1}, {1, at(2, 0, 0), false, 0}, {5, at(0, 0, 0), false, 0x18},
+          {2, at(0, 0, 0), false, 0}, {4, at(0, 0, 0), false, 9}},
+         {{0, 1, {1, 2}}, {1, 1, {3}}, {8, 9, {}}, {9, 9, {4}}, {16, 16, {}}, {24, 25, {5}}, {25, 25, {}}}, 25,
+         nullptr, 0, true, {1, 9, 0x10, 0x19}},
+        {"fixed split, following only", 0x4e, {{1, at(0, 0, 0), false, 1}}, {{0, 1, {}}, {1, 1, {1}}}, 1, nullptr, 0,
+         true, {1}},
+        {"fixed split, an event past last_section_number refused", 0x50, {{1, at(0, 0, 0), false, 2}}, {}, 1,
+         "derozavid error (EIT generator): event 1 goes to section 2, past last_section_number 1", 0, true, {1}},
+        {"fixed split, a section too small for its events refused", 0x50,
+         {{1, at(0, 0, 0), true, 0}, {2, at(0, 0, 0), true, 0}}, {}, 0,
+         "derozavid error (EIT generator): section 0 cannot hold its events (7734 bytes)", 0, true, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EitTable src;
+        src.t.i_first_day = c.first_day;
+        src.t.b_fixed_split = c.fixed;
+        src.t.i_last_section_number = uint8_t(c.last);
+        std::copy(c.segment_lasts.begin(), c.segment_lasts.end(), src.t.i_segment_last_section_numbers);
+        for (const Ev& e : c.events) {
+            tabrix_eit_event_t* ev = tabrix_eit_event_add(&src.t, e.id, e.start, 0x000100, 4, false, 0);
+            ASSERT_NE(ev, nullptr);
+            ev->i_section_number = e.section;
+            if (e.big)
+                for (int k = 0; k < 15; ++k) add_descriptor(ev, 0x80, 255);
+        }
+        DemuxRig rig;
+        Sections s(tabrix_eit_sections_generate(rig.h, &src.t, c.table_id));
+        if (c.error) {
+            EXPECT_EQ(s.get(), nullptr);
+            EXPECT_TRUE(rig.h.saw(c.error)) << rig.h.messages.size();
+            continue;
+        }
+        ASSERT_NE(s.get(), nullptr);
+        int last = -1;
+        const std::vector<Laid> laid = laid_out(s.get(), last);
+        EXPECT_EQ(last, c.last);
+        std::vector<Laid> with_events;
+        std::vector<int> segments;
+        for (const Laid& l : laid) {
+            if (std::find(c.want.begin(), c.want.end(), l) != c.want.end())
+                with_events.push_back(l);
+            else
+                EXPECT_TRUE(l.ids.empty() && l.number % 8 == 0 && l.segment_last == l.number) << l;
+            if (segments.empty() || segments.back() != l.number / 8) segments.push_back(l.number / 8);
+        }
+        EXPECT_EQ(with_events, c.want);
+        if (!c.fixed) {  // every segment up to the last one's, none skipped
+            std::vector<int> all(size_t(c.last / 8 + 1));
+            std::iota(all.begin(), all.end(), 0);
+            EXPECT_EQ(segments, all);
+        }
+        EXPECT_FALSE(rig.h.saw("error"));
+
+        // Decoded back: the whole table, every event in its section.
+        rig.push(s.get());
+        ASSERT_EQ(rig.eits.size(), 1u);
+        const tabrix_eit_t* got = rig.eits[0].get();
+        EXPECT_TRUE(got->b_complete);
+        EXPECT_TRUE(got->b_fixed_split);
+        EXPECT_EQ(got->i_last_section_number, c.last);
+        std::vector<std::pair<int, int>> want_events, got_events;
+        for (const Laid& l : c.want)
+            for (int id : l.ids) want_events.emplace_back(id, l.number);
+        for (const tabrix_eit_event_t* e : events_of(got)) got_events.emplace_back(e->i_event_id, e->i_section_number);
+        EXPECT_EQ(got_events, want_events);
+        // And generated again from what was decoded: the same sections.
+        Sections again(tabrix_eit_sections_generate(rig.h, rig.eits[0].get(), c.table_id));
+        std::vector<Bytes> first_bytes, again_bytes;
+        for (const tabrix_psi_section_t* p = s.get(); p; p = p->p_next) first_bytes.push_back(section_bytes(p));
+        for (const tabrix_psi_section_t* p = again.get(); p; p = p->p_next) again_bytes.push_back(section_bytes(p));
+        EXPECT_EQ(again_bytes, first_bytes);
     }
 }
 

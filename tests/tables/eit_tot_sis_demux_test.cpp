@@ -44,7 +44,9 @@ TEST(EitTotSisDemux, AllFamiliesOnOnePid) {
     tabrix_eit_empty(&pf);
     tabrix_eit_empty(&schedule);
     tabrix_tot_empty(&offset);
-    ASSERT_EQ(section_count(sections.get()), 8u);
+    // The schedule's event, at 06:00, lies in segment 2: sections 0 and 8
+    // come before it, empty.
+    ASSERT_EQ(section_count(sections.get()), 10u);
     rig.push(sections.get());
 
     EXPECT_EQ(rig.order, (std::vector<uint8_t>{0x4e, 0x70, 0x50, 0x70, 0x73, 0xfc}));

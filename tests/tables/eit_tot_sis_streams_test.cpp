@@ -288,3 +288,73 @@ TEST(EitTotSisStreams, SectionsLostInTheFirstPassAreDeliveredFromTheSecond) {
         }
     }
 }
+
+// The broadcaster's split kept: every complete EIT decoded from the
+// capture and generated again gives the capture's sections, the same
+// numbers and the same bytes. (An EIT delivered before its missing
+// sections came is left out: its split is not known whole.) The same
+// tables laid out afresh (the split not fixed) give the sections a
+// receiver expects; where the broadcaster followed the same layout, these
+// are its bytes too.
+TEST(EitTotSisStreams, DecodedSchedulesRegenerateAsBroadcast) {
+    struct Case {
+        const char* name;
+        size_t tables, sections;          // complete EITs delivered, and their sections
+        size_t laid_out, laid_identical;  // sections of the default layout, and those as broadcast
+    };
+    const Case cases[] = {
+        // Service 3000's present/following holds two NVOD reference
+        // events in section 0 and an empty section 1: the default layout
+        // puts the second event in section 1.
+        {"dvbs-hotbird-live", 19, 37, 38, 36},
+        // Present/following one event to a section, and schedules from
+        // segment 5 or 6 of their first day on, segmented as TS 101 211
+        // lays them out.
+        {"dvb-eit-czech-raw", 48, 327, 327, 327},
+    };
+    using Key = std::tuple<int, int, int, int>;  // table_id, service_id, version, section_number
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<Key, Bytes> on_air;
+        for (const Bytes& s : split_sections(read_file(stream_path(std::string(c.name) + ".sections.bin"))))
+            if (s[0] >= 0x4e && s[0] <= 0x6f) on_air[{s[0], s[3] << 8 | s[4], s[5] >> 1 & 0x1f, s[6]}] = s;
+        DemuxRig rig(true, TABRIX_MSG_ERROR);
+        push_pid(rig.h, read_file(stream_path(std::string(c.name) + ".ts")), 0x12);
+        size_t tables = 0, sections = 0, laid_out = 0, laid_identical = 0;
+        for (const Eit& e : rig.eits) {
+            if (!e->b_complete) continue;
+            ++tables;
+            const int table_id = e->i_table_id, service = e->i_extension, version = e->i_version;
+            SCOPED_TRACE("table_id " + std::to_string(table_id) + " service " + std::to_string(service));
+            auto as_broadcast = [&](const tabrix_psi_section_t* p) {
+                const auto it = on_air.find({table_id, service, version, p->i_number});
+                return it != on_air.end() && it->second == section_bytes(p);
+            };
+            Sections kept(tabrix_eit_sections_generate(rig.h, e.get(), e->i_table_id));
+            ASSERT_NE(kept.get(), nullptr);
+            std::set<int> numbers, want;
+            for (const tabrix_psi_section_t* p = kept.get(); p; p = p->p_next) {
+                ++sections;
+                numbers.insert(p->i_number);
+                EXPECT_TRUE(as_broadcast(p)) << "section " << int(p->i_number);
+            }
+            for (auto it = on_air.lower_bound({table_id, service, version, 0});
+                 it != on_air.end() && it->first <= Key{table_id, service, version, 255}; ++it)
+                want.insert(std::get<3>(it->first));
+            EXPECT_EQ(numbers, want);
+
+            e->b_fixed_split = false;
+            Sections fresh(tabrix_eit_sections_generate(rig.h, e.get(), e->i_table_id));
+            ASSERT_NE(fresh.get(), nullptr);
+            for (const tabrix_psi_section_t* p = fresh.get(); p; p = p->p_next) {
+                ++laid_out;
+                laid_identical += as_broadcast(p);
+            }
+        }
+        EXPECT_EQ(tables, c.tables);
+        EXPECT_EQ(sections, c.sections);
+        EXPECT_EQ(laid_out, c.laid_out);
+        EXPECT_EQ(laid_identical, c.laid_identical);
+        EXPECT_TRUE(rig.h.messages.empty()) << rig.h.messages[0].text;
+    }
+}
