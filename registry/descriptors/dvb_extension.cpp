@@ -205,6 +205,32 @@ TABRIX_EXTENSION_DESCRIPTOR(c2_delivery_system, 0x0d, "C2_delivery_system", tabr
               x->i_guard_interval);
 }
 
+TABRIX_EXTENSION_DESCRIPTOR(dts_hd, 0x0e, "DTS-HD_audio_stream", tabrix_DecodeDTSHDDr, tabrix_GenDTSHDDr, zero_filled) {
+    static const char* const names[] = {"substream_core", "substream_0", "substream_1", "substream_2", "substream_3"};
+    for (size_t k = 0; k < std::size(x->substream); ++k) {
+        const tabrix_dts_hd_substream_t& s = x->substream[k];
+        if (!s.b_present) continue;
+        Obj e = o.obj(names[k]);
+        e.u("num_assets", s.i_num_assets)
+            .u("channel_count", s.i_channel_count)
+            .flag("lfe_flag", s.b_lfe_flag)
+            .u("sampling_frequency", s.i_sampling_frequency)
+            .flag("sample_resolution", s.b_sample_resolution);
+        Arr assets = e.arr("assets");
+        for (size_t i = 0; i < entries(s.i_num_assets, s.asset); ++i) {
+            const tabrix_dts_hd_asset_t& a = s.asset[i];
+            Obj d = assets.obj();
+            d.u("asset_construction", a.i_asset_construction)
+                .flag("vbr_flag", a.b_vbr_flag)
+                .flag("post_encode_br_scaling_flag", a.b_post_encode_br_scaling_flag)
+                .u("bit_rate", a.i_bit_rate);
+            if (a.b_component_type_flag) d.hex("component_type", a.i_component_type, 2);
+            if (a.b_language_code_flag) language(d, "iso_639_language_code", a.i_iso_639_language_code);
+        }
+    }
+    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
+
 TABRIX_EXTENSION_DESCRIPTOR(dts_neural, 0x0f, "DTS_Neural", tabrix_DecodeDTSNeuralDr, tabrix_GenDTSNeuralDr,
                             zero_filled) {
     o.hex("config_id", x->i_config_id, 2);
