@@ -342,6 +342,7 @@ std::string private_data_specifier_name(uint32_t v) {
     case 0x00000002: return "BskyB";
     case 0x00000028: return "EACEM";
     case 0x00000029: return "NorDig";
+    case 0x00003200: return "Free TV Australia";
     default: return {};
     }
 }
