@@ -160,6 +160,24 @@ static void fields(Fields& f, const tabrix_hevc_video_dr_t& x) {
     f("b_sub_pic_hrd_params_not_present", x.b_sub_pic_hrd_params_not_present)("i_hdr_wcg_idc", x.i_hdr_wcg_idc);
     if (x.b_temporal_layer_subset) f("i_temporal_id_min", x.i_temporal_id_min)("i_temporal_id_max", x.i_temporal_id_max);
 }
+// The HEVC timing and HRD layout, which VVC's and EVC's take again.
+static void timing_hrd_fields(Fields& f, const tabrix_hevc_timing_hrd_t& b) {
+    f("b_hrd_management_valid", b.b_hrd_management_valid);
+    f("b_target_schedule_idx_not_present", b.b_target_schedule_idx_not_present);
+    if (!b.b_target_schedule_idx_not_present) f("i_target_schedule_idx", b.i_target_schedule_idx);
+    f("b_picture_and_timing_info_present", b.b_picture_and_timing_info_present);
+    if (b.b_picture_and_timing_info_present) picture_timing_fields(f, b);
+}
+// Timing records of the wire rows: at 90 kHz with a schedule index, and
+// with N and K without one.
+static void timing_90khz(tabrix_hevc_timing_hrd_t& b) {
+    b.b_hrd_management_valid = true, b.i_target_schedule_idx = 5;
+    b.b_picture_and_timing_info_present = b.b_90khz = true, b.i_num_units_in_tick = 1001;
+}
+static void timing_n_k(tabrix_hevc_timing_hrd_t& b) {
+    b.b_target_schedule_idx_not_present = b.b_picture_and_timing_info_present = true;
+    b.i_n = 90000, b.i_k = 1000, b.i_num_units_in_tick = 2000;
+}
 static void video_properties_fields(Fields& f, const tabrix_video_properties_t& p) {
     f("b_progressive_source", p.b_progressive_source)("b_interlaced_source", p.b_interlaced_source);
     f("b_non_packed_constraint", p.b_non_packed_constraint)("b_frame_only_constraint", p.b_frame_only_constraint);
@@ -173,15 +191,9 @@ static void fields(Fields& f, const tabrix_mpeg_extension_dr_t& x) {
     f("i_extension_descriptor_tag", x.i_extension_descriptor_tag);
     f("i_data_length", x.i_data_length).bytes("i_data", x.i_data, x.i_data_length);
     switch (x.i_extension_descriptor_tag) {
-    case 0x03: {
-        const tabrix_hevc_timing_hrd_t& b = x.u.hevc_timing_hrd;
-        f("b_hrd_management_valid", b.b_hrd_management_valid);
-        f("b_target_schedule_idx_not_present", b.b_target_schedule_idx_not_present);
-        if (!b.b_target_schedule_idx_not_present) f("i_target_schedule_idx", b.i_target_schedule_idx);
-        f("b_picture_and_timing_info_present", b.b_picture_and_timing_info_present);
-        if (b.b_picture_and_timing_info_present) picture_timing_fields(f, b);
-        break;
-    }
+    case 0x03: timing_hrd_fields(f, x.u.hevc_timing_hrd); break;
+    case 0x16: timing_hrd_fields(f, x.u.vvc_timing_hrd); break;
+    case 0x18: timing_hrd_fields(f, x.u.evc_timing_hrd); break;
     case 0x05: {
         const tabrix_hevc_operation_point_t& b = x.u.hevc_operation_point;
         f("i_num_ptl", b.i_num_ptl);
@@ -274,16 +286,6 @@ static void fields(Fields& f, const tabrix_mpeg_extension_dr_t& x) {
         f("i_profile_idc", b.i_profile_idc)("i_level_idc", b.i_level_idc);
         f("i_toolset_idc_h", b.i_toolset_idc_h)("i_toolset_idc_l", b.i_toolset_idc_l);
         video_properties_fields(f, b.properties);
-        break;
-    }
-    case 0x16:
-    case 0x18: {
-        const tabrix_hevc_timing_hrd_t& b = x.i_extension_descriptor_tag == 0x16 ? x.u.vvc_timing_hrd : x.u.evc_timing_hrd;
-        f("b_hrd_management_valid", b.b_hrd_management_valid);
-        f("b_target_schedule_idx_not_present", b.b_target_schedule_idx_not_present);
-        if (!b.b_target_schedule_idx_not_present) f("i_target_schedule_idx", b.i_target_schedule_idx);
-        f("b_picture_and_timing_info_present", b.b_picture_and_timing_info_present);
-        if (b.b_picture_and_timing_info_present) picture_timing_fields(f, b);
         break;
     }
     case 0x19: {
@@ -1471,20 +1473,10 @@ std::vector<Codec> mpeg_codecs() {
             .wire =
                 {
                     {"HEVC timing and HRD, 90 kHz",
-                     [](auto& x) {
-                         x.i_extension_descriptor_tag = 0x03;
-                         auto& b = x.u.hevc_timing_hrd;
-                         b.b_hrd_management_valid = true, b.i_target_schedule_idx = 5;
-                         b.b_picture_and_timing_info_present = b.b_90khz = true, b.i_num_units_in_tick = 1001;
-                     },
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x03, timing_90khz(x.u.hevc_timing_hrd); },
                      hex_bytes("03 8b ff 000003e9")},
                     {"HEVC timing and HRD, N and K, no schedule index",
-                     [](auto& x) {
-                         x.i_extension_descriptor_tag = 0x03;
-                         auto& b = x.u.hevc_timing_hrd;
-                         b.b_target_schedule_idx_not_present = b.b_picture_and_timing_info_present = true;
-                         b.i_n = 90000, b.i_k = 1000, b.i_num_units_in_tick = 2000;
-                     },
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x03, timing_n_k(x.u.hevc_timing_hrd); },
                      hex_bytes("03 7f 7f 00015f90 000003e8 000007d0")},
                     {"af_extensions", [](auto& x) { x.i_extension_descriptor_tag = 0x04; }, hex_bytes("04")},
                     {"HEVC operation point",
@@ -1589,12 +1581,7 @@ std::vector<Codec> mpeg_codecs() {
                      },
                      hex_bytes("15 02 01 deadbeef bf 51 bf b3 f8 fa")},
                     {"VVC timing and HRD, 90 kHz",
-                     [](auto& x) {
-                         x.i_extension_descriptor_tag = 0x16;
-                         auto& b = x.u.vvc_timing_hrd;
-                         b.b_hrd_management_valid = true, b.i_target_schedule_idx = 5;
-                         b.b_picture_and_timing_info_present = b.b_90khz = true, b.i_num_units_in_tick = 1001;
-                     },
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x16, timing_90khz(x.u.vvc_timing_hrd); },
                      hex_bytes("16 8b ff 000003e9")},
                     {"EVC video",
                      [](auto& x) {
@@ -1606,12 +1593,7 @@ std::vector<Codec> mpeg_codecs() {
                      },
                      hex_bytes("17 01 3c 00000001 00000002 ca 70")},
                     {"EVC timing and HRD, N and K",
-                     [](auto& x) {
-                         x.i_extension_descriptor_tag = 0x18;
-                         auto& b = x.u.evc_timing_hrd;
-                         b.b_target_schedule_idx_not_present = b.b_picture_and_timing_info_present = true;
-                         b.i_n = 90000, b.i_k = 1000, b.i_num_units_in_tick = 2000;
-                     },
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x18, timing_n_k(x.u.evc_timing_hrd); },
                      hex_bytes("18 7f 7f 00015f90 000003e8 000007d0")},
                     {"LCEVC video",
                      [](auto& x) {
