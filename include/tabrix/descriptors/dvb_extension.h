@@ -149,22 +149,22 @@ TABRIX_API tabrix_descriptor_t *tabrix_GenDTSNeuralDr(tabrix_dts_neural_dr_t *p_
  * so read refuses the descriptor. */
 typedef struct tabrix_dts_hd_asset_s {
     uint8_t i_asset_construction;      /* 5 bits */
-    bool b_vbr_flag;
-    bool b_post_encode_br_scaling_flag;
-    bool b_component_type_flag;
-    bool b_language_code_flag;
+    int32_t b_vbr_flag;
+    int32_t b_post_encode_br_scaling_flag;
+    int32_t b_component_type_flag;
+    int32_t b_language_code_flag;
     uint16_t i_bit_rate;               /* 13 bits */
     uint8_t i_component_type;          /* with its flag */
     uint8_t i_iso_639_language_code[3]; /* with its flag */
 } tabrix_dts_hd_asset_t;
 
 typedef struct tabrix_dts_hd_substream_s {
-    bool b_present;                    /* substream_core_flag, substream_0_flag ... substream_3_flag */
+    int32_t b_present;                 /* substream_core_flag, substream_0_flag ... substream_3_flag */
     uint8_t i_num_assets;              /* 3 bits */
     uint8_t i_channel_count;           /* 5 bits */
-    bool b_lfe_flag;
+    int32_t b_lfe_flag;
     uint8_t i_sampling_frequency;      /* 4 bits */
-    bool b_sample_resolution;
+    int32_t b_sample_resolution;
     tabrix_dts_hd_asset_t asset[7];
 } tabrix_dts_hd_substream_t;
 
