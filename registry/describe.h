@@ -86,6 +86,54 @@ inline std::string fixed_point(uint64_t v, int decimals) {
     return buf;
 }
 
+// A count of units of `unit` (a power of ten from 1 to 10^6) in millions of
+// that quantity, with every digit the unit gives: a frequency in MHz, a
+// symbol rate in Msymbol/s.
+inline std::string in_millions(uint64_t count, uint32_t unit) {
+    int decimals = 6;
+    for (uint32_t u = unit; u >= 10 && decimals > 0; u /= 10) --decimals;
+    return fixed_point(count, decimals);
+}
+
+// A frequency counted in units of unit_hz Hz: the count under key, its
+// value in MHz as the note and, in JSON, under key_mhz. With `all_ones`
+// given, that count means "not specified" (the MHz key null).
+inline void frequency_field(Obj& o, const std::string& key, uint64_t count, uint32_t unit_hz,
+                            uint64_t all_ones = ~uint64_t(0)) {
+    if (count == all_ones) {
+        o.u(key, count).note("not specified").null_number(key + "_mhz");
+        return;
+    }
+    const std::string mhz = in_millions(count, unit_hz);
+    o.u(key, count).note(mhz + " MHz").number(key + "_mhz", mhz);
+}
+// A list of frequencies: the counts under key (MHz as their notes) and the
+// values in MHz under key_mhz in JSON.
+struct FrequencyList {
+    FrequencyList(Obj& o, const std::string& key, uint32_t unit_hz, uint64_t all_ones = ~uint64_t(0))
+        : counts(o.arr(key)), mhz(o.numbers(key + "_mhz")), unit(unit_hz), unspecified(all_ones) {}
+    void add(uint64_t count) {
+        counts.u(count);
+        if (count == unspecified) {
+            counts.note("not specified");
+            mhz.number({});
+            return;
+        }
+        const std::string v = in_millions(count, unit);
+        counts.note(v + " MHz");
+        mhz.number(v);
+    }
+    Arr counts, mhz;
+    uint32_t unit;
+    uint64_t unspecified;
+};
+// A symbol rate counted in units of `unit` symbol/s: the count under key,
+// Msymbol/s as the note and, in JSON, under key_msymbols.
+inline void symbol_rate_field(Obj& o, const std::string& key, uint64_t count, uint32_t unit) {
+    const std::string v = in_millions(count, unit);
+    o.u(key, count).note(v + " Msymbol/s").number(key + "_msymbols", v);
+}
+
 // A four-character code as text when printable.
 inline std::string fourcc(uint32_t v) {
     std::string s;

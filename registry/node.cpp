@@ -69,6 +69,18 @@ Obj& Obj::plain_or_null(std::string_view key, std::string v) {
     return plain(key, std::move(v));
 }
 
+Obj& Obj::number(std::string_view key, std::string decimal) {
+    add(key, Kind::Str, Style::Number).s = std::move(decimal);
+    return *this;
+}
+
+Obj& Obj::null_number(std::string_view key) {
+    add(key, Kind::Null, Style::Number);
+    return *this;
+}
+
+Arr Obj::numbers(std::string_view key) { return Arr(add(key, Kind::Arr, Style::Number)); }
+
 Obj& Obj::null(std::string_view key) {
     add(key, Kind::Null, Style::Dec);
     return *this;
@@ -126,6 +138,14 @@ Arr& Arr::plain(std::string v) {
 
 Arr& Arr::text(std::string v) {
     add(Kind::Str, Style::Text).s = std::move(v);
+    return *this;
+}
+
+Arr& Arr::number(std::string decimal) {
+    if (decimal.empty())
+        add(Kind::Null, Style::Number);
+    else
+        add(Kind::Str, Style::Number).s = std::move(decimal);
     return *this;
 }
 
@@ -217,6 +237,8 @@ void json_node(const Node& n, std::string& out) {
     case Kind::Str:
         if (n.style == Style::Bytes)
             json_string(hex_compact(reinterpret_cast<const uint8_t*>(n.s.data()), n.s.size()), out);
+        else if (n.style == Style::Number)
+            out += n.s;
         else
             json_string(n.s, out);
         break;
@@ -333,7 +355,7 @@ bool is_scalar(const Node& n) { return n.kind != Kind::Obj && n.kind != Kind::Ar
 void text_item(const Node& item, int level, std::string& out);
 
 void text_field(const Node& f, int level, std::string& out) {
-    if (f.kind == Kind::Null && f.style == Style::Absent) return;
+    if ((f.kind == Kind::Null && f.style == Style::Absent) || f.style == Style::Number) return;
     if (is_scalar(f)) {
         indent(level, out);
         out += f.key;

@@ -30,6 +30,7 @@ enum class Style : uint8_t {
     Descriptor,  // an object with tag, name, length, raw and decoded
     Absent,      // a null that the text form leaves out (a field this form of a record lacks)
     Zoneless,    // a time coded in local time, "…Z" in JSON: the text form leaves the Z out
+    Number,      // a field of the JSON form only: a decimal number (its text in s), a null, or a list of them
 };
 
 struct Node {
@@ -74,6 +75,12 @@ public:
     Obj& bytes(std::string_view key, const uint8_t* p, size_t n);
     // A plain string, or null when v is empty.
     Obj& plain_or_null(std::string_view key, std::string v);
+    // Fields of the JSON form only (the text form gives the value as a
+    // note): a decimal number such as "474.00000", null for none, and a
+    // list of such numbers.
+    Obj& number(std::string_view key, std::string decimal);
+    Obj& null_number(std::string_view key);
+    Arr numbers(std::string_view key);
     Obj& note(std::string meaning);
     Obj obj(std::string_view key);
     Arr arr(std::string_view key);
@@ -94,6 +101,7 @@ public:
     Arr& hex(uint64_t v, int digits = 2);
     Arr& plain(std::string v);
     Arr& text(std::string v);
+    Arr& number(std::string decimal);  // an item of a list of numbers(); empty: null
     Arr& note(std::string meaning);
     size_t size() const { return n_->kids.size(); }
     Node& node() { return *n_; }

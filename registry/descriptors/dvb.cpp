@@ -51,7 +51,7 @@ TABRIX_DESCRIPTOR(sat_deliv_sys, 0x43, kAnyCtx, "satellite_delivery_system", tab
     const uint64_t f = bcd_value(x->i_frequency, 8);
     const uint64_t pos = bcd_value(x->i_orbital_position, 4);
     const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
-    o.u("frequency", f).note(fixed_point(f, 5) + " GHz");
+    frequency_field(o, "frequency", f, 10000);
     o.u("orbital_position", pos).note(fixed_point(pos, 1) + (x->i_west_east_flag ? " E" : " W"));
     o.u("west_east_flag", x->i_west_east_flag)
         .u("polarization", x->i_polarization)
@@ -61,10 +61,9 @@ TABRIX_DESCRIPTOR(sat_deliv_sys, 0x43, kAnyCtx, "satellite_delivery_system", tab
         .u("modulation_system", x->i_modulation_system)
         .note(x->i_modulation_system ? "DVB-S2" : "DVB-S")
         .u("modulation_type", x->i_modulation_type)
-        .note(meaning(x->i_modulation_type, {"auto", "QPSK", "8PSK", "16-QAM"}))
-        .u("symbol_rate", rate)
-        .note(fixed_point(rate, 4) + " Msymbol/s")
-        .u("fec_inner", x->i_fec_inner)
+        .note(meaning(x->i_modulation_type, {"auto", "QPSK", "8PSK", "16-QAM"}));
+    symbol_rate_field(o, "symbol_rate", rate, 100);
+    o.u("fec_inner", x->i_fec_inner)
         .note(fec_inner(x->i_fec_inner));
 }
 
@@ -72,14 +71,13 @@ TABRIX_DESCRIPTOR(cable_deliv_sys, 0x44, kAnyCtx, "cable_delivery_system", tabri
                   tabrix_GenCableDelivSysDr, flat) {
     const uint64_t f = bcd_value(x->i_frequency, 8);
     const uint64_t rate = bcd_value(x->i_symbol_rate, 7);
-    o.u("frequency", f).note(fixed_point(f, 4) + " MHz");
+    frequency_field(o, "frequency", f, 100);
     o.u("fec_outer", x->i_fec_outer)
         .note(meaning(x->i_fec_outer, {"not defined", "none", "RS(204/188)"}))
         .u("modulation", x->i_modulation)
-        .note(meaning(x->i_modulation, {"not defined", "16-QAM", "32-QAM", "64-QAM", "128-QAM", "256-QAM"}))
-        .u("symbol_rate", rate)
-        .note(fixed_point(rate, 4) + " Msymbol/s")
-        .u("fec_inner", x->i_fec_inner)
+        .note(meaning(x->i_modulation, {"not defined", "16-QAM", "32-QAM", "64-QAM", "128-QAM", "256-QAM"}));
+    symbol_rate_field(o, "symbol_rate", rate, 100);
+    o.u("fec_inner", x->i_fec_inner)
         .note(fec_inner(x->i_fec_inner));
 }
 
@@ -266,9 +264,7 @@ TABRIX_DESCRIPTOR(subtitling, 0x59, kAnyCtx, "subtitling", tabrix_DecodeSubtitli
 }
 
 // A frequency in units of 10 Hz, also in MHz; all ones: not specified.
-void frequency_10hz(Obj& o, const char* key, uint32_t v) {
-    o.u(key, v).note(v == 0xffffffff ? std::string("not specified") : fixed_point(v, 5) + " MHz");
-}
+void frequency_10hz(Obj& o, const char* key, uint32_t v) { frequency_field(o, key, v, 10, 0xffffffff); }
 
 TABRIX_DESCRIPTOR(terr_deliv_sys, 0x5a, kAnyCtx, "terrestrial_delivery_system", tabrix_DecodeTerrDelivSysDr,
                   tabrix_GenTerrDelivSysDr, flat) {
@@ -342,6 +338,7 @@ std::string private_data_specifier_name(uint32_t v) {
     case 0x00000002: return "BskyB";
     case 0x00000028: return "EACEM";
     case 0x00000029: return "NorDig";
+    case 0x00003200: return "Free TV Australia";
     default: return {};
     }
 }
@@ -369,14 +366,15 @@ TABRIX_DESCRIPTOR(short_smoothing_buffer, 0x61, kAnyCtx, "short_smoothing_buffer
 
 TABRIX_DESCRIPTOR(frequency_list, 0x62, kAnyCtx, "frequency_list", tabrix_DecodeFrequencyListDr, nullptr, flat) {
     o.u("coding_type", x->i_coding_type).note(meaning(x->i_coding_type, {"not defined", "satellite", "cable", "terrestrial"}));
-    // Units of 10 kHz (satellite), 100 Hz (cable), 10 Hz (terrestrial).
-    const int decimals = x->i_coding_type == 1 ? 2 : x->i_coding_type == 2 ? 4 : 5;
-    Arr list = o.arr("centre_frequencies");
-    for (size_t i = 0; i < entries(x->i_number_of_frequencies, x->i_centre_frequencies); ++i) {
-        const uint32_t f = x->i_centre_frequencies[i];
-        list.u(f);
-        if (x->i_coding_type != 0) list.note(f == 0xffffffff ? std::string("not specified") : fixed_point(f, decimals) + " MHz");
+    const size_t n = entries(x->i_number_of_frequencies, x->i_centre_frequencies);
+    if (x->i_coding_type == 0) {  // no unit
+        Arr list = o.arr("centre_frequencies");
+        for (size_t i = 0; i < n; ++i) list.u(x->i_centre_frequencies[i]);
+        return;
     }
+    // Units of 10 kHz (satellite), 100 Hz (cable), 10 Hz (terrestrial).
+    FrequencyList list(o, "centre_frequencies", x->i_coding_type == 1 ? 10000 : x->i_coding_type == 2 ? 100 : 10, 0xffffffff);
+    for (size_t i = 0; i < n; ++i) list.add(x->i_centre_frequencies[i]);
 }
 
 // A rate in units of 400 bit/s.

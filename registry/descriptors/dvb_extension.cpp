@@ -14,12 +14,6 @@ void language(Obj& o, const char* key, const uint8_t (&code)[3]) {
         o.plain(key, code3(code));
 }
 
-// A frequency in units of `unit` Hz, with its value in MHz as the note.
-void frequency(Obj& o, const char* key, uint64_t v, uint64_t unit) {
-    o.u(key, v).note(fixed_point(v * unit / 1000, 3) + " MHz");
-}
-void frequency(Arr& a, uint64_t v, uint64_t unit) { a.u(v).note(fixed_point(v * unit / 1000, 3) + " MHz"); }
-
 // A target region: its own country when it names one, and its codes.
 void region(Obj& e, const tabrix_target_region_t& g) {
     e.flag("country_code_flag", g.b_country_code_flag);
@@ -32,7 +26,7 @@ void region(Obj& e, const tabrix_target_region_t& g) {
 
 // A C2 tuning: of C2_delivery_system_descriptor and C2_bundle_delivery_system_descriptor.
 void c2_tuning(Obj& o, uint32_t frequency_hz, uint8_t type, uint8_t duration, uint8_t guard) {
-    frequency(o, "C2_System_tuning_frequency", frequency_hz, 1);
+    frequency_field(o, "C2_System_tuning_frequency", frequency_hz, 1);
     o.u("C2_System_tuning_frequency_type", type)
         .note(meaning(type, {"data slice tuning frequency", "C2 system centre frequency", "initial tuning position"}));
     o.u("active_OFDM_symbol_duration", duration)
@@ -78,14 +72,14 @@ TABRIX_EXTENSION_DESCRIPTOR(t2_delivery_system, 0x04, "T2_delivery_system", tabr
         const auto& c = x->cell[i];
         Obj j = cells.obj();
         j.u("cell_id", c.i_cell_id);
-        Arr f = j.arr("centre_frequencies");
+        FrequencyList f(j, "centre_frequencies", 10);
         for (size_t k = c.i_first_frequency; k < size_t(c.i_first_frequency) + c.i_number_of_frequencies && k < std::size(x->frequency); ++k)
-            frequency(f, x->frequency[k], 10);
+            f.add(x->frequency[k]);
         Arr s = j.arr("subcells");
         for (size_t k = c.i_first_subcell; k < size_t(c.i_first_subcell) + c.i_number_of_subcells && k < std::size(x->subcell); ++k) {
             Obj e = s.obj();
             e.u("cell_id_extension", x->subcell[k].i_cell_id_extension);
-            frequency(e, "transposer_frequency", x->subcell[k].i_transposer_frequency, 10);
+            frequency_field(e, "transposer_frequency", x->subcell[k].i_transposer_frequency, 10);
         }
     }
 }
@@ -205,6 +199,32 @@ TABRIX_EXTENSION_DESCRIPTOR(c2_delivery_system, 0x0d, "C2_delivery_system", tabr
               x->i_guard_interval);
 }
 
+TABRIX_EXTENSION_DESCRIPTOR(dts_hd, 0x0e, "DTS-HD_audio_stream", tabrix_DecodeDTSHDDr, tabrix_GenDTSHDDr, zero_filled) {
+    static const char* const names[] = {"substream_core", "substream_0", "substream_1", "substream_2", "substream_3"};
+    for (size_t k = 0; k < std::size(x->substream); ++k) {
+        const tabrix_dts_hd_substream_t& s = x->substream[k];
+        if (!s.b_present) continue;
+        Obj e = o.obj(names[k]);
+        e.u("num_assets", s.i_num_assets)
+            .u("channel_count", s.i_channel_count)
+            .flag("lfe_flag", s.b_lfe_flag)
+            .u("sampling_frequency", s.i_sampling_frequency)
+            .flag("sample_resolution", s.b_sample_resolution);
+        Arr assets = e.arr("assets");
+        for (size_t i = 0; i < entries(s.i_num_assets, s.asset); ++i) {
+            const tabrix_dts_hd_asset_t& a = s.asset[i];
+            Obj d = assets.obj();
+            d.u("asset_construction", a.i_asset_construction)
+                .flag("vbr_flag", a.b_vbr_flag)
+                .flag("post_encode_br_scaling_flag", a.b_post_encode_br_scaling_flag)
+                .u("bit_rate", a.i_bit_rate);
+            if (a.b_component_type_flag) d.hex("component_type", a.i_component_type, 2);
+            if (a.b_language_code_flag) language(d, "iso_639_language_code", a.i_iso_639_language_code);
+        }
+    }
+    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+}
+
 TABRIX_EXTENSION_DESCRIPTOR(dts_neural, 0x0f, "DTS_Neural", tabrix_DecodeDTSNeuralDr, tabrix_GenDTSNeuralDr,
                             zero_filled) {
     o.hex("config_id", x->i_config_id, 2);
@@ -270,20 +290,20 @@ TABRIX_EXTENSION_DESCRIPTOR(c2_bundle_delivery_system, 0x16, "C2_bundle_delivery
     }
 }
 
-// A satellite channel of the S2X descriptor, its BCD values also in GHz,
+// A satellite channel of the S2X descriptor, its BCD values also in MHz,
 // degrees and Msymbol/s.
 void s2x_channel(Obj& o, const tabrix_s2x_channel_t& c, bool master) {
     const uint64_t f = bcd_value(c.i_frequency, 8);
     const uint64_t pos = bcd_value(c.i_orbital_position, 4);
     const uint64_t rate = bcd_value(c.i_symbol_rate, 7);
-    o.u("frequency", f).note(fixed_point(f, 5) + " GHz");
+    frequency_field(o, "frequency", f, 10000);
     o.u("orbital_position", pos).note(fixed_point(pos, 1) + (c.i_west_east_flag ? " E" : " W"));
     o.u("west_east_flag", c.i_west_east_flag);
     o.u("polarization", c.i_polarization)
         .note(meaning(c.i_polarization, {"linear horizontal", "linear vertical", "circular left", "circular right"}));
     if (master) o.flag("multiple_input_stream_flag", c.b_multiple_input_stream_flag);
     o.u("roll_off", c.i_roll_off).note(meaning(c.i_roll_off, {"0.35", "0.25", "0.20", "reserved", "0.15", "0.10", "0.05"}));
-    o.u("symbol_rate", rate).note(fixed_point(rate, 4) + " Msymbol/s");
+    symbol_rate_field(o, "symbol_rate", rate, 100);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(s2x_delivery_system, 0x17, "S2X_satellite_delivery_system",

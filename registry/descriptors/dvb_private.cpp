@@ -1,8 +1,8 @@
 // The private descriptors of DVB networks that a private_data_specifier
 // binds (ETSI TS 101 162 registers the specifiers): the logical channel
 // number descriptor read where no specifier is in force, and the logical
-// channel descriptors of EACEM/EICTA (IEC 62216), NorDig, BSkyB and
-// Eutelsat.
+// channel descriptors of EACEM/EICTA (IEC 62216), NorDig, BSkyB,
+// Eutelsat and Free TV Australia.
 #include "registry/describe.h"
 
 namespace tabrix::registry {
@@ -12,6 +12,10 @@ constexpr uint32_t kBSkyB = 0x00000002;
 constexpr uint32_t kEacem = 0x00000028;
 constexpr uint32_t kNorDig = 0x00000029;
 constexpr uint32_t kEutelsat = 0x0000055f;
+// The first specifier of the Australian terrestrial networks (Free TV
+// Australia); its operational practice gives the logical channel
+// descriptor 0x83 the layout of EACEM's.
+constexpr uint32_t kFreeTvAustralia = 0x00003200;
 
 // Entries of a service id, a visibility flag and a channel number.
 template <class E, size_t N>
@@ -29,6 +33,7 @@ TABRIX_DESCRIPTOR(lcn, 0x83, kDvb, "logical_channel_number", tabrix_DecodeLCNDr,
 }
 
 TABRIX_DESCRIPTOR_UNDER(eacem_lcn, kEacem, "logical_channel_number", lcn);
+TABRIX_DESCRIPTOR_UNDER(free_tv_australia_lcn, kFreeTvAustralia, "logical_channel_number", lcn);
 
 TABRIX_PRIVATE_DESCRIPTOR(hd_simulcast_lcn, 0x88, kDvb, kEacem, "HD_simulcast_logical_channel",
                           tabrix_DecodeHDSimulcastLCNDr, tabrix_GenHDSimulcastLCNDr, flat) {

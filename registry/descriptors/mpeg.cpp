@@ -550,6 +550,87 @@ void describe_quality_extension(const tabrix_quality_extension_t& x, Obj& o) {
         codes.hex(x.i_metric_code[i], 8).note(fourcc(x.i_metric_code[i]));
 }
 
+void describe_hevc_tile_substream(const tabrix_hevc_tile_substream_t& x, Obj& o) {
+    o.flag("reference_flag", x.b_reference_flag).u("substream_id", x.i_substream_id);
+    if (x.b_reference_flag) {
+        if (x.b_pattern_present) o.flag("preamble_flag", x.b_preamble_flag).u("pattern_reference", x.i_pattern_reference);
+        return;
+    }
+    Arr list = o.arr("additional_substreams");
+    for (size_t i = 0; i < entries(x.i_num_additional, x.additional); ++i)
+        list.obj().flag("flag", x.additional[i].b_flag).u("additional_substream_id", x.additional[i].i_additional_substream_id);
+}
+
+void describe_jxs_video(const tabrix_jxs_video_t& x, Obj& o) {
+    o.u("descriptor_version", x.i_descriptor_version)
+        .u("horizontal_size", x.i_horizontal_size)
+        .u("vertical_size", x.i_vertical_size)
+        .u("brat", x.i_brat)
+        .hex("frat", x.i_frat, 8)
+        .hex("schar", x.i_schar, 4)
+        .hex("ppih", x.i_ppih, 4)
+        .hex("plev", x.i_plev, 4)
+        .u("max_buffer_size", x.i_max_buffer_size)
+        .u("buffer_model_type", x.i_buffer_model_type)
+        .u("colour_primaries", x.i_colour_primaries)
+        .u("transfer_characteristics", x.i_transfer_characteristics)
+        .u("matrix_coefficients", x.i_matrix_coefficients)
+        .flag("video_full_range_flag", x.b_video_full_range_flag);
+}
+
+// The source flags come first, the layer flags and the rest after the
+// level: the caller puts its own fields between.
+void describe_source_flags(const tabrix_video_properties_t& p, Obj& o) {
+    o.flag("progressive_source_flag", p.b_progressive_source)
+        .flag("interlaced_source_flag", p.b_interlaced_source)
+        .flag("non_packed_constraint_flag", p.b_non_packed_constraint)
+        .flag("frame_only_constraint_flag", p.b_frame_only_constraint);
+}
+void describe_layer_properties(const tabrix_video_properties_t& p, const char* codec, Obj& o) {
+    const std::string c = codec;
+    o.flag("temporal_layer_subset_flag", p.b_temporal_layer_subset)
+        .flag(c + "_still_present_flag", p.b_still_present)
+        .flag(c + "_24hr_picture_present_flag", p.b_24hr_picture_present)
+        .u("hdr_wcg_idc", p.i_hdr_wcg_idc).note(meaning(p.i_hdr_wcg_idc, {"SDR", "WCG only", "HDR and WCG", "no indication"}))
+        .u("video_properties_tag", p.i_video_properties_tag);
+    if (p.b_temporal_layer_subset) o.u("temporal_id_min", p.i_temporal_id_min).u("temporal_id_max", p.i_temporal_id_max);
+}
+
+void describe_vvc_video(const tabrix_vvc_video_t& x, Obj& o) {
+    o.u("profile_idc", x.i_profile_idc).flag("tier_flag", x.b_tier).note(x.b_tier ? "High tier" : "Main tier");
+    Arr subs = o.arr("sub_profile_idc");
+    for (size_t i = 0; i < entries(x.i_num_sub_profiles, x.i_sub_profile_idc); ++i) subs.hex(x.i_sub_profile_idc[i], 8);
+    describe_source_flags(x.properties, o);
+    o.u("level_idc", x.i_level_idc);
+    describe_layer_properties(x.properties, "vvc", o);
+}
+
+void describe_evc_video(const tabrix_evc_video_t& x, Obj& o) {
+    o.u("profile_idc", x.i_profile_idc)
+        .u("level_idc", x.i_level_idc)
+        .hex("toolset_idc_h", x.i_toolset_idc_h, 8)
+        .hex("toolset_idc_l", x.i_toolset_idc_l, 8);
+    describe_source_flags(x.properties, o);
+    describe_layer_properties(x.properties, "evc", o);
+}
+
+void describe_lcevc_video(const tabrix_lcevc_video_t& x, Obj& o) {
+    o.u("lcevc_stream_tag", x.i_lcevc_stream_tag)
+        .u("profile_idc", x.i_profile_idc)
+        .u("level_idc", x.i_level_idc)
+        .u("sublevel_idc", x.i_sublevel_idc)
+        .flag("processed_planes_type_flag", x.b_processed_planes_type_flag)
+        .flag("picture_type_bit_flag", x.b_picture_type_bit_flag)
+        .flag("field_type_bit_flag", x.b_field_type_bit_flag)
+        .u("hdr_wcg_idc", x.i_hdr_wcg_idc).note(meaning(x.i_hdr_wcg_idc, {"SDR", "WCG only", "HDR and WCG", "no indication"}))
+        .u("video_properties_tag", x.i_video_properties_tag);
+}
+
+void describe_lcevc_linkage(const tabrix_lcevc_linkage_t& x, Obj& o) {
+    Arr tags = o.arr("lcevc_stream_tags");
+    for (size_t i = 0; i < entries(x.i_num_lcevc_stream_tags, x.i_lcevc_stream_tag); ++i) tags.u(x.i_lcevc_stream_tag[i]);
+}
+
 TABRIX_DESCRIPTOR(mpeg_extension, 0x3f, kAnyCtx, "extension", tabrix_DecodeMPEGExtensionDr, tabrix_GenMPEGExtensionDr,
                   zero_filled) {
     const unsigned tag = x->i_extension_descriptor_tag;
@@ -562,12 +643,22 @@ TABRIX_DESCRIPTOR(mpeg_extension, 0x3f, kAnyCtx, "extension", tabrix_DecodeMPEGE
     case 0x07: describe_green_extension(x->u.green_extension, o); break;
     case 0x08: describe_mpegh_3daudio(x->u.mpegh_3daudio, o); break;
     case 0x0f: describe_quality_extension(x->u.quality_extension, o); break;
+    case 0x12: describe_hevc_tile_substream(x->u.hevc_tile_substream, o); break;
+    case 0x14: describe_jxs_video(x->u.jxs_video, o); break;
+    case 0x15: describe_vvc_video(x->u.vvc_video, o); break;
+    case 0x16: describe_hevc_timing_hrd(x->u.vvc_timing_hrd, o); break;
+    case 0x17: describe_evc_video(x->u.evc_video, o); break;
+    case 0x18: describe_hevc_timing_hrd(x->u.evc_timing_hrd, o); break;
+    case 0x19: describe_lcevc_video(x->u.lcevc_video, o); break;
+    case 0x1a: describe_lcevc_linkage(x->u.lcevc_linkage, o); break;
     case 0x04: break;  // no fields
     default: known = false;
     }
     const size_t n = entries(x->i_data_length, x->i_data);
     if (!known)
         o.bytes("data", x->i_data, n);
+    else if (tag == 0x14)
+        o.bytes("following_fields", x->i_data, n);  // still_mode and what follows, not decoded
     else if (n)
         o.bytes("reserved", x->i_data, n);
 }

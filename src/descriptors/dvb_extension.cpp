@@ -256,6 +256,89 @@ struct DtsNeural {
     }
 };
 
+// DTS-HD audio stream descriptor (EN 300 468 Annex G). The asset loop of a
+// substream_info runs num_assets times, as the syntax table writes it (not
+// num_assets + 1): each substream_info sits behind its substream_length, and
+// one whose length is not what its fields take is refused, so that a
+// descriptor read the other way cannot pass for a decoded one.
+struct DtsHd {
+    using record_t = tabrix_dts_hd_dr_t;
+    static constexpr uint8_t tag = 0x7f;
+    static constexpr uint8_t extension = 0x0e;
+    static constexpr bool zero_filled = true;
+    static constexpr unsigned substreams = std::size(record_t{}.substream);
+
+    static size_t info_size(const tabrix_dts_hd_substream_t& s) {
+        size_t n = 2;
+        for (unsigned i = 0; i < s.i_num_assets && i < std::size(s.asset); ++i)
+            n += 3u + (s.asset[i].b_component_type_flag ? 1 : 0) + (s.asset[i].b_language_code_flag ? 3 : 0);
+        return n;
+    }
+    static bool read_info(Reader& r, tabrix_dts_hd_substream_t& s) {
+        s.i_num_assets = uint8_t(r.bits(3));
+        s.i_channel_count = uint8_t(r.bits(5));
+        s.b_lfe_flag = r.flag();
+        s.i_sampling_frequency = uint8_t(r.bits(4));
+        s.b_sample_resolution = r.flag();
+        r.skip_bits(2);
+        for (unsigned i = 0; i < s.i_num_assets; ++i) {
+            tabrix_dts_hd_asset_t& a = s.asset[i];
+            a.i_asset_construction = uint8_t(r.bits(5));
+            a.b_vbr_flag = r.flag();
+            a.b_post_encode_br_scaling_flag = r.flag();
+            a.b_component_type_flag = r.flag();
+            a.b_language_code_flag = r.flag();
+            a.i_bit_rate = uint16_t(r.bits(13));
+            r.skip_bits(2);
+            if (a.b_component_type_flag) a.i_component_type = r.u8();
+            if (a.b_language_code_flag) r.copy(a.i_iso_639_language_code, 3);
+        }
+        return r.ok() && r.empty();
+    }
+    static bool accept(const tabrix_descriptor_t& d) { return selector_length(d) >= 1; }
+    static bool parse(Reader& r, record_t& x) {
+        const auto flags = uint8_t(r.u8());
+        for (unsigned k = 0; k < substreams; ++k) {
+            tabrix_dts_hd_substream_t& s = x.substream[k];
+            s.b_present = (flags >> (7 - k)) & 1;
+            if (!s.b_present) continue;
+            const uint8_t n = r.u8();
+            if (!r.ok() || !r.has(n)) return false;
+            Reader info = r.sub(n);
+            if (!read_info(info, s)) return false;
+        }
+        codec::read_rest(r, x.i_additional_info_length, x.i_additional_info);
+        return r.ok();
+    }
+    static size_t length(record_t& x) {
+        size_t n = 1;
+        for (tabrix_dts_hd_substream_t& s : x.substream) {
+            if (!s.b_present) continue;
+            codec::lower(s.i_num_assets, std::size(s.asset));
+            n += 1 + info_size(s);
+        }
+        return n + codec::lower(x.i_additional_info_length, std::size(x.i_additional_info));
+    }
+    static void write(Writer& w, const record_t& x) {
+        for (const tabrix_dts_hd_substream_t& s : x.substream) w.flag(s.b_present);
+        w.ones(3);
+        for (const tabrix_dts_hd_substream_t& s : x.substream) {
+            if (!s.b_present) continue;
+            w.u8(info_size(s));
+            w.bits(3, s.i_num_assets).bits(5, s.i_channel_count).flag(s.b_lfe_flag).bits(4, s.i_sampling_frequency);
+            w.flag(s.b_sample_resolution).ones(2);
+            for (unsigned i = 0; i < s.i_num_assets; ++i) {
+                const tabrix_dts_hd_asset_t& a = s.asset[i];
+                w.bits(5, a.i_asset_construction).flag(a.b_vbr_flag).flag(a.b_post_encode_br_scaling_flag);
+                w.flag(a.b_component_type_flag).flag(a.b_language_code_flag).bits(13, a.i_bit_rate).ones(2);
+                if (a.b_component_type_flag) w.u8(a.i_component_type);
+                if (a.b_language_code_flag) w.bytes(a.i_iso_639_language_code, 3);
+            }
+        }
+        w.bytes(x.i_additional_info, x.i_additional_info_length);
+    }
+};
+
 struct CiAncillaryData {
     using record_t = tabrix_ci_ancillary_data_dr_t;
     static constexpr uint8_t tag = 0x7f;
@@ -1019,6 +1102,7 @@ TABRIX_CODEC_ENTRY_POINTS(Message, Message)
 TABRIX_CODEC_ENTRY_POINTS(ServiceRelocated, ServiceRelocated)
 TABRIX_CODEC_ENTRY_POINTS(C2DeliverySystem, C2DeliverySystem)
 TABRIX_CODEC_ENTRY_POINTS(T2MI, T2mi)
+TABRIX_CODEC_ENTRY_POINTS(DTSHD, DtsHd)
 TABRIX_CODEC_ENTRY_POINTS(DTSNeural, DtsNeural)
 TABRIX_CODEC_ENTRY_POINTS(CIAncillaryData, CiAncillaryData)
 TABRIX_CODEC_ENTRY_POINTS(TargetRegion, TargetRegion)

@@ -15,9 +15,12 @@ namespace {
 using namespace tabrix;
 using U = decltype(tabrix_mpeg_extension_dr_t::u);
 
-struct HevcTimingHrd {
-    static constexpr uint8_t ext_tag = 0x03;
-    static constexpr auto member = &U::hevc_timing_hrd;
+// HEVC_timing_and_HRD_descriptor, whose layout the VVC and EVC timing and
+// HRD descriptors take again.
+template <uint8_t Tag, tabrix_hevc_timing_hrd_t U::* Member>
+struct TimingHrd {
+    static constexpr uint8_t ext_tag = Tag;
+    static constexpr auto member = Member;
     using body_t = tabrix_hevc_timing_hrd_t;
 
     static bool parse(Reader& r, body_t& x) {
@@ -239,6 +242,216 @@ struct QualityExtension {
     }
 };
 
+struct HevcTileSubstream {
+    static constexpr uint8_t ext_tag = 0x12;
+    static constexpr auto member = &U::hevc_tile_substream;
+    using body_t = tabrix_hevc_tile_substream_t;
+    static constexpr uint8_t capacity = std::size(body_t{}.additional);
+
+    static bool parse(Reader& r, body_t& x) {
+        x.b_reference_flag = r.flag();
+        x.i_substream_id = uint8_t(r.bits(7));
+        if (!r.ok() || r.empty()) return r.ok();
+        if (x.b_reference_flag) {
+            x.b_pattern_present = true;
+            x.b_preamble_flag = r.flag();
+            x.i_pattern_reference = uint8_t(r.bits(7));
+            return true;
+        }
+        if (r.remaining() > capacity) return false;
+        x.i_num_additional = uint8_t(r.remaining());
+        for (unsigned i = 0; i < x.i_num_additional; ++i) {
+            x.additional[i].b_flag = r.flag();
+            x.additional[i].i_additional_substream_id = uint8_t(r.bits(7));
+        }
+        return true;
+    }
+    static size_t length(body_t& x) {
+        if (x.b_reference_flag) return x.b_pattern_present ? 2 : 1;
+        return 1u + codec::lower(x.i_num_additional, capacity);
+    }
+    static void write(Writer& w, const body_t& x) {
+        w.flag(x.b_reference_flag).bits(7, x.i_substream_id);
+        if (x.b_reference_flag) {
+            if (x.b_pattern_present) w.flag(x.b_preamble_flag).bits(7, x.i_pattern_reference);
+            return;
+        }
+        for (unsigned i = 0; i < x.i_num_additional; ++i)
+            w.flag(x.additional[i].b_flag).bits(7, x.additional[i].i_additional_substream_id);
+    }
+};
+
+struct JxsVideo {
+    static constexpr uint8_t ext_tag = 0x14;
+    static constexpr auto member = &U::jxs_video;
+    using body_t = tabrix_jxs_video_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        x.i_descriptor_version = r.u8();
+        x.i_horizontal_size = r.u16();
+        x.i_vertical_size = r.u16();
+        x.i_brat = r.u32();
+        x.i_frat = r.u32();
+        x.i_schar = r.u16();
+        x.i_ppih = r.u16();
+        x.i_plev = r.u16();
+        x.i_max_buffer_size = r.u32();
+        x.i_buffer_model_type = r.u8();
+        x.i_colour_primaries = r.u8();
+        x.i_transfer_characteristics = r.u8();
+        x.i_matrix_coefficients = r.u8();
+        x.b_video_full_range_flag = r.flag();
+        r.skip_bits(7);
+        return true;
+    }
+    static size_t length(body_t&) { return 28; }
+    static void write(Writer& w, const body_t& x) {
+        w.u8(x.i_descriptor_version).u16(x.i_horizontal_size).u16(x.i_vertical_size).u32(x.i_brat).u32(x.i_frat);
+        w.u16(x.i_schar).u16(x.i_ppih).u16(x.i_plev).u32(x.i_max_buffer_size).u8(x.i_buffer_model_type);
+        w.u8(x.i_colour_primaries).u8(x.i_transfer_characteristics).u8(x.i_matrix_coefficients);
+        w.flag(x.b_video_full_range_flag).ones(7);
+    }
+};
+
+// The pieces of the video properties of the VVC and EVC video descriptors,
+// in the order each lays them out.
+void read_source_flags(Reader& r, tabrix_video_properties_t& p) {
+    p.b_progressive_source = r.flag();
+    p.b_interlaced_source = r.flag();
+    p.b_non_packed_constraint = r.flag();
+    p.b_frame_only_constraint = r.flag();
+}
+void write_source_flags(Writer& w, const tabrix_video_properties_t& p) {
+    w.flag(p.b_progressive_source).flag(p.b_interlaced_source).flag(p.b_non_packed_constraint);
+    w.flag(p.b_frame_only_constraint);
+}
+void read_layer_flags(Reader& r, tabrix_video_properties_t& p) {
+    p.b_temporal_layer_subset = r.flag();
+    p.b_still_present = r.flag();
+    p.b_24hr_picture_present = r.flag();
+}
+void write_layer_flags(Writer& w, const tabrix_video_properties_t& p) {
+    w.flag(p.b_temporal_layer_subset).flag(p.b_still_present).flag(p.b_24hr_picture_present);
+}
+// HDR_WCG_idc, 2 reserved bits, video_properties_tag; then the temporal
+// layer subset when flagged.
+void read_properties_tail(Reader& r, tabrix_video_properties_t& p) {
+    p.i_hdr_wcg_idc = uint8_t(r.bits(2));
+    r.skip_bits(2);
+    p.i_video_properties_tag = uint8_t(r.bits(4));
+    if (!p.b_temporal_layer_subset) return;
+    r.skip_bits(5);
+    p.i_temporal_id_min = uint8_t(r.bits(3));
+    r.skip_bits(5);
+    p.i_temporal_id_max = uint8_t(r.bits(3));
+}
+void write_properties_tail(Writer& w, const tabrix_video_properties_t& p) {
+    w.bits(2, p.i_hdr_wcg_idc).ones(2).bits(4, p.i_video_properties_tag);
+    if (p.b_temporal_layer_subset) w.ones(5).bits(3, p.i_temporal_id_min).ones(5).bits(3, p.i_temporal_id_max);
+}
+size_t subset_size(const tabrix_video_properties_t& p) { return p.b_temporal_layer_subset ? 2 : 0; }
+
+struct VvcVideo {
+    static constexpr uint8_t ext_tag = 0x15;
+    static constexpr auto member = &U::vvc_video;
+    using body_t = tabrix_vvc_video_t;
+    static constexpr uint8_t capacity = std::size(body_t{}.i_sub_profile_idc);
+
+    static bool parse(Reader& r, body_t& x) {
+        x.i_profile_idc = uint8_t(r.bits(7));
+        x.b_tier = r.flag();
+        x.i_num_sub_profiles = r.u8();
+        if (x.i_num_sub_profiles > capacity) return false;
+        for (unsigned i = 0; i < x.i_num_sub_profiles; ++i) x.i_sub_profile_idc[i] = r.u32();
+        read_source_flags(r, x.properties);
+        r.skip_bits(4);
+        x.i_level_idc = r.u8();
+        read_layer_flags(r, x.properties);
+        r.skip_bits(5);
+        read_properties_tail(r, x.properties);
+        return true;
+    }
+    static size_t length(body_t& x) {
+        return 6u + 4u * codec::lower(x.i_num_sub_profiles, capacity) + subset_size(x.properties);
+    }
+    static void write(Writer& w, const body_t& x) {
+        w.bits(7, x.i_profile_idc).flag(x.b_tier).u8(x.i_num_sub_profiles);
+        for (unsigned i = 0; i < x.i_num_sub_profiles; ++i) w.u32(x.i_sub_profile_idc[i]);
+        write_source_flags(w, x.properties);
+        w.ones(4).u8(x.i_level_idc);
+        write_layer_flags(w, x.properties);
+        w.ones(5);
+        write_properties_tail(w, x.properties);
+    }
+};
+
+struct EvcVideo {
+    static constexpr uint8_t ext_tag = 0x17;
+    static constexpr auto member = &U::evc_video;
+    using body_t = tabrix_evc_video_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        x.i_profile_idc = r.u8();
+        x.i_level_idc = r.u8();
+        x.i_toolset_idc_h = r.u32();
+        x.i_toolset_idc_l = r.u32();
+        read_source_flags(r, x.properties);
+        r.skip_bits(1);
+        read_layer_flags(r, x.properties);
+        read_properties_tail(r, x.properties);
+        return true;
+    }
+    static size_t length(body_t& x) { return 12u + subset_size(x.properties); }
+    static void write(Writer& w, const body_t& x) {
+        w.u8(x.i_profile_idc).u8(x.i_level_idc).u32(x.i_toolset_idc_h).u32(x.i_toolset_idc_l);
+        write_source_flags(w, x.properties);
+        w.ones(1);
+        write_layer_flags(w, x.properties);
+        write_properties_tail(w, x.properties);
+    }
+};
+
+struct LcevcVideo {
+    static constexpr uint8_t ext_tag = 0x19;
+    static constexpr auto member = &U::lcevc_video;
+    using body_t = tabrix_lcevc_video_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        x.i_lcevc_stream_tag = r.u8();
+        x.i_profile_idc = uint8_t(r.bits(4));
+        x.i_level_idc = uint8_t(r.bits(4));
+        x.i_sublevel_idc = uint8_t(r.bits(2));
+        x.b_processed_planes_type_flag = r.flag();
+        x.b_picture_type_bit_flag = r.flag();
+        x.b_field_type_bit_flag = r.flag();
+        r.skip_bits(3);
+        x.i_hdr_wcg_idc = uint8_t(r.bits(2));
+        r.skip_bits(2);
+        x.i_video_properties_tag = uint8_t(r.bits(4));
+        return true;
+    }
+    static size_t length(body_t&) { return 4; }
+    static void write(Writer& w, const body_t& x) {
+        w.u8(x.i_lcevc_stream_tag).bits(4, x.i_profile_idc).bits(4, x.i_level_idc).bits(2, x.i_sublevel_idc);
+        w.flag(x.b_processed_planes_type_flag).flag(x.b_picture_type_bit_flag).flag(x.b_field_type_bit_flag).ones(3);
+        w.bits(2, x.i_hdr_wcg_idc).ones(2).bits(4, x.i_video_properties_tag);
+    }
+};
+
+struct LcevcLinkage {
+    static constexpr uint8_t ext_tag = 0x1a;
+    static constexpr auto member = &U::lcevc_linkage;
+    using body_t = tabrix_lcevc_linkage_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        return codec::read_prefixed(r, x.i_num_lcevc_stream_tags, x.i_lcevc_stream_tag);
+    }
+    static size_t length(body_t& x) { return 1u + codec::lower(x.i_num_lcevc_stream_tags, sizeof x.i_lcevc_stream_tag); }
+    static void write(Writer& w, const body_t& x) {
+        w.u8(x.i_num_lcevc_stream_tags).bytes(x.i_lcevc_stream_tag, x.i_num_lcevc_stream_tags);
+    }
+};
+
 // Calls f with the body struct of an extension tag; false when no body has
 // that tag.
 template <class... B>
@@ -248,8 +461,10 @@ struct Bodies {
         return ((ext_tag == B::ext_tag && (f(B{}), true)) || ...);
     }
 };
-using KnownBodies = Bodies<HevcTimingHrd, HevcOperationPoint, HevcHierarchyExtension, GreenExtension, Mpegh3dAudio,
-                           QualityExtension>;
+using KnownBodies =
+    Bodies<TimingHrd<0x03, &U::hevc_timing_hrd>, HevcOperationPoint, HevcHierarchyExtension, GreenExtension, Mpegh3dAudio,
+           QualityExtension, HevcTileSubstream, JxsVideo, VvcVideo, TimingHrd<0x16, &U::vvc_timing_hrd>, EvcVideo,
+           TimingHrd<0x18, &U::evc_timing_hrd>, LcevcVideo, LcevcLinkage>;
 
 struct MpegExtension {
     using record_t = tabrix_mpeg_extension_dr_t;

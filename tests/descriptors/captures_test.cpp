@@ -501,39 +501,78 @@ std::string normal(const std::string& v) {
     return hex_text(v).value_or(v);
 }
 
-// The elements of one kind in a capture's reference decoding: each its
-// attributes and the texts of its children without attributes (the hex
-// bytes of the descriptors), by name.
+// The fields of one descriptor or entry, by name.
 using Fieldset = std::map<std::string, std::string>;
-std::set<Fieldset> reference_elements(const std::string& item, const std::string& kind) {
+using Tuples = std::multiset<std::vector<uint64_t>>;
+
+// One kind of descriptor as the captures' reference decodings show it, and
+// the same fields as our decoding gives them. The reference's side is each
+// element `element` (or each element `item` inside one): with `numbers`
+// empty, every attribute and the text of every child without attributes
+// (the hex bytes of the descriptors) as normal() writes them; otherwise the
+// attributes `numbers` alone, as numbers (an element without one of them
+// gives none). Our side is the descriptors that the registry reads with
+// `entry` where they stand, each giving its fieldsets through `ours` (false
+// when the decoder refuses it). Compared capture by capture: `capture`
+// alone, or (null) every capture whose reference has the element.
+struct ReferenceRow {
+    const char* element;
+    const char* item;
+    std::vector<std::string> numbers;
+    const char* capture;
+    const reg::Descriptor* entry;
+    std::function<bool(tabrix_descriptor_t*, std::set<Fieldset>&)> ours;
+};
+
+// A descriptor the reference shows whole, in every capture: f gives its
+// one fieldset.
+template <auto Decode, class F>
+ReferenceRow whole(const char* element, F f) {
+    return {element, "", {}, nullptr, &reg::entry_of<Decode>(), [f](tabrix_descriptor_t* d, std::set<Fieldset>& out) {
+                const auto* x = Decode(d);
+                if (!x) return false;
+                out.insert(f(*x));
+                return true;
+            }};
+}
+
+// Fields of a descriptor's entries (or of the descriptor, item empty) in
+// one capture: f gives the values of `numbers` for each, in that order.
+template <auto Decode, class F>
+ReferenceRow entries(const char* capture, const char* element, const char* item, std::vector<std::string> numbers, F f) {
+    return {element, item, numbers, capture, &reg::entry_of<Decode>(),
+            [f, numbers](tabrix_descriptor_t* d, std::set<Fieldset>& out) {
+                const auto* x = Decode(d);
+                if (!x) return false;
+                Tuples tuples;
+                f(*x, tuples);
+                for (const std::vector<uint64_t>& t : tuples) {
+                    Fieldset fields;
+                    for (size_t i = 0; i < t.size() && i < numbers.size(); ++i) fields[numbers[i]] = std::to_string(t[i]);
+                    out.insert(fields);
+                }
+                return true;
+            }};
+}
+
+std::set<Fieldset> reference_fields(const std::string& capture, const ReferenceRow& row) {
     std::set<Fieldset> out;
-    const RefElement* reference = reference_of(item);
+    const RefElement* reference = reference_of(capture);
     if (!reference) return out;
-    for (const RefElement* e : reference->find(kind)) {
+    for (const RefElement* e : *row.item ? reference->find(row.item, row.element) : reference->find(row.element)) {
         Fieldset f;
-        for (const auto& [name, value] : e->attrs) f[name] = normal(value);
-        for (const RefElement& k : e->kids)
-            if (k.attrs.empty()) f[k.name] = normal(k.text);
+        if (row.numbers.empty()) {
+            for (const auto& [name, value] : e->attrs) f[name] = normal(value);
+            for (const RefElement& k : e->kids)
+                if (k.attrs.empty()) f[k.name] = normal(k.text);
+        } else {
+            for (const std::string& n : row.numbers)
+                if (const std::string* a = e->attr(n)) f[n] = std::to_string(reference_number(*a));
+            if (f.size() != row.numbers.size()) continue;
+        }
         out.insert(f);
     }
     return out;
-}
-
-// One kind of descriptor as the reference shows it: its element, and the
-// fields of a decoded payload under the same names.
-struct ReferenceKind {
-    const char* element;
-    uint8_t tag;
-    std::function<std::optional<Fieldset>(const Bytes&)> fields;  // nullopt: refused
-};
-
-template <class R>
-std::optional<Fieldset> decoded(uint8_t tag, const Bytes& b, R* (*decode)(tabrix_descriptor_t*),
-                                std::function<Fieldset(const R&)> f) {
-    ExactDescriptor d(tag, b);
-    const R* x = decode(d);
-    if (!x) return std::nullopt;
-    return f(*x);
 }
 
 // The optional fields of AC-3 and enhanced AC-3 as the reference names them.
@@ -562,335 +601,210 @@ std::string arib_utf8(const uint8_t* p, size_t n) {
 std::string code3_text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), 3); }
 const char* truth(bool b) { return b ? "true" : "false"; }
 
-const ReferenceKind reference_kinds[] = {
-    {"DVB_AC3_descriptor", 0x6a,
-     [](const Bytes& b) {
-         return decoded<tabrix_ac3_dr_t>(0x6a, b, tabrix_DecodeAC3Dr, [](const tabrix_ac3_dr_t& x) {
-             Fieldset f;
-             ac3_reference_fields(f, x);
-             return f;
-         });
-     }},
-    {"DVB_enhanced_AC3_descriptor", 0x7a,
-     [](const Bytes& b) {
-         return decoded<tabrix_eac3_dr_t>(0x7a, b, tabrix_DecodeEAC3Dr, [](const tabrix_eac3_dr_t& x) {
-             Fieldset f;
-             ac3_reference_fields(f, x);
-             f["mixinfoexists"] = x.b_mixinfoexists ? "true" : "false";
-             if (x.b_substream1_flag) f["substream1"] = hex_value(x.i_substream1);
-             if (x.b_substream2_flag) f["substream2"] = hex_value(x.i_substream2);
-             if (x.b_substream3_flag) f["substream3"] = hex_value(x.i_substream3);
-             return f;
-         });
-     }},
-    {"data_broadcast_descriptor", 0x64,
-     [](const Bytes& b) {
-         return decoded<tabrix_data_broadcast_dr_t>(0x64, b, tabrix_DecodeDataBroadcastDr, [](const tabrix_data_broadcast_dr_t& x) {
-             Fieldset f{{"data_broadcast_id", hex_value(x.i_data_broadcast_id)},
-                        {"component_tag", hex_value(x.i_component_tag)},
-                        {"language_code", std::string(reinterpret_cast<const char*>(x.i_iso_639_code), 3)}};
-             if (x.i_selector_length) f["selector_bytes"] = hex_bytes(x.i_selector, x.i_selector_length);
-             if (x.i_text_length) f["text"] = std::string(reinterpret_cast<const char*>(x.i_text), x.i_text_length);
-             return f;
-         });
-     }},
-    {"S2_satellite_delivery_system_descriptor", 0x79,
-     [](const Bytes& b) {
-         return decoded<tabrix_s2_deliv_sys_dr_t>(0x79, b, tabrix_DecodeS2DelivSysDr, [](const tabrix_s2_deliv_sys_dr_t& x) {
-             Fieldset f;
-             char index[16];
-             std::snprintf(index, sizeof index, "0x%x", unsigned(x.i_scrambling_sequence_index));
-             if (x.b_scrambling_sequence_selector) f["scrambling_sequence_index"] = index;
-             if (x.b_multiple_input_stream_flag) f["input_stream_identifier"] = hex_value(x.i_input_stream_identifier);
-             if (!x.b_not_timeslice_flag) f["timeslice_number"] = hex_value(x.i_timeslice_number);
-             return f;
-         });
-     }},
-    // The reference names the registered specifiers of its own list (it
-    // calls 0x0000055f Eutelsat's).
-    {"private_data_specifier_descriptor", 0x5f,
-     [](const Bytes& b) {
-         return decoded<tabrix_private_data_specifier_dr_t>(
-             0x5f, b, tabrix_DecodePrivateDataSpecifierDr, [](const tabrix_private_data_specifier_dr_t& x) {
-                 const uint32_t v = x.i_private_data_specifier;
-                 const char* name = v == 0x02 ? "BskyB" : v == 0x28 ? "EACEM" : v == 0x55f ? "Eutelsat" : nullptr;
-                 return Fieldset{{"private_data_specifier", name ? name : hex_value(v)}};
-             });
-     }},
-    // ISDB descriptors of ARIB STD-B10 (isdbt-live, isdbt-download-live).
-    {"digital_copy_control_descriptor", 0xc1,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_digital_copy_control_dr_t>(
-             0xc1, b, tabrix_DecodeIsdbDigitalCopyControlDr, [](const tabrix_isdb_digital_copy_control_dr_t& x) {
-                 Fieldset f{{"digital_recording_control_data", std::to_string(x.i_digital_recording_control_data)},
-                            {"user_defined", std::to_string(x.i_user_defined)}};
-                 if (x.b_maximum_bitrate_flag) f["maximum_bitrate"] = std::to_string(x.i_maximum_bitrate);
-                 return f;
-             });
-     }},
-    {"ISDB_access_control_descriptor", 0xf6,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_access_control_dr_t>(
-             0xf6, b, tabrix_DecodeIsdbAccessControlDr, [](const tabrix_isdb_access_control_dr_t& x) {
-                 Fieldset f{{"CA_system_id", hex_value(x.i_ca_system_id)},
-                            {"transmission_type", std::to_string(x.i_transmission_type)},
-                            {"PID", hex_value(x.i_pid)}};
-                 if (x.i_private_data_length) f["private_data"] = hex_bytes(x.i_private_data, x.i_private_data_length);
-                 return f;
-             });
-     }},
-    {"data_component_descriptor", 0xfd,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_data_component_dr_t>(
-             0xfd, b, tabrix_DecodeIsdbDataComponentDr, [](const tabrix_isdb_data_component_dr_t& x) {
-                 Fieldset f{{"data_component_id", hex_value(x.i_data_component_id)}};
-                 if (x.i_info_length)
-                     f["additional_data_component_info"] = hex_bytes(x.i_additional_data_component_info, x.i_info_length);
-                 return f;
-             });
-     }},
-    {"audio_component_descriptor", 0xc4,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_audio_component_dr_t>(
-             0xc4, b, tabrix_DecodeIsdbAudioComponentDr, [](const tabrix_isdb_audio_component_dr_t& x) {
-                 Fieldset f{{"stream_content", hex_value(x.i_stream_content)},
-                            {"component_type", hex_value(x.i_component_type)},
-                            {"component_tag", hex_value(x.i_component_tag)},
-                            {"stream_type", hex_value(x.i_stream_type)},
-                            {"main_component", truth(x.b_main_component_flag)},
-                            {"quality_indicator", std::to_string(x.i_quality_indicator)},
-                            {"sampling_rate", std::to_string(x.i_sampling_rate)},
-                            {"ISO_639_language_code", code3_text(x.i_iso_639_language_code)},
-                            {"text", arib_utf8(x.i_text, x.i_text_length)}};
-                 if (x.b_es_multi_lingual_flag) f["ISO_639_language_code_2"] = code3_text(x.i_iso_639_language_code_2);
-                 return f;
-             });
-     }},
-    {"data_content_descriptor", 0xc7,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_data_content_dr_t>(
-             0xc7, b, tabrix_DecodeIsdbDataContentDr, [](const tabrix_isdb_data_content_dr_t& x) {
-                 Fieldset f{{"data_component_id", hex_value(x.i_data_component_id)},
-                            {"entry_component", hex_value(x.i_entry_component)},
-                            {"ISO_639_language_code", code3_text(x.i_iso_639_language_code)},
-                            {"text", arib_utf8(x.i_text, x.i_text_length)}};
-                 if (x.i_selector_length) f["selector_bytes"] = hex_bytes(x.i_selector, x.i_selector_length);
-                 return f;
-             });
-     }},
-    {"event_group_descriptor", 0xd6,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_event_group_dr_t>(0xd6, b, tabrix_DecodeIsdbEventGroupDr, [](const tabrix_isdb_event_group_dr_t& x) {
-             return Fieldset{{"group_type", std::to_string(x.i_group_type)}};
-         });
-     }},
-    {"video_decode_control_descriptor", 0xc8,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_video_decode_control_dr_t>(
-             0xc8, b, tabrix_DecodeIsdbVideoDecodeControlDr, [](const tabrix_isdb_video_decode_control_dr_t& x) {
-                 return Fieldset{{"still_picture", truth(x.b_still_picture_flag)},
-                                 {"sequence_end_code", truth(x.b_sequence_end_code_flag)},
-                                 {"video_encode_format", std::to_string(x.i_video_encode_format)}};
-             });
-     }},
-    {"TS_information_descriptor", 0xcd,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_ts_information_dr_t>(
-             0xcd, b, tabrix_DecodeIsdbTsInformationDr, [](const tabrix_isdb_ts_information_dr_t& x) {
-                 return Fieldset{{"remote_control_key_id", hex_value(x.i_remote_control_key_id)},
-                                 {"ts_name", arib_utf8(x.i_ts_name, x.i_ts_name_length)}};
-             });
-     }},
-    {"ISDB_terrestrial_delivery_system_descriptor", 0xfa,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_terrestrial_delivery_dr_t>(
-             0xfa, b, tabrix_DecodeIsdbTerrestrialDeliveryDr, [](const tabrix_isdb_terrestrial_delivery_dr_t& x) {
-                 static const char* const guard[] = {"1/32", "1/16", "1/8", "1/4"};
-                 static const char* const mode[] = {"2k", "4k", "8k", "undefined"};
-                 return Fieldset{{"area_code", hex_value(x.i_area_code)},
-                                 {"guard_interval", guard[x.i_guard_interval & 3]},
-                                 {"transmission_mode", mode[x.i_transmission_mode & 3]}};
-             });
-     }},
-    {"system_management_descriptor", 0xfe,
-     [](const Bytes& b) {
-         return decoded<tabrix_isdb_system_management_dr_t>(
-             0xfe, b, tabrix_DecodeIsdbSystemManagementDr, [](const tabrix_isdb_system_management_dr_t& x) {
-                 const unsigned id = x.i_system_management_id;
-                 return Fieldset{{"broadcasting_flag", std::to_string(id >> 14)},
-                                 {"broadcasting_identifier", hex_value((id >> 8) & 0x3f)},
-                                 {"additional_broadcasting_identification", hex_value(id & 0xff)}};
-             });
-     }},
-};
-
-// Where a capture's reference decodes a DVB descriptor of these kinds, it
-// shows the fields our decoder gives: the same set of field values, kind by
-// kind, capture by capture.
-TEST(DescriptorCaptures, FieldsAgreeWithTheReferenceDecodings) {
-    std::map<std::string, size_t> compared;
-    for (const std::string& item : stream_names()) {
-        for (const ReferenceKind& k : reference_kinds) {
-            const std::set<Fieldset> reference = reference_elements(item, k.element);
-            if (reference.empty()) continue;
-            SCOPED_TRACE(item + ", " + k.element);
-            std::set<Fieldset> ours;
-            for (const Found* f : with_tag(k.tag, item)) {
-                std::optional<Fieldset> x = k.fields(f->d.bytes);
-                ASSERT_TRUE(x.has_value()) << where(*f);
-                ours.insert(*x);
-            }
-            EXPECT_EQ(ours, reference);
-            compared[k.element] += reference.size();
-        }
-    }
-    for (const ReferenceKind& k : reference_kinds) EXPECT_GT(compared[k.element], 0u) << k.element;
-}
-
-}  // namespace
-}  // namespace tabrix::test
-
-namespace tabrix::test {
-namespace {
-
-using Tuples = std::multiset<std::vector<uint64_t>>;
-
-// The attributes `names` of every element `item` inside each element
-// `outer` of a capture's reference (the element itself when item is empty);
-// an element without one of them gives none.
-Tuples reference_tuples(const std::string& capture, const std::string& outer, const std::string& item,
-                        const std::vector<std::string>& names) {
-    Tuples out;
-    const RefElement* reference = reference_of(capture);
-    if (!reference) return out;
-    for (const RefElement* e : item.empty() ? reference->find(outer) : reference->find(item, outer)) {
-        std::vector<uint64_t> t;
-        for (const std::string& n : names) {
-            const std::string* a = e->attr(n);
-            if (!a) break;
-            t.push_back(reference_number(*a));
-        }
-        if (t.size() == names.size()) out.insert(t);
-    }
-    return out;
-}
-
-// Per descriptor kind: where the reference has it, and the same fields as
-// our decoding gives them, entry by entry.
-struct ReferenceRow {
-    const char* capture;
-    const char* outer;
-    const char* item;
-    std::vector<std::string> names;
-    const reg::Descriptor& entry;
-    std::function<void(tabrix_descriptor_t*, Tuples&)> ours;
-};
-
-template <auto Decode, class F>
-std::function<void(tabrix_descriptor_t*, Tuples&)> each(F f) {
-    return [f](tabrix_descriptor_t* d, Tuples& out) {
-        auto* x = Decode(d);
-        ASSERT_NE(x, nullptr);
-        f(*x, out);
-    };
-}
-
-TEST(DescriptorCaptures, FieldsAgreeWithTheReference) {
-    const std::vector<ReferenceRow> rows = {
-        {"dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "service",
-         {"service_id", "service_type", "channel_id", "logical_channel_number", "sky_id"},
-         reg::entry_of<tabrix_DecodeSkyLCNDr>(), each<tabrix_DecodeSkyLCNDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
-                 const auto& e = x.entry[i];
-                 out.insert({e.i_service_id, e.i_service_type, e.i_channel_id, e.i_logical_channel_number, e.i_sky_id});
-             }
-         })},
-        {"dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "", {"region_id"},
-         reg::entry_of<tabrix_DecodeSkyLCNDr>(),
-         each<tabrix_DecodeSkyLCNDr>([](const auto& x, Tuples& out) { out.insert({x.i_region_id}); })},
-        {"dvb-si-set", "eutelsat_channel_number_descriptor", "service",
-         {"original_network_id", "transport_stream_id", "service_id", "eutelsat_channel_number"},
-         reg::entry_of<tabrix_DecodeEutelsatChannelNumberDr>(),
-         each<tabrix_DecodeEutelsatChannelNumberDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
-                 const auto& e = x.entry[i];
-                 out.insert({e.i_original_network_id, e.i_transport_stream_id, e.i_service_id, e.i_eutelsat_channel_number});
-             }
-         })},
-        {"dvb-si-set", "eacem_HD_simulcast_logical_channel_descriptor", "service",
-         {"service_id", "logical_channel_number", "visible_service"}, reg::entry_of<tabrix_DecodeHDSimulcastLCNDr>(),
-         each<tabrix_DecodeHDSimulcastLCNDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_number_of_entries; ++i)
-                 out.insert({x.entry[i].i_service_id, x.entry[i].i_logical_channel_number,
+const std::vector<ReferenceRow>& reference_rows() {
+    static const std::vector<ReferenceRow> rows = {
+        whole<tabrix_DecodeAC3Dr>("DVB_AC3_descriptor", [](const tabrix_ac3_dr_t& x) {
+            Fieldset f;
+            ac3_reference_fields(f, x);
+            return f;
+        }),
+        whole<tabrix_DecodeEAC3Dr>("DVB_enhanced_AC3_descriptor", [](const tabrix_eac3_dr_t& x) {
+            Fieldset f;
+            ac3_reference_fields(f, x);
+            f["mixinfoexists"] = x.b_mixinfoexists ? "true" : "false";
+            if (x.b_substream1_flag) f["substream1"] = hex_value(x.i_substream1);
+            if (x.b_substream2_flag) f["substream2"] = hex_value(x.i_substream2);
+            if (x.b_substream3_flag) f["substream3"] = hex_value(x.i_substream3);
+            return f;
+        }),
+        whole<tabrix_DecodeDataBroadcastDr>("data_broadcast_descriptor", [](const tabrix_data_broadcast_dr_t& x) {
+            Fieldset f{{"data_broadcast_id", hex_value(x.i_data_broadcast_id)},
+                       {"component_tag", hex_value(x.i_component_tag)},
+                       {"language_code", std::string(reinterpret_cast<const char*>(x.i_iso_639_code), 3)}};
+            if (x.i_selector_length) f["selector_bytes"] = hex_bytes(x.i_selector, x.i_selector_length);
+            if (x.i_text_length) f["text"] = std::string(reinterpret_cast<const char*>(x.i_text), x.i_text_length);
+            return f;
+        }),
+        whole<tabrix_DecodeS2DelivSysDr>("S2_satellite_delivery_system_descriptor", [](const tabrix_s2_deliv_sys_dr_t& x) {
+            Fieldset f;
+            char index[16];
+            std::snprintf(index, sizeof index, "0x%x", unsigned(x.i_scrambling_sequence_index));
+            if (x.b_scrambling_sequence_selector) f["scrambling_sequence_index"] = index;
+            if (x.b_multiple_input_stream_flag) f["input_stream_identifier"] = hex_value(x.i_input_stream_identifier);
+            if (!x.b_not_timeslice_flag) f["timeslice_number"] = hex_value(x.i_timeslice_number);
+            return f;
+        }),
+        // The reference names the registered specifiers of its own list (it
+        // calls 0x0000055f Eutelsat's).
+        whole<tabrix_DecodePrivateDataSpecifierDr>("private_data_specifier_descriptor", [](const tabrix_private_data_specifier_dr_t& x) {
+            const uint32_t v = x.i_private_data_specifier;
+            const char* name = v == 0x02 ? "BskyB" : v == 0x28 ? "EACEM" : v == 0x55f ? "Eutelsat" : nullptr;
+            return Fieldset{{"private_data_specifier", name ? name : hex_value(v)}};
+        }),
+        // ISDB descriptors of ARIB STD-B10 (isdbt-live, isdbt-download-live).
+        whole<tabrix_DecodeIsdbDigitalCopyControlDr>("digital_copy_control_descriptor", [](const tabrix_isdb_digital_copy_control_dr_t& x) {
+            Fieldset f{{"digital_recording_control_data", std::to_string(x.i_digital_recording_control_data)},
+                       {"user_defined", std::to_string(x.i_user_defined)}};
+            if (x.b_maximum_bitrate_flag) f["maximum_bitrate"] = std::to_string(x.i_maximum_bitrate);
+            return f;
+        }),
+        whole<tabrix_DecodeIsdbAccessControlDr>("ISDB_access_control_descriptor", [](const tabrix_isdb_access_control_dr_t& x) {
+            Fieldset f{{"CA_system_id", hex_value(x.i_ca_system_id)},
+                       {"transmission_type", std::to_string(x.i_transmission_type)},
+                       {"PID", hex_value(x.i_pid)}};
+            if (x.i_private_data_length) f["private_data"] = hex_bytes(x.i_private_data, x.i_private_data_length);
+            return f;
+        }),
+        whole<tabrix_DecodeIsdbDataComponentDr>("data_component_descriptor", [](const tabrix_isdb_data_component_dr_t& x) {
+            Fieldset f{{"data_component_id", hex_value(x.i_data_component_id)}};
+            if (x.i_info_length)
+                f["additional_data_component_info"] = hex_bytes(x.i_additional_data_component_info, x.i_info_length);
+            return f;
+        }),
+        whole<tabrix_DecodeIsdbAudioComponentDr>("audio_component_descriptor", [](const tabrix_isdb_audio_component_dr_t& x) {
+            Fieldset f{{"stream_content", hex_value(x.i_stream_content)},
+                       {"component_type", hex_value(x.i_component_type)},
+                       {"component_tag", hex_value(x.i_component_tag)},
+                       {"stream_type", hex_value(x.i_stream_type)},
+                       {"main_component", truth(x.b_main_component_flag)},
+                       {"quality_indicator", std::to_string(x.i_quality_indicator)},
+                       {"sampling_rate", std::to_string(x.i_sampling_rate)},
+                       {"ISO_639_language_code", code3_text(x.i_iso_639_language_code)},
+                       {"text", arib_utf8(x.i_text, x.i_text_length)}};
+            if (x.b_es_multi_lingual_flag) f["ISO_639_language_code_2"] = code3_text(x.i_iso_639_language_code_2);
+            return f;
+        }),
+        whole<tabrix_DecodeIsdbDataContentDr>("data_content_descriptor", [](const tabrix_isdb_data_content_dr_t& x) {
+            Fieldset f{{"data_component_id", hex_value(x.i_data_component_id)},
+                       {"entry_component", hex_value(x.i_entry_component)},
+                       {"ISO_639_language_code", code3_text(x.i_iso_639_language_code)},
+                       {"text", arib_utf8(x.i_text, x.i_text_length)}};
+            if (x.i_selector_length) f["selector_bytes"] = hex_bytes(x.i_selector, x.i_selector_length);
+            return f;
+        }),
+        whole<tabrix_DecodeIsdbEventGroupDr>("event_group_descriptor", [](const tabrix_isdb_event_group_dr_t& x) {
+            return Fieldset{{"group_type", std::to_string(x.i_group_type)}};
+        }),
+        whole<tabrix_DecodeIsdbVideoDecodeControlDr>("video_decode_control_descriptor", [](const tabrix_isdb_video_decode_control_dr_t& x) {
+            return Fieldset{{"still_picture", truth(x.b_still_picture_flag)},
+                            {"sequence_end_code", truth(x.b_sequence_end_code_flag)},
+                            {"video_encode_format", std::to_string(x.i_video_encode_format)}};
+        }),
+        whole<tabrix_DecodeIsdbTsInformationDr>("TS_information_descriptor", [](const tabrix_isdb_ts_information_dr_t& x) {
+            return Fieldset{{"remote_control_key_id", hex_value(x.i_remote_control_key_id)},
+                            {"ts_name", arib_utf8(x.i_ts_name, x.i_ts_name_length)}};
+        }),
+        whole<tabrix_DecodeIsdbTerrestrialDeliveryDr>("ISDB_terrestrial_delivery_system_descriptor", [](const tabrix_isdb_terrestrial_delivery_dr_t& x) {
+            static const char* const guard[] = {"1/32", "1/16", "1/8", "1/4"};
+            static const char* const mode[] = {"2k", "4k", "8k", "undefined"};
+            return Fieldset{{"area_code", hex_value(x.i_area_code)},
+                            {"guard_interval", guard[x.i_guard_interval & 3]},
+                            {"transmission_mode", mode[x.i_transmission_mode & 3]}};
+        }),
+        whole<tabrix_DecodeIsdbSystemManagementDr>("system_management_descriptor", [](const tabrix_isdb_system_management_dr_t& x) {
+            const unsigned id = x.i_system_management_id;
+            return Fieldset{{"broadcasting_flag", std::to_string(id >> 14)},
+                            {"broadcasting_identifier", hex_value((id >> 8) & 0x3f)},
+                            {"additional_broadcasting_identification", hex_value(id & 0xff)}};
+        }),
+        entries<tabrix_DecodeSkyLCNDr>("dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "service", {"service_id", "service_type", "channel_id", "logical_channel_number", "sky_id"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
+                    const auto& e = x.entry[i];
+                    out.insert({e.i_service_id, e.i_service_type, e.i_channel_id, e.i_logical_channel_number, e.i_sky_id});
+                }
+            }),
+        entries<tabrix_DecodeSkyLCNDr>("dvbs-hotbird-live", "sky_logical_channel_number_descriptor", "", {"region_id"},
+            [](const auto& x, Tuples& out) { out.insert({x.i_region_id}); }),
+        entries<tabrix_DecodeEutelsatChannelNumberDr>("dvb-si-set", "eutelsat_channel_number_descriptor", "service", {"original_network_id", "transport_stream_id", "service_id", "eutelsat_channel_number"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_number_of_entries; ++i) {
+                    const auto& e = x.entry[i];
+                    out.insert({e.i_original_network_id, e.i_transport_stream_id, e.i_service_id, e.i_eutelsat_channel_number});
+                }
+            }),
+        entries<tabrix_DecodeHDSimulcastLCNDr>("dvb-si-set", "eacem_HD_simulcast_logical_channel_descriptor", "service", {"service_id", "logical_channel_number", "visible_service"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_number_of_entries; ++i)
+                    out.insert({x.entry[i].i_service_id, x.entry[i].i_logical_channel_number,
                              uint64_t(x.entry[i].b_visible_service_flag)});
-         })},
-        {"dvb-si-set", "T2MI_descriptor", "", {"t2mi_stream_id", "num_t2mi_streams_minus_one", "pcr_iscr_common_clock_flag"},
-         reg::entry_of<tabrix_DecodeT2MIDr>(), each<tabrix_DecodeT2MIDr>([](const auto& x, Tuples& out) {
-             out.insert({x.i_t2mi_stream_id, x.i_num_t2mi_streams_minus_one, uint64_t(x.b_pcr_iscr_common_clock_flag)});
-         })},
-        {"dvb-si-set", "supplementary_audio_descriptor", "", {"mix_type", "editorial_classification"},
-         reg::entry_of<tabrix_DecodeSupplementaryAudioDr>(), each<tabrix_DecodeSupplementaryAudioDr>([](const auto& x, Tuples& out) {
-             out.insert({x.i_mix_type, x.i_editorial_classification});
-         })},
-        {"dvb-si-set", "message_descriptor", "", {"message_id"}, reg::entry_of<tabrix_DecodeMessageDr>(),
-         each<tabrix_DecodeMessageDr>([](const auto& x, Tuples& out) { out.insert({x.i_message_id}); })},
+            }),
+        entries<tabrix_DecodeT2MIDr>("dvb-si-set", "T2MI_descriptor", "", {"t2mi_stream_id", "num_t2mi_streams_minus_one", "pcr_iscr_common_clock_flag"},
+            [](const auto& x, Tuples& out) {
+                out.insert({x.i_t2mi_stream_id, x.i_num_t2mi_streams_minus_one, uint64_t(x.b_pcr_iscr_common_clock_flag)});
+            }),
+        entries<tabrix_DecodeSupplementaryAudioDr>("dvb-si-set", "supplementary_audio_descriptor", "", {"mix_type", "editorial_classification"},
+            [](const auto& x, Tuples& out) {
+                out.insert({x.i_mix_type, x.i_editorial_classification});
+            }),
+        entries<tabrix_DecodeMessageDr>("dvb-si-set", "message_descriptor", "", {"message_id"},
+            [](const auto& x, Tuples& out) { out.insert({x.i_message_id}); }),
         // The ATSC descriptors of the PSIP captures.
-        {"atsc-eit-live", "content_advisory_descriptor", "region", {"rating_region"},
-         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_rating_region_count; ++i) out.insert({x.region[i].i_rating_region});
-         })},
-        {"atsc-eit-live", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
-         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
-                 out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
-         })},
-        {"atsc-psip-set", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
-         reg::entry_of<tabrix_DecodeContentAdvisoryDr>(), each<tabrix_DecodeContentAdvisoryDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
-                 out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
-         })},
-        {"atsc-psip-set", "ATSC_time_shifted_service_descriptor", "service",
-         {"time_shift", "major_channel_number", "minor_channel_number"}, reg::entry_of<tabrix_DecodeAtscTimeShiftedServiceDr>(),
-         each<tabrix_DecodeAtscTimeShiftedServiceDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_number_of_services; ++i)
-                 out.insert({x.service[i].i_time_shift, x.service[i].i_major_channel_number, x.service[i].i_minor_channel_number});
-         })},
-        {"atsc-psip-set", "genre_descriptor", "attribute", {"value"}, reg::entry_of<tabrix_DecodeAtscGenreDr>(),
-         each<tabrix_DecodeAtscGenreDr>([](const auto& x, Tuples& out) {
-             for (unsigned i = 0; i < x.i_attribute_count; ++i) out.insert({x.i_attribute[i]});
-         })},
-        {"atsc-psip-set", "dcc_departing_request_descriptor", "", {"dcc_departing_request_type"},
-         reg::entry_of<tabrix_DecodeDCCDepartingRequestDr>(),
-         each<tabrix_DecodeDCCDepartingRequestDr>([](const auto& x, Tuples& out) { out.insert({x.i_request_type}); })},
-        {"atsc-psip-set", "dcc_arriving_request_descriptor", "", {"dcc_arriving_request_type"},
-         reg::entry_of<tabrix_DecodeDCCArrivingRequestDr>(),
-         each<tabrix_DecodeDCCArrivingRequestDr>([](const auto& x, Tuples& out) { out.insert({x.i_request_type}); })},
-        {"atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"audio_service_type", "number_of_channels"},
-         reg::entry_of<tabrix_DecodeAtscEac3Dr>(), each<tabrix_DecodeAtscEac3Dr>([](const auto& x, Tuples& out) {
-             out.insert({x.i_audio_service_type, x.i_number_of_channels});
-         })},
-        {"atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"bsid", "priority", "mainid", "asvc"},
-         reg::entry_of<tabrix_DecodeAtscEac3Dr>(), each<tabrix_DecodeAtscEac3Dr>([](const auto& x, Tuples& out) {
-             if (x.b_bsid_flag && x.b_mainid_flag && x.b_asvc_flag) out.insert({x.i_bsid, x.i_priority, x.i_mainid, x.i_asvc});
-         })},
+        entries<tabrix_DecodeContentAdvisoryDr>("atsc-eit-live", "content_advisory_descriptor", "region", {"rating_region"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_rating_region_count; ++i) out.insert({x.region[i].i_rating_region});
+            }),
+        entries<tabrix_DecodeContentAdvisoryDr>("atsc-eit-live", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
+                    out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
+            }),
+        entries<tabrix_DecodeContentAdvisoryDr>("atsc-psip-set", "content_advisory_descriptor", "dimension", {"rating_dimension_j", "rating_value"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_number_of_dimensions; ++i)
+                    out.insert({x.dimension[i].i_rating_dimension_j, x.dimension[i].i_rating_value});
+            }),
+        entries<tabrix_DecodeAtscTimeShiftedServiceDr>("atsc-psip-set", "ATSC_time_shifted_service_descriptor", "service", {"time_shift", "major_channel_number", "minor_channel_number"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_number_of_services; ++i)
+                    out.insert({x.service[i].i_time_shift, x.service[i].i_major_channel_number, x.service[i].i_minor_channel_number});
+            }),
+        entries<tabrix_DecodeAtscGenreDr>("atsc-psip-set", "genre_descriptor", "attribute", {"value"},
+            [](const auto& x, Tuples& out) {
+                for (unsigned i = 0; i < x.i_attribute_count; ++i) out.insert({x.i_attribute[i]});
+            }),
+        entries<tabrix_DecodeDCCDepartingRequestDr>("atsc-psip-set", "dcc_departing_request_descriptor", "", {"dcc_departing_request_type"},
+            [](const auto& x, Tuples& out) { out.insert({x.i_request_type}); }),
+        entries<tabrix_DecodeDCCArrivingRequestDr>("atsc-psip-set", "dcc_arriving_request_descriptor", "", {"dcc_arriving_request_type"},
+            [](const auto& x, Tuples& out) { out.insert({x.i_request_type}); }),
+        entries<tabrix_DecodeAtscEac3Dr>("atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"audio_service_type", "number_of_channels"},
+            [](const auto& x, Tuples& out) {
+                out.insert({x.i_audio_service_type, x.i_number_of_channels});
+            }),
+        entries<tabrix_DecodeAtscEac3Dr>("atsc-psip-set", "ATSC_EAC3_audio_descriptor", "", {"bsid", "priority", "mainid", "asvc"},
+            [](const auto& x, Tuples& out) {
+                if (x.b_bsid_flag && x.b_mainid_flag && x.b_asvc_flag) out.insert({x.i_bsid, x.i_priority, x.i_mainid, x.i_asvc});
+            }),
     };
-    for (const ReferenceRow& row : rows) {
-        SCOPED_TRACE(std::string(row.capture) + " " + row.outer + " " + row.item);
-        const Tuples theirs = reference_tuples(row.capture, row.outer, row.item, row.names);
-        Tuples ours;
-        size_t descriptors = 0;
-        for (const Found& f : all_found()) {
-            if (f.item != row.capture || entry_for(f) != &row.entry) continue;
-            ExactDescriptor d(f.d.tag, f.d.bytes);
-            row.ours(d, ours);
-            ++descriptors;
+    return rows;
+}
+
+// Where a capture's reference decodes a descriptor of a row, it shows the
+// fields our decoder gives: the same set of values, row by row and capture
+// by capture (the walker sees each table once per version where the
+// reference may repeat it: the same entries, whatever their number). Every
+// row compares something.
+TEST(DescriptorCaptures, FieldsAgreeWithTheReference) {
+    for (const ReferenceRow& row : reference_rows()) {
+        SCOPED_TRACE(std::string(row.element) + " " + row.item);
+        size_t compared = 0, descriptors = 0;
+        for (const std::string& capture : stream_names()) {
+            if (row.capture && capture != row.capture) continue;
+            const std::set<Fieldset> theirs = reference_fields(capture, row);
+            if (theirs.empty()) continue;
+            SCOPED_TRACE(capture);
+            std::set<Fieldset> ours;
+            for (const Found& f : all_found()) {
+                if (f.item != capture || entry_for(f) != row.entry) continue;
+                ExactDescriptor d(f.d.tag, f.d.bytes);
+                EXPECT_TRUE(row.ours(d, ours)) << where(f);
+                ++descriptors;
+            }
+            EXPECT_EQ(ours, theirs);
+            compared += theirs.size();
         }
+        EXPECT_GT(compared, 0u);
         EXPECT_GT(descriptors, 0u);
-        EXPECT_FALSE(theirs.empty());
-        // The walker sees each table once per version where the reference
-        // may repeat it: the same entries, whatever their number.
-        EXPECT_EQ(std::set<std::vector<uint64_t>>(ours.begin(), ours.end()),
-                  std::set<std::vector<uint64_t>>(theirs.begin(), theirs.end()));
     }
 }
 

@@ -76,6 +76,22 @@ static void fields(Fields& f, const tabrix_t2mi_dr_t& x) {
 static void fields(Fields& f, const tabrix_dts_neural_dr_t& x) {
     f("i_config_id", x.i_config_id).bytes("i_additional_info", x.i_additional_info, x.i_additional_info_length);
 }
+static void fields(Fields& f, const tabrix_dts_hd_dr_t& x) {
+    f.list("substream", x.substream, 5, [](Fields& f, const tabrix_dts_hd_substream_t& s) {
+        f("b_present", s.b_present);
+        if (!s.b_present) return;
+        f("i_num_assets", s.i_num_assets)("i_channel_count", s.i_channel_count)("b_lfe_flag", s.b_lfe_flag);
+        f("i_sampling_frequency", s.i_sampling_frequency)("b_sample_resolution", s.b_sample_resolution);
+        f.list("asset", s.asset, s.i_num_assets, [](Fields& f, const tabrix_dts_hd_asset_t& a) {
+            f("i_asset_construction", a.i_asset_construction)("b_vbr_flag", a.b_vbr_flag);
+            f("b_post_encode_br_scaling_flag", a.b_post_encode_br_scaling_flag)("i_bit_rate", a.i_bit_rate);
+            f("b_component_type_flag", a.b_component_type_flag)("b_language_code_flag", a.b_language_code_flag);
+            if (a.b_component_type_flag) f("i_component_type", a.i_component_type);
+            if (a.b_language_code_flag) f("i_iso_639_language_code", a.i_iso_639_language_code);
+        });
+    });
+    f.bytes("i_additional_info", x.i_additional_info, x.i_additional_info_length);
+}
 static void fields(Fields& f, const tabrix_ci_ancillary_data_dr_t& x) {
     f.bytes("i_ancillary_data", x.i_ancillary_data, x.i_ancillary_data_length);
 }
@@ -375,6 +391,21 @@ static void fill(tabrix_t2mi_dr_t& x, Rand& r, unsigned n, Texts&) {
 static void fill(tabrix_dts_neural_dr_t& x, Rand& r, unsigned n, Texts&) {
     x.i_config_id = r.byte(), x.i_additional_info_length = uint8_t(n), r.bytes(x.i_additional_info, n);
 }
+// Substreams present at random, n assets (at most 7) in each, flags at random.
+static void fill(tabrix_dts_hd_dr_t& x, Rand& r, unsigned n, Texts&) {
+    for (tabrix_dts_hd_substream_t& s : x.substream) {
+        s.b_present = r.bits(1), s.i_num_assets = uint8_t(n), s.i_channel_count = uint8_t(r.bits(5));
+        s.b_lfe_flag = r.bits(1), s.i_sampling_frequency = uint8_t(r.bits(4)), s.b_sample_resolution = r.bits(1);
+        for (unsigned i = 0; i < n; ++i) {
+            tabrix_dts_hd_asset_t& a = s.asset[i];
+            a.i_asset_construction = uint8_t(r.bits(5)), a.b_vbr_flag = r.bits(1);
+            a.b_post_encode_br_scaling_flag = r.bits(1), a.b_component_type_flag = r.bits(1);
+            a.b_language_code_flag = r.bits(1), a.i_bit_rate = uint16_t(r.bits(13));
+            a.i_component_type = r.byte(), r.bytes(a.i_iso_639_language_code);
+        }
+    }
+    x.i_additional_info_length = 2, r.bytes(x.i_additional_info, 2);
+}
 static void fill(tabrix_ci_ancillary_data_dr_t& x, Rand& r, unsigned n, Texts&) {
     x.i_ancillary_data_length = uint8_t(n), r.bytes(x.i_ancillary_data, n);
 }
@@ -580,6 +611,43 @@ std::vector<Codec> dvb_extension_codecs() {
             .wire = {{"474 MHz", [](auto& x) { x = {1, 2, 474000000, 1, 0, 1}; },
                       ext(0x0d, {0x01, 0x02, 0x1c, 0x40, 0xaa, 0x80, 0x41})}},
             .records = {{"random", nullptr, {0}, 10}},
+        }),
+        // Substream lengths: 2 bytes of substream_info, 3 an asset, 1 and 3
+        // more its component type and language.
+        codec<tabrix_DecodeDTSHDDr>({
+            .as_generated = set_bits({{1, 0x07}}),
+            .any_record = any_flat,
+            .wire = {{"a core of one asset, substream 2 of two with type and language, additional info",
+                      [](auto& x) {
+                          auto& c = x.substream[0];
+                          c.b_present = 1, c.i_num_assets = 1, c.i_channel_count = 6, c.b_lfe_flag = 1;
+                          c.i_sampling_frequency = 12, c.b_sample_resolution = 1;
+                          c.asset[0] = {3, 0, 1, 0, 0, 1509, 0, {0, 0, 0}};
+                          auto& s = x.substream[3];
+                          s.b_present = 1, s.i_num_assets = 2, s.i_channel_count = 2, s.i_sampling_frequency = 13;
+                          s.asset[0] = {1, 1, 0, 1, 1, 0x1fff, 0x41, {'e', 'n', 'g'}};
+                          s.asset[1] = {0, 0, 0, 0, 1, 2, 0, {'f', 'r', 'a'}};
+                          x.i_additional_info_length = 1, x.i_additional_info[0] = 0x5a;
+                      },
+                      ext(0x0e, {0x97, 5, 0x26, 0xe7, 0x1a, 0x17, 0x97, 15, 0x42, 0x6b, 0x0d, 0xff, 0xff, 0x41, 'e', 'n', 'g',
+                                 0x00, 0x80, 0x0b, 'f', 'r', 'a', 0x5a})},
+                     {"no substream", [](auto&) {}, ext(0x0e, {0x07})},
+                     {"reserved bits ignored", [](auto&) {}, ext(0x0e, {0x00}), Way::decode}},
+            .records = {{"random", nullptr, {0, 1, 4}, 10},
+                        {"every substream, seven assets with language and type in four of them (240 bytes)",
+                         [](auto& x) {
+                             for (auto& s : x.substream) {
+                                 s.b_present = 1, s.i_num_assets = &s == x.substream ? 4 : 7;
+                                 for (auto& a : s.asset) a.b_component_type_flag = a.b_language_code_flag = 1;
+                                 s.asset[0].i_iso_639_language_code[0] = 'x';
+                             }
+                         }}},
+            .rules = {{"a substream length past the payload", ext(0x0e, {0x80, 5, 0x20, 0x00}), false},
+                      {"a substream length longer than its info", ext(0x0e, {0x80, 3, 0x00, 0x00, 0x00}), false},
+                      {"a substream length shorter than its assets", ext(0x0e, {0x80, 2, 0x20, 0x00, 0x00, 0x00, 0x00}), false},
+                      {"an asset's language cut by its length", ext(0x0e, {0x80, 6, 0x20, 0x00, 0x00, 0x80, 0x00, 'e'}), false},
+                      {"a flagged substream missing", ext(0x0e, {0x40}), false},
+                      {"no byte", ext(0x0e, {}), false}},
         }),
         codec<tabrix_DecodeDTSNeuralDr>({
             .accepts = selector_rule(0x0f, at_least(1)),

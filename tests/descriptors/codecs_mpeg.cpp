@@ -160,20 +160,40 @@ static void fields(Fields& f, const tabrix_hevc_video_dr_t& x) {
     f("b_sub_pic_hrd_params_not_present", x.b_sub_pic_hrd_params_not_present)("i_hdr_wcg_idc", x.i_hdr_wcg_idc);
     if (x.b_temporal_layer_subset) f("i_temporal_id_min", x.i_temporal_id_min)("i_temporal_id_max", x.i_temporal_id_max);
 }
+// The HEVC timing and HRD layout, which VVC's and EVC's take again.
+static void timing_hrd_fields(Fields& f, const tabrix_hevc_timing_hrd_t& b) {
+    f("b_hrd_management_valid", b.b_hrd_management_valid);
+    f("b_target_schedule_idx_not_present", b.b_target_schedule_idx_not_present);
+    if (!b.b_target_schedule_idx_not_present) f("i_target_schedule_idx", b.i_target_schedule_idx);
+    f("b_picture_and_timing_info_present", b.b_picture_and_timing_info_present);
+    if (b.b_picture_and_timing_info_present) picture_timing_fields(f, b);
+}
+// Timing records of the wire rows: at 90 kHz with a schedule index, and
+// with N and K without one.
+static void timing_90khz(tabrix_hevc_timing_hrd_t& b) {
+    b.b_hrd_management_valid = true, b.i_target_schedule_idx = 5;
+    b.b_picture_and_timing_info_present = b.b_90khz = true, b.i_num_units_in_tick = 1001;
+}
+static void timing_n_k(tabrix_hevc_timing_hrd_t& b) {
+    b.b_target_schedule_idx_not_present = b.b_picture_and_timing_info_present = true;
+    b.i_n = 90000, b.i_k = 1000, b.i_num_units_in_tick = 2000;
+}
+static void video_properties_fields(Fields& f, const tabrix_video_properties_t& p) {
+    f("b_progressive_source", p.b_progressive_source)("b_interlaced_source", p.b_interlaced_source);
+    f("b_non_packed_constraint", p.b_non_packed_constraint)("b_frame_only_constraint", p.b_frame_only_constraint);
+    f("b_temporal_layer_subset", p.b_temporal_layer_subset)("b_still_present", p.b_still_present);
+    f("b_24hr_picture_present", p.b_24hr_picture_present)("i_hdr_wcg_idc", p.i_hdr_wcg_idc);
+    f("i_video_properties_tag", p.i_video_properties_tag);
+    if (p.b_temporal_layer_subset) f("i_temporal_id_min", p.i_temporal_id_min)("i_temporal_id_max", p.i_temporal_id_max);
+}
 // The body of the extension tag; bytes alone for a tag without one.
 static void fields(Fields& f, const tabrix_mpeg_extension_dr_t& x) {
     f("i_extension_descriptor_tag", x.i_extension_descriptor_tag);
     f("i_data_length", x.i_data_length).bytes("i_data", x.i_data, x.i_data_length);
     switch (x.i_extension_descriptor_tag) {
-    case 0x03: {
-        const tabrix_hevc_timing_hrd_t& b = x.u.hevc_timing_hrd;
-        f("b_hrd_management_valid", b.b_hrd_management_valid);
-        f("b_target_schedule_idx_not_present", b.b_target_schedule_idx_not_present);
-        if (!b.b_target_schedule_idx_not_present) f("i_target_schedule_idx", b.i_target_schedule_idx);
-        f("b_picture_and_timing_info_present", b.b_picture_and_timing_info_present);
-        if (b.b_picture_and_timing_info_present) picture_timing_fields(f, b);
-        break;
-    }
+    case 0x03: timing_hrd_fields(f, x.u.hevc_timing_hrd); break;
+    case 0x16: timing_hrd_fields(f, x.u.vvc_timing_hrd); break;
+    case 0x18: timing_hrd_fields(f, x.u.evc_timing_hrd); break;
     case 0x05: {
         const tabrix_hevc_operation_point_t& b = x.u.hevc_operation_point;
         f("i_num_ptl", b.i_num_ptl);
@@ -229,6 +249,56 @@ static void fields(Fields& f, const tabrix_mpeg_extension_dr_t& x) {
         const tabrix_quality_extension_t& b = x.u.quality_extension;
         f("i_field_size_bytes", b.i_field_size_bytes)("i_metric_count", b.i_metric_count);
         f.list("metric", b.i_metric_code, b.i_metric_count, [](Fields& f, uint32_t v) { f("code", v); });
+        break;
+    }
+    case 0x12: {
+        const tabrix_hevc_tile_substream_t& b = x.u.hevc_tile_substream;
+        f("b_reference_flag", b.b_reference_flag)("i_substream_id", b.i_substream_id);
+        if (b.b_reference_flag) {
+            f("b_pattern_present", b.b_pattern_present);
+            if (b.b_pattern_present) f("b_preamble_flag", b.b_preamble_flag)("i_pattern_reference", b.i_pattern_reference);
+            break;
+        }
+        f.list("additional", b.additional, b.i_num_additional, [](Fields& f, const auto& a) {
+            f("b_flag", a.b_flag)("i_additional_substream_id", a.i_additional_substream_id);
+        });
+        break;
+    }
+    case 0x14: {
+        const tabrix_jxs_video_t& b = x.u.jxs_video;
+        f("i_descriptor_version", b.i_descriptor_version)("i_horizontal_size", b.i_horizontal_size);
+        f("i_vertical_size", b.i_vertical_size)("i_brat", b.i_brat)("i_frat", b.i_frat)("i_schar", b.i_schar);
+        f("i_ppih", b.i_ppih)("i_plev", b.i_plev)("i_max_buffer_size", b.i_max_buffer_size);
+        f("i_buffer_model_type", b.i_buffer_model_type)("i_colour_primaries", b.i_colour_primaries);
+        f("i_transfer_characteristics", b.i_transfer_characteristics)("i_matrix_coefficients", b.i_matrix_coefficients);
+        f("b_video_full_range_flag", b.b_video_full_range_flag);
+        break;
+    }
+    case 0x15: {
+        const tabrix_vvc_video_t& b = x.u.vvc_video;
+        f("i_profile_idc", b.i_profile_idc)("b_tier", b.b_tier)("i_level_idc", b.i_level_idc);
+        f.list("sub_profile", b.i_sub_profile_idc, b.i_num_sub_profiles, [](Fields& f, uint32_t v) { f("idc", v); });
+        video_properties_fields(f, b.properties);
+        break;
+    }
+    case 0x17: {
+        const tabrix_evc_video_t& b = x.u.evc_video;
+        f("i_profile_idc", b.i_profile_idc)("i_level_idc", b.i_level_idc);
+        f("i_toolset_idc_h", b.i_toolset_idc_h)("i_toolset_idc_l", b.i_toolset_idc_l);
+        video_properties_fields(f, b.properties);
+        break;
+    }
+    case 0x19: {
+        const tabrix_lcevc_video_t& b = x.u.lcevc_video;
+        f("i_lcevc_stream_tag", b.i_lcevc_stream_tag)("i_profile_idc", b.i_profile_idc)("i_level_idc", b.i_level_idc);
+        f("i_sublevel_idc", b.i_sublevel_idc)("b_processed_planes_type_flag", b.b_processed_planes_type_flag);
+        f("b_picture_type_bit_flag", b.b_picture_type_bit_flag)("b_field_type_bit_flag", b.b_field_type_bit_flag);
+        f("i_hdr_wcg_idc", b.i_hdr_wcg_idc)("i_video_properties_tag", b.i_video_properties_tag);
+        break;
+    }
+    case 0x1a: {
+        const tabrix_lcevc_linkage_t& b = x.u.lcevc_linkage;
+        f.bytes("i_lcevc_stream_tag", b.i_lcevc_stream_tag, b.i_num_lcevc_stream_tags);
         break;
     }
     default: break;
@@ -1403,20 +1473,10 @@ std::vector<Codec> mpeg_codecs() {
             .wire =
                 {
                     {"HEVC timing and HRD, 90 kHz",
-                     [](auto& x) {
-                         x.i_extension_descriptor_tag = 0x03;
-                         auto& b = x.u.hevc_timing_hrd;
-                         b.b_hrd_management_valid = true, b.i_target_schedule_idx = 5;
-                         b.b_picture_and_timing_info_present = b.b_90khz = true, b.i_num_units_in_tick = 1001;
-                     },
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x03, timing_90khz(x.u.hevc_timing_hrd); },
                      hex_bytes("03 8b ff 000003e9")},
                     {"HEVC timing and HRD, N and K, no schedule index",
-                     [](auto& x) {
-                         x.i_extension_descriptor_tag = 0x03;
-                         auto& b = x.u.hevc_timing_hrd;
-                         b.b_target_schedule_idx_not_present = b.b_picture_and_timing_info_present = true;
-                         b.i_n = 90000, b.i_k = 1000, b.i_num_units_in_tick = 2000;
-                     },
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x03, timing_n_k(x.u.hevc_timing_hrd); },
                      hex_bytes("03 7f 7f 00015f90 000003e8 000007d0")},
                     {"af_extensions", [](auto& x) { x.i_extension_descriptor_tag = 0x04; }, hex_bytes("04")},
                     {"HEVC operation point",
@@ -1479,6 +1539,77 @@ std::vector<Codec> mpeg_codecs() {
                          b.i_metric_code[0] = 0x50534e52, b.i_metric_code[1] = 0x4d53534d;
                      },
                      hex_bytes("0f 04 02 50534e52 4d53534d")},
+                    {"HEVC tile substream, a reference with its pattern",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x12;
+                         auto& b = x.u.hevc_tile_substream;
+                         b.b_reference_flag = b.b_pattern_present = b.b_preamble_flag = true;
+                         b.i_substream_id = 5, b.i_pattern_reference = 3;
+                     },
+                     hex_bytes("12 85 83")},
+                    {"HEVC tile substream, a reference alone",
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x12, x.u.hevc_tile_substream.b_reference_flag = true; },
+                     hex_bytes("12 80")},
+                    {"HEVC tile substream, two additional substreams",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x12;
+                         auto& b = x.u.hevc_tile_substream;
+                         b.i_substream_id = 2, b.i_num_additional = 2;
+                         b.additional[0] = {true, 7}, b.additional[1] = {false, 9};
+                     },
+                     hex_bytes("12 02 87 09")},
+                    {"JXS video, the bytes after video_full_range_flag kept",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x14;
+                         auto& b = x.u.jxs_video;
+                         b.i_horizontal_size = 1920, b.i_vertical_size = 1080, b.i_brat = 0x100, b.i_frat = 0x12345678;
+                         b.i_schar = 0x8000, b.i_ppih = 0x1500, b.i_plev = 0x2040, b.i_max_buffer_size = 0x100000;
+                         b.i_buffer_model_type = b.i_colour_primaries = b.i_transfer_characteristics = 1;
+                         b.i_matrix_coefficients = 1;
+                         x.i_data_length = 1, x.i_data[0] = 0x80;
+                     },
+                     hex_bytes("14 00 0780 0438 00000100 12345678 8000 1500 2040 00100000 01 01 01 01 7f 80")},
+                    {"VVC video, a sub-profile and a temporal layer subset",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x15;
+                         auto& b = x.u.vvc_video;
+                         b.i_profile_idc = 1, b.i_num_sub_profiles = 1, b.i_sub_profile_idc[0] = 0xdeadbeef, b.i_level_idc = 0x51;
+                         auto& p = b.properties;
+                         p.b_progressive_source = p.b_non_packed_constraint = p.b_frame_only_constraint = true;
+                         p.b_temporal_layer_subset = p.b_24hr_picture_present = true;
+                         p.i_hdr_wcg_idc = 2, p.i_video_properties_tag = 3, p.i_temporal_id_max = 2;
+                     },
+                     hex_bytes("15 02 01 deadbeef bf 51 bf b3 f8 fa")},
+                    {"VVC timing and HRD, 90 kHz",
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x16, timing_90khz(x.u.vvc_timing_hrd); },
+                     hex_bytes("16 8b ff 000003e9")},
+                    {"EVC video",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x17;
+                         auto& b = x.u.evc_video;
+                         b.i_profile_idc = 1, b.i_level_idc = 0x3c, b.i_toolset_idc_h = 1, b.i_toolset_idc_l = 2;
+                         b.properties.b_progressive_source = b.properties.b_interlaced_source = true;
+                         b.properties.b_still_present = true, b.properties.i_hdr_wcg_idc = 1;
+                     },
+                     hex_bytes("17 01 3c 00000001 00000002 ca 70")},
+                    {"EVC timing and HRD, N and K",
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x18, timing_n_k(x.u.evc_timing_hrd); },
+                     hex_bytes("18 7f 7f 00015f90 000003e8 000007d0")},
+                    {"LCEVC video",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x19;
+                         auto& b = x.u.lcevc_video;
+                         b.i_lcevc_stream_tag = 3, b.i_profile_idc = 1, b.i_level_idc = 2, b.i_sublevel_idc = 3;
+                         b.b_processed_planes_type_flag = b.b_field_type_bit_flag = true, b.i_video_properties_tag = 5;
+                     },
+                     hex_bytes("19 03 12 ef 35")},
+                    {"LCEVC linkage",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x1a;
+                         auto& b = x.u.lcevc_linkage;
+                         b.i_num_lcevc_stream_tags = 2, b.i_lcevc_stream_tag[0] = 3, b.i_lcevc_stream_tag[1] = 4;
+                     },
+                     hex_bytes("1a 02 03 04")},
                     {"virtual segmentation kept as bytes",
                      [](auto& x) { x.i_extension_descriptor_tag = 0x10, x.i_data_length = 2, x.i_data[0] = 0xaa, x.i_data[1] = 0xbb; },
                      hex_bytes("10 aa bb")},
@@ -1534,6 +1665,24 @@ std::vector<Codec> mpeg_codecs() {
                          x.u.quality_extension.i_metric_count = 63;
                          for (int i = 0; i < 63; ++i) x.u.quality_extension.i_metric_code[i] = 0x01010101u * uint32_t(i);
                      }},
+                    {"253 additional tile substreams",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x12;
+                         x.u.hevc_tile_substream.i_num_additional = 253;
+                         for (int i = 0; i < 253; ++i) x.u.hevc_tile_substream.additional[i] = {i % 2 == 0, uint8_t(i & 0x7f)};
+                     }},
+                    {"62 VVC sub-profiles",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x15;
+                         x.u.vvc_video.i_num_sub_profiles = 62;
+                         for (int i = 0; i < 62; ++i) x.u.vvc_video.i_sub_profile_idc[i] = 0x01000001u * uint32_t(i);
+                     }},
+                    {"253 LCEVC stream tags",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x1a;
+                         x.u.lcevc_linkage.i_num_lcevc_stream_tags = 253;
+                         for (int i = 0; i < 253; ++i) x.u.lcevc_linkage.i_lcevc_stream_tag[i] = uint8_t(i);
+                     }},
                     {"254 bytes of an unknown tag",
                      [](auto& x) {
                          x.i_extension_descriptor_tag = 0xfe, x.i_data_length = 254;
@@ -1549,6 +1698,15 @@ std::vector<Codec> mpeg_codecs() {
                       {"embedded layers past the end", hex_bytes("06 8000 05 07 c2 c4 c0"), false},
                       {"compatible sets past the end", hex_bytes("08 0d ff c6 05 01"), false},
                       {"64 metric codes", cat({hex_bytes("0f 04 40"), Bytes(252, 0x00)}), false},
+                      {"an HEVC tile substream without its byte", hex_bytes("12"), false},
+                      {"JXS video cut", hex_bytes("14 00 0780 0438"), false},
+                      {"VVC video cut before its level", hex_bytes("15 02 00 bf"), false},
+                      {"VVC video without its flagged temporal layer subset", hex_bytes("15 02 00 bf 51 bf b3"), false},
+                      {"VVC sub-profiles past the end", hex_bytes("15 02 02 00000001"), false},
+                      {"EVC video cut", hex_bytes("17 01 3c 00000001"), false},
+                      {"VVC timing and HRD without its flags", hex_bytes("16"), false},
+                      {"LCEVC video cut", hex_bytes("19 03 12 ef"), false},
+                      {"LCEVC stream tags past the end", hex_bytes("1a 03 01 02"), false},
                       {"an unknown tag alone", hex_bytes("7f"), true}},
         }),
     };

@@ -182,6 +182,37 @@ const Wire wire[] = {
      R"("avg_bit_rate":10000}]})"},
     {0x3f, "10 aa bb",
      R"({"extension_descriptor_tag":16,"data":"aabb"})"},
+    // HEVC tiles, JXS, VVC, EVC and LCEVC.
+    {0x3f, "12 02 87 09",
+     R"({"extension_descriptor_tag":18,"reference_flag":false,"substream_id":2,"additional_substreams":[{"flag":true,)"
+     R"("additional_substream_id":7},{"flag":false,"additional_substream_id":9}]})"},
+    {0x3f, "12 85 83",
+     R"({"extension_descriptor_tag":18,"reference_flag":true,"substream_id":5,"preamble_flag":true,"pattern_reference":3})"},
+    {0x3f, "14 00 0780 0438 00000100 12345678 8000 1500 2040 00100000 01 01 01 01 7f 80",
+     R"({"extension_descriptor_tag":20,"descriptor_version":0,"horizontal_size":1920,"vertical_size":1080,"brat":256,)"
+     R"("frat":305419896,"schar":32768,"ppih":5376,"plev":8256,"max_buffer_size":1048576,"buffer_model_type":1,)"
+     R"("colour_primaries":1,"transfer_characteristics":1,"matrix_coefficients":1,"video_full_range_flag":false,)"
+     R"("following_fields":"80"})"},
+    {0x3f, "15 02 01 deadbeef bf 51 bf b3 f8 fa",
+     R"({"extension_descriptor_tag":21,"profile_idc":1,"tier_flag":false,"sub_profile_idc":[3735928559],)"
+     R"("progressive_source_flag":true,"interlaced_source_flag":false,"non_packed_constraint_flag":true,)"
+     R"("frame_only_constraint_flag":true,"level_idc":81,"temporal_layer_subset_flag":true,)"
+     R"("vvc_still_present_flag":false,"vvc_24hr_picture_present_flag":true,"hdr_wcg_idc":2,)"
+     R"("video_properties_tag":3,"temporal_id_min":0,"temporal_id_max":2})"},
+    {0x3f, "16 7f 7f 00015f90 000003e8 000007d0",
+     R"({"extension_descriptor_tag":22,"hrd_management_valid_flag":false,"target_schedule_idx_not_present_flag":true,)"
+     R"("picture_and_timing_info_present_flag":true,"90khz_flag":false,"n":90000,"k":1000,"num_units_in_tick":2000})"},
+    {0x3f, "17 01 3c 00000001 00000002 ca 70",
+     R"({"extension_descriptor_tag":23,"profile_idc":1,"level_idc":60,"toolset_idc_h":1,"toolset_idc_l":2,)"
+     R"("progressive_source_flag":true,"interlaced_source_flag":true,"non_packed_constraint_flag":false,)"
+     R"("frame_only_constraint_flag":false,"temporal_layer_subset_flag":false,"evc_still_present_flag":true,)"
+     R"("evc_24hr_picture_present_flag":false,"hdr_wcg_idc":1,"video_properties_tag":0})"},
+    {0x3f, "19 03 12 ef 35",
+     R"({"extension_descriptor_tag":25,"lcevc_stream_tag":3,"profile_idc":1,"level_idc":2,"sublevel_idc":3,)"
+     R"("processed_planes_type_flag":true,"picture_type_bit_flag":false,"field_type_bit_flag":true,"hdr_wcg_idc":0,)"
+     R"("video_properties_tag":5})"},
+    {0x3f, "1a 02 03 04",
+     R"({"extension_descriptor_tag":26,"lcevc_stream_tags":[3,4]})"},
 };
 
 TEST(MpegSystemsDescriptors, DumperFieldsOfHandWrittenPayloads) {

@@ -79,6 +79,8 @@ TEST(DescriptorRegistry, LookupBySpecifierAndExtension) {
     EXPECT_EQ(descriptor(0x7f, kDvb)->decode, nullptr);
     EXPECT_EQ(descriptor(0x83, kDvb, 0, nullptr, 0), &registry::entry_of<tabrix_DecodeLCNDr>());
     EXPECT_EQ(descriptor(0x83, kDvb, 0x28, nullptr, 0)->decode, registry::entry_of<tabrix_DecodeLCNDr>().decode);
+    EXPECT_EQ(descriptor(0x83, kDvb, 0x3200, nullptr, 0)->decode, registry::entry_of<tabrix_DecodeLCNDr>().decode);
+    EXPECT_EQ(descriptor(0x83, kDvb, 0x3201, nullptr, 0), nullptr);
     EXPECT_EQ(descriptor(0x83, kDvb, 0x29, nullptr, 0), &registry::entry_of<tabrix_DecodeNorDigLCNv1Dr>());
     EXPECT_EQ(descriptor(0x83, kDvb, 0x55f, nullptr, 0), &registry::entry_of<tabrix_DecodeEutelsatChannelNumberDr>());
     EXPECT_EQ(descriptor(0xb1, kDvb, 0x02, nullptr, 0), &registry::entry_of<tabrix_DecodeSkyLCNDr>());

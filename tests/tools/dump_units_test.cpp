@@ -130,6 +130,50 @@ TEST(DumpNode, OneDescriptionTwoRenderings) {
               "  empty: none\n");
 }
 
+// Frequencies and symbol rates: the coded count, its value in the unit as
+// the text form's note and, in JSON only, as a number under key_mhz or
+// key_msymbols; a count that means "not specified" gives null.
+TEST(DumpNode, QuantitiesInTheirUnits) {
+    struct Case {
+        const char* what;
+        std::function<void(Obj&)> add;
+        std::string json, text;
+    };
+    const std::vector<Case> cases = {
+        {"satellite, 10 kHz", [](Obj& o) { registry::frequency_field(o, "frequency", 1175000, 10000); },
+         R"({"frequency":1175000,"frequency_mhz":11750.00})", "frequency: 1175000 (11750.00 MHz)"},
+        {"cable, 100 Hz", [](Obj& o) { registry::frequency_field(o, "frequency", 3120000, 100); },
+         R"({"frequency":3120000,"frequency_mhz":312.0000})", "frequency: 3120000 (312.0000 MHz)"},
+        {"terrestrial, 10 Hz", [](Obj& o) { registry::frequency_field(o, "centre_frequency", 47400001, 10, 0xffffffff); },
+         R"({"centre_frequency":47400001,"centre_frequency_mhz":474.00001})", "centre_frequency: 47400001 (474.00001 MHz)"},
+        {"not specified", [](Obj& o) { registry::frequency_field(o, "centre_frequency", 0xffffffff, 10, 0xffffffff); },
+         R"({"centre_frequency":4294967295,"centre_frequency_mhz":null})", "centre_frequency: 4294967295 (not specified)"},
+        {"C2, 1 Hz", [](Obj& o) { registry::frequency_field(o, "f", 474000000, 1); }, R"({"f":474000000,"f_mhz":474.000000})",
+         "f: 474000000 (474.000000 MHz)"},
+        {"symbol rate, 100 symbol/s", [](Obj& o) { registry::symbol_rate_field(o, "symbol_rate", 275000, 100); },
+         R"({"symbol_rate":275000,"symbol_rate_msymbols":27.5000})", "symbol_rate: 275000 (27.5000 Msymbol/s)"},
+        {"a list",
+         [](Obj& o) {
+             registry::FrequencyList list(o, "centre_frequencies", 10, 0xffffffff);
+             list.add(47400000), list.add(0xffffffff);
+         },
+         R"({"centre_frequencies":[47400000,4294967295],"centre_frequencies_mhz":[474.00000,null]})",
+         "centre_frequencies: 47400000 (474.00000 MHz), 4294967295 (not specified)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registry::Node n;
+        Obj o(n);
+        c.add(o);
+        std::string json, text;
+        registry::write_json(n, json);
+        EXPECT_EQ(json, c.json);
+        EXPECT_TRUE(nlohmann::json::accept(json));
+        registry::write_text_fields(n, 0, text);
+        EXPECT_EQ(text, c.text + "\n");
+    }
+}
+
 // Descriptors keep their raw bytes beside the decoded form; a tag without a
 // printer, or one its codec refuses, is shown as bytes.
 TEST(DumpNode, DescriptorLoop) {

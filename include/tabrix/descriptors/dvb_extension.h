@@ -141,6 +141,45 @@ typedef struct tabrix_dts_neural_dr_s {
 TABRIX_API tabrix_dts_neural_dr_t *tabrix_DecodeDTSNeuralDr(tabrix_descriptor_t *p_descriptor);
 TABRIX_API tabrix_descriptor_t *tabrix_GenDTSNeuralDr(tabrix_dts_neural_dr_t *p_decoded, bool b_duplicate);
 
+/* DTS-HD_descriptor (extension 0x0e, EN 300 468 Annex G): the substreams
+ * that the flags announce, in their order (core, then substreams 0 to 3),
+ * each with its substream_info, then the additional_info bytes. The loop of
+ * a substream_info's assets runs num_assets times, as the syntax table
+ * writes it; a substream_length that is not the size of the substream_info
+ * so read refuses the descriptor. */
+typedef struct tabrix_dts_hd_asset_s {
+    uint8_t i_asset_construction;      /* 5 bits */
+    int32_t b_vbr_flag;
+    int32_t b_post_encode_br_scaling_flag;
+    int32_t b_component_type_flag;
+    int32_t b_language_code_flag;
+    uint16_t i_bit_rate;               /* 13 bits */
+    uint8_t i_component_type;          /* with its flag */
+    uint8_t i_iso_639_language_code[3]; /* with its flag */
+} tabrix_dts_hd_asset_t;
+
+typedef struct tabrix_dts_hd_substream_s {
+    int32_t b_present;                 /* substream_core_flag, substream_0_flag ... substream_3_flag */
+    uint8_t i_num_assets;              /* 3 bits */
+    uint8_t i_channel_count;           /* 5 bits */
+    int32_t b_lfe_flag;
+    uint8_t i_sampling_frequency;      /* 4 bits */
+    int32_t b_sample_resolution;
+    tabrix_dts_hd_asset_t asset[7];
+} tabrix_dts_hd_substream_t;
+
+typedef struct tabrix_dts_hd_dr_s {
+    tabrix_dts_hd_substream_t substream[5]; /* core, substreams 0, 1, 2 and 3 */
+    uint8_t i_additional_info_length;
+    uint8_t i_additional_info[253];
+} tabrix_dts_hd_dr_t;
+
+/* Null, besides the usual cases, for a substream_info cut or of another
+ * length than its substream_length. The generator writes each
+ * substream_length from the record; it refuses more than 255 bytes. */
+TABRIX_API tabrix_dts_hd_dr_t *tabrix_DecodeDTSHDDr(tabrix_descriptor_t *p_descriptor);
+TABRIX_API tabrix_descriptor_t *tabrix_GenDTSHDDr(tabrix_dts_hd_dr_t *p_decoded, bool b_duplicate);
+
 typedef struct tabrix_ci_ancillary_data_dr_s {
     uint8_t i_ancillary_data_length;
     uint8_t i_ancillary_data[254];

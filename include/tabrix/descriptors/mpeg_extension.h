@@ -102,12 +102,106 @@ typedef struct tabrix_quality_extension_s {
     uint32_t i_metric_code[63];  /* metric_code */
 } tabrix_quality_extension_t;
 
+/* HEVC_tile_substream_descriptor (extension tag 0x12): with ReferenceFlag
+ * and a byte after the first, PreambleFlag and PatternReference; without
+ * ReferenceFlag, the list of additional substreams. */
+typedef struct tabrix_hevc_tile_substream_s {
+    bool b_reference_flag;             /* ReferenceFlag */
+    uint8_t i_substream_id;            /* SubstreamID, 7 bits */
+    bool b_pattern_present;            /* the byte of PreambleFlag and PatternReference is there */
+    bool b_preamble_flag;              /* PreambleFlag */
+    uint8_t i_pattern_reference;       /* PatternReference, 7 bits */
+    uint8_t i_num_additional;          /* entries of the list, 0 to 253 */
+    struct {
+        bool b_flag;                   /* Flag */
+        uint8_t i_additional_substream_id; /* AdditionalSubstreamID, 7 bits */
+    } additional[253];
+} tabrix_hevc_tile_substream_t;
+
+/* JXS_video_descriptor (extension tag 0x14): the fields up to
+ * video_full_range_flag; the bytes after them (still_mode and what follows)
+ * are the record's i_data. */
+typedef struct tabrix_jxs_video_s {
+    uint8_t i_descriptor_version;      /* descriptor_version */
+    uint16_t i_horizontal_size;        /* horizontal_size */
+    uint16_t i_vertical_size;          /* vertical_size */
+    uint32_t i_brat;                   /* brat */
+    uint32_t i_frat;                   /* frat */
+    uint16_t i_schar;                  /* schar */
+    uint16_t i_ppih;                   /* Ppih */
+    uint16_t i_plev;                   /* Plev */
+    uint32_t i_max_buffer_size;        /* max_buffer_size */
+    uint8_t i_buffer_model_type;       /* buffer_model_type */
+    uint8_t i_colour_primaries;        /* colour_primaries */
+    uint8_t i_transfer_characteristics; /* transfer_characteristics */
+    uint8_t i_matrix_coefficients;     /* matrix_coefficients */
+    bool b_video_full_range_flag;      /* video_full_range_flag */
+} tabrix_jxs_video_t;
+
+/* The video properties that the VVC and EVC video descriptors share with
+ * the HEVC video descriptor's last bytes. */
+typedef struct tabrix_video_properties_s {
+    bool b_progressive_source;         /* progressive_source_flag */
+    bool b_interlaced_source;          /* interlaced_source_flag */
+    bool b_non_packed_constraint;      /* non_packed_constraint_flag */
+    bool b_frame_only_constraint;      /* frame_only_constraint_flag */
+    bool b_temporal_layer_subset;      /* temporal_layer_subset_flag */
+    bool b_still_present;              /* VVC_still_present_flag, EVC_still_present_flag */
+    bool b_24hr_picture_present;       /* VVC_24hr_picture_present_flag, EVC_24hr_picture_present_flag */
+    uint8_t i_hdr_wcg_idc;             /* HDR_WCG_idc, 2 bits */
+    uint8_t i_video_properties_tag;    /* video_properties_tag, 4 bits */
+    uint8_t i_temporal_id_min;         /* temporal_id_min, 3 bits, with the subset flag */
+    uint8_t i_temporal_id_max;         /* temporal_id_max, 3 bits, with the subset flag */
+} tabrix_video_properties_t;
+
+/* VVC_video_descriptor (extension tag 0x15). */
+typedef struct tabrix_vvc_video_s {
+    uint8_t i_profile_idc;             /* profile_idc, 7 bits */
+    bool b_tier;                       /* tier_flag */
+    uint8_t i_num_sub_profiles;        /* num_sub_profiles, 0 to 62 */
+    uint32_t i_sub_profile_idc[62];    /* sub_profile_idc */
+    uint8_t i_level_idc;               /* level_idc */
+    tabrix_video_properties_t properties;
+} tabrix_vvc_video_t;
+
+/* EVC_video_descriptor (extension tag 0x17). */
+typedef struct tabrix_evc_video_s {
+    uint8_t i_profile_idc;             /* profile_idc */
+    uint8_t i_level_idc;               /* level_idc */
+    uint32_t i_toolset_idc_h;          /* toolset_idc_h */
+    uint32_t i_toolset_idc_l;          /* toolset_idc_l */
+    tabrix_video_properties_t properties;
+} tabrix_evc_video_t;
+
+/* LCEVC_video_descriptor (extension tag 0x19). */
+typedef struct tabrix_lcevc_video_s {
+    uint8_t i_lcevc_stream_tag;        /* lcevc_stream_tag */
+    uint8_t i_profile_idc;             /* profile_idc, 4 bits */
+    uint8_t i_level_idc;               /* level_idc, 4 bits */
+    uint8_t i_sublevel_idc;            /* sublevel_idc, 2 bits */
+    bool b_processed_planes_type_flag; /* processed_planes_type_flag */
+    bool b_picture_type_bit_flag;      /* picture_type_bit_flag */
+    bool b_field_type_bit_flag;        /* field_type_bit_flag */
+    uint8_t i_hdr_wcg_idc;             /* HDR_WCG_idc, 2 bits */
+    uint8_t i_video_properties_tag;    /* video_properties_tag, 4 bits */
+} tabrix_lcevc_video_t;
+
+/* LCEVC_linkage_descriptor (extension tag 0x1a). */
+typedef struct tabrix_lcevc_linkage_s {
+    uint8_t i_num_lcevc_stream_tags;   /* num_lcevc_stream_tags, 0 to 253 */
+    uint8_t i_lcevc_stream_tag[253];   /* lcevc_stream_tag */
+} tabrix_lcevc_linkage_t;
+
 /* The decoded extension descriptor. The body of the extension tags above
  * is decoded into the member of u that their comment names, and i_data
  * holds the bytes that follow that body (reserved bytes; none in a
- * descriptor that keeps to its syntax). Any other extension tag (the
- * af_extensions_descriptor, 0x04, has no fields) keeps its whole body in
- * i_data. */
+ * descriptor that keeps to its syntax; for JXS video, the fields after
+ * video_full_range_flag). Any other extension tag keeps its whole body in
+ * i_data: the af_extensions_descriptor (0x04) has no fields; the bodies of
+ * the MPEG-H 3D audio config, scene, text label, multi-stream, DRC and
+ * loudness and command descriptors (0x09 to 0x0e), of the virtual
+ * segmentation (0x10), timed metadata extension (0x11), HEVC subregion
+ * (0x13) and media service kind (0x1b) descriptors are not decoded. */
 typedef struct tabrix_mpeg_extension_dr_s {
     uint8_t i_extension_descriptor_tag;  /* extension_descriptor_tag */
     union {
@@ -117,6 +211,14 @@ typedef struct tabrix_mpeg_extension_dr_s {
         tabrix_green_extension_t green_extension;                    /* 0x07 */
         tabrix_mpegh_3daudio_t mpegh_3daudio;                        /* 0x08 */
         tabrix_quality_extension_t quality_extension;                /* 0x0f */
+        tabrix_hevc_tile_substream_t hevc_tile_substream;            /* 0x12 */
+        tabrix_jxs_video_t jxs_video;                                /* 0x14 */
+        tabrix_vvc_video_t vvc_video;                                /* 0x15 */
+        tabrix_hevc_timing_hrd_t vvc_timing_hrd;                     /* 0x16, the layout of 0x03 */
+        tabrix_evc_video_t evc_video;                                /* 0x17 */
+        tabrix_hevc_timing_hrd_t evc_timing_hrd;                     /* 0x18, the layout of 0x03 */
+        tabrix_lcevc_video_t lcevc_video;                            /* 0x19 */
+        tabrix_lcevc_linkage_t lcevc_linkage;                        /* 0x1a */
     } u;
     uint8_t i_data_length;  /* 0 to 254 */
     uint8_t i_data[254];
