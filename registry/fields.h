@@ -1,0 +1,295 @@
+// One description of a table's fields, read in both directions.
+//
+// A table family's fields are described once, as a function template over a
+// direction D and the record (registry/table_fields.h):
+//
+//   template <class D, class T>
+//   void pat_fields(D& d, T* pat) {
+//       d.head("PAT", fixed_id, pat->i_ts_id).version(pat->i_version).current_next(pat->b_current_next);
+//       d.u("transport_stream_id", pat->i_ts_id, 16);
+//       ...
+//   }
+//
+// The Writer below (T const) fills the dumper's Node tree from a decoded
+// record; the compiler's Reader (tools/compile/reader.h, T mutable) fills a
+// record from one JSON object, checking types, bit widths, required and
+// unknown keys. Every operation names a key once, with the record field it
+// stands for and the field's width on the wire; what only one direction
+// needs rides along:
+//
+//   u, hex, pid, flag      a number or flag of the record; bits = its width
+//   note(f)                the text form's meaning of the field added last
+//                          (f is called by the Writer only)
+//   computed*(key, v)      a value the generator works out itself (lengths,
+//                          duplicates of another field, "complete"): written,
+//                          and optional and not read on input
+//   null_field(key)        a key this family writes as null (no version)
+//   head(...)              type, table, pid, table_id, table_id_extension
+//   dvb_time, bcd_duration the DVB time forms, ISO 8601 and hh:mm:ss
+//   descriptors(key, ...)  a descriptor loop (tag, name, length, raw, decoded)
+//   list(key, first, each, add[, keep])
+//                          a linked list of items: each(d, item) describes
+//                          one item; the Reader fills a blank item and hands
+//                          it to add(record, item), which appends it (and
+//                          takes its descriptors); keep(item) lets the Writer
+//                          skip items that another key shows
+//   nullable_pid(key, get, set)
+//                          a PID held elsewhere in the record, or null: the
+//                          Writer shows get() (an optional), the Reader calls
+//                          set(record-independent value)
+//
+// Lambdas that change the record are generic (auto parameters), so that the
+// Writer, which never calls them, never instantiates them with a const record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "registry/describe.h"
+
+namespace tabrix::registry {
+
+class Writer {
+public:
+    static constexpr bool reading = false;
+
+    Writer(Node& n, uint16_t pid, StreamSystem& system) : o_(n), pid_(pid), system_(&system) {}
+    Writer(Obj o, uint16_t pid, StreamSystem& system) : o_(o), pid_(pid), system_(&system) {}
+
+    // type, table, pid, table_id and table_id_extension (negative: null).
+    Writer& head(const char* name, uint8_t table_id, long extension) {
+        o_.plain("type", "table").plain("table", name).pid("pid", pid_).hex("table_id", table_id, 2);
+        if (extension >= 0)
+            o_.u("table_id_extension", uint64_t(extension));
+        else
+            o_.null("table_id_extension");
+        return *this;
+    }
+    Writer& version(const uint8_t& v) { return u("version", v, 5); }
+    Writer& current_next(const bool& v) { return flag("current_next", v); }
+
+    template <class T>
+    Writer& u(std::string_view key, const T& v, int /*bits*/) {
+        o_.u(key, uint64_t(v));
+        return *this;
+    }
+    template <class T>
+    Writer& hex(std::string_view key, const T& v, int digits, int /*bits*/) {
+        o_.hex(key, uint64_t(v), digits);
+        return *this;
+    }
+    Writer& pid(std::string_view key, const uint16_t& v) {
+        o_.pid(key, v);
+        return *this;
+    }
+    Writer& flag(std::string_view key, const bool& v) {
+        o_.flag(key, v);
+        return *this;
+    }
+    template <class F>
+    Writer& note(F meaning) {
+        o_.note(meaning());
+        return *this;
+    }
+    Writer& computed(std::string_view key, uint64_t v) {
+        o_.u(key, v);
+        return *this;
+    }
+    Writer& computed_flag(std::string_view key, bool v) {
+        o_.flag(key, v);
+        return *this;
+    }
+    Writer& null_field(std::string_view key) {
+        o_.null(key);
+        return *this;
+    }
+    Writer& dvb_time(const char* key, const uint64_t& v) {
+        dvb_time_field(o_, key, v);
+        return *this;
+    }
+    Writer& bcd_duration(const char* key, const uint32_t& v) {
+        bcd_duration_field(o_, key, v);
+        return *this;
+    }
+    Writer& descriptors(const char* key, tabrix_descriptor_t* const& first, uint8_t ctx) {
+        describe_descriptors(o_, key, first, ctx, *system_);
+        return *this;
+    }
+    template <class Get, class Set>
+    Writer& nullable_pid(std::string_view key, Get get, Set) {
+        const std::optional<uint16_t> v = get();
+        if (v)
+            o_.pid(key, *v);
+        else
+            o_.null(key);
+        return *this;
+    }
+    template <class Item, class Each, class Add>
+    Writer& list(std::string_view key, Item* first, Each each, Add add) {
+        return list(key, first, each, add, [](const Item&) { return true; });
+    }
+    template <class Item, class Each, class Add, class Keep>
+    Writer& list(std::string_view key, Item* first, Each each, Add, Keep keep) {
+        Arr a = o_.arr(key);
+        for (Item* item = first; item; item = item->p_next) {
+            if (!keep(*item)) continue;
+            Writer w(a.obj(), pid_, *system_);
+            each(w, item);
+        }
+        return *this;
+    }
+
+private:
+    Obj o_;
+    uint16_t pid_;
+    StreamSystem* system_;
+};
+
+// The reading direction: the typed operations of a description over a few
+// primitives that a JSON reader provides (tools/compile/reader.cpp), so that
+// the registry needs no JSON library. The first problem found is kept, with
+// the key path it was found at; the operations after it do nothing.
+class Reader {
+public:
+    static constexpr bool reading = true;
+    virtual ~Reader() = default;
+
+    // ---- primitives
+    // The unsigned integer at key within `bits` bits; false (after a
+    // problem, unless optional and absent) when it is not there.
+    virtual bool number(std::string_view key, int bits, uint64_t& out, bool required) = 0;
+    virtual bool boolean(std::string_view key, bool& out) = 0;
+    // A string, or null (*is_null). False after a problem.
+    virtual bool string_or_null(std::string_view key, std::string& out, bool& is_null) = 0;
+    // The integer at key, or null.
+    virtual bool number_or_null(std::string_view key, int bits, std::optional<uint64_t>& out) = 0;
+    // A key that is written but not read (it may be left out).
+    virtual void known(std::string_view key) = 0;
+    // The descriptor list at key, appended to *first (the caller's to release).
+    virtual void descriptor_list(std::string_view key, tabrix_descriptor_t** first) = 0;
+    // The items of the list at key: how many (0 after a problem), the reader
+    // of item i, and the check of that item once described.
+    virtual size_t open_list(std::string_view key) = 0;
+    virtual Reader& item(size_t i) = 0;
+    virtual void close_item() = 0;
+    virtual void fail(std::string_view key, std::string message) = 0;
+    virtual bool failed() const = 0;
+
+    // What head() accepts as table_id (the family's), and the PID read.
+    bool (*accepts)(uint8_t table_id) = nullptr;
+    uint16_t pid_read = 0;
+
+    // ---- the operations of a description
+    Reader& head(const char*, uint8_t& table_id, long) {
+        known("type");
+        known("table");
+        known("table_id_extension");
+        uint64_t v = 0;
+        if (number("pid", 13, v, true)) pid_read = uint16_t(v);
+        if (number("table_id", 8, v, false)) {
+            if (accepts && !accepts(uint8_t(v)))
+                fail("table_id", "this table does not take table_id " + std::to_string(v));
+            else
+                table_id = uint8_t(v);
+        }
+        return *this;
+    }
+    Reader& version(uint8_t& v) { return u("version", v, 5); }
+    Reader& current_next(bool& v) { return flag("current_next", v); }
+    template <class T>
+    Reader& u(std::string_view key, T& v, int bits) {
+        uint64_t n = 0;
+        if (number(key, bits, n, true)) v = T(n);
+        return *this;
+    }
+    template <class T>
+    Reader& hex(std::string_view key, T& v, int, int bits) {
+        return u(key, v, bits);
+    }
+    Reader& pid(std::string_view key, uint16_t& v) { return u(key, v, 13); }
+    Reader& flag(std::string_view key, bool& v) {
+        boolean(key, v);
+        return *this;
+    }
+    template <class F>
+    Reader& note(F) {
+        return *this;
+    }
+    Reader& computed(std::string_view key, uint64_t) {
+        known(key);
+        return *this;
+    }
+    Reader& computed_flag(std::string_view key, bool) {
+        known(key);
+        return *this;
+    }
+    Reader& null_field(std::string_view key) {
+        known(key);
+        return *this;
+    }
+    // null stands for the undefined time, all 40 bits set.
+    Reader& dvb_time(const char* key, uint64_t& v) {
+        std::string s;
+        bool null = false;
+        if (!string_or_null(key, s, null)) return *this;
+        if (null)
+            v = 0xffffffffffull;
+        else if (!parse_dvb_utc(s, v))
+            fail(key, "\"" + s + "\" is not a UTC time YYYY-MM-DDThh:mm:ssZ between 1970 and 2149");
+        return *this;
+    }
+    // null stands for six undefined BCD digits, all ones.
+    Reader& bcd_duration(const char* key, uint32_t& v) {
+        std::string s;
+        bool null = false;
+        if (!string_or_null(key, s, null)) return *this;
+        if (null)
+            v = 0xffffff;
+        else if (!parse_bcd_hms(s, v))
+            fail(key, "\"" + s + "\" is not a duration hh:mm:ss");
+        return *this;
+    }
+    Reader& descriptors(const char* key, tabrix_descriptor_t*& first, uint8_t) {
+        descriptor_list(key, &first);
+        return *this;
+    }
+    template <class Get, class Set>
+    Reader& nullable_pid(std::string_view key, Get, Set set) {
+        std::optional<uint64_t> v;
+        if (number_or_null(key, 13, v) && v && !set(uint16_t(*v))) fail(key, "the library refuses this PID");
+        return *this;
+    }
+    template <class Item, class Each, class Add, class... Keep>
+    Reader& list(std::string_view key, Item*, Each each, Add add, Keep...) {
+        const size_t n = open_list(key);
+        for (size_t i = 0; i < n && !failed(); ++i) {
+            Item blank{};
+            Reader& r = item(i);
+            each(r, &blank);
+            r.close_item();
+            bool added = false;
+            if (!failed()) {
+                added = add(blank);
+                if (!added) r.fail("", "the library refuses this entry");
+            }
+            if constexpr (requires { blank.p_first_descriptor; })
+                if (!added) tabrix_DeleteDescriptors(blank.p_first_descriptor);
+        }
+        return *this;
+    }
+};
+
+// The add() of a list item that carries descriptors: the new item takes the
+// blank's (added is the item the library appended, or null).
+template <class Item>
+bool adopt(Item* added, Item& blank) {
+    if (!added) return false;
+    added->p_first_descriptor = blank.p_first_descriptor;
+    blank.p_first_descriptor = nullptr;
+    return true;
+}
+
+}  // namespace tabrix::registry
