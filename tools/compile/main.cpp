@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     app.add_option("--period", period, "Seconds between two copies of the tables in the carousel (default 1)")
         ->needs(carousel_opt);
     app.add_flag("--strict", strict, "Stop at the first error");
+    app.footer("See man tabrix-compile.");
     CLI11_PARSE(app, argc, argv);
     if (carousel && (bitrate <= 0 || duration <= 0 || period <= 0)) {
         std::fprintf(stderr, "tabrix-compile: --carousel needs --bitrate and --duration above 0\n");
