@@ -232,25 +232,11 @@ public:
     }
     // null stands for the undefined time, all 40 bits set.
     Reader& dvb_time(const char* key, uint64_t& v) {
-        std::string s;
-        bool null = false;
-        if (!string_or_null(key, s, null)) return *this;
-        if (null)
-            v = 0xffffffffffull;
-        else if (!parse_dvb_utc(s, v))
-            fail(key, "\"" + s + "\" is not a UTC time YYYY-MM-DDThh:mm:ssZ between 1970 and 2149");
-        return *this;
+        return parsed(key, v, uint64_t(0xffffffffff), parse_dvb_utc, "a UTC time YYYY-MM-DDThh:mm:ssZ between 1970 and 2149");
     }
     // null stands for six undefined BCD digits, all ones.
     Reader& bcd_duration(const char* key, uint32_t& v) {
-        std::string s;
-        bool null = false;
-        if (!string_or_null(key, s, null)) return *this;
-        if (null)
-            v = 0xffffff;
-        else if (!parse_bcd_hms(s, v))
-            fail(key, "\"" + s + "\" is not a duration hh:mm:ss");
-        return *this;
+        return parsed(key, v, uint32_t(0xffffff), parse_bcd_hms, "a duration hh:mm:ss");
     }
     Reader& descriptors(const char* key, tabrix_descriptor_t*& first, uint8_t) {
         descriptor_list(key, &first);
@@ -260,6 +246,18 @@ public:
     Reader& nullable_pid(std::string_view key, Get, Set set) {
         std::optional<uint64_t> v;
         if (number_or_null(key, 13, v) && v && !set(uint16_t(*v))) fail(key, "the library refuses this PID");
+        return *this;
+    }
+    // A string read by parse, or null for the value `undefined`.
+    template <class V>
+    Reader& parsed(const char* key, V& v, V undefined, bool (*parse)(std::string_view, V&), const char* form) {
+        std::string s;
+        bool null = false;
+        if (!string_or_null(key, s, null)) return *this;
+        if (null)
+            v = undefined;
+        else if (!parse(s, v))
+            fail(key, "\"" + s + "\" is not " + form);
         return *this;
     }
     template <class Item, class Each, class Add, class... Keep>

@@ -108,12 +108,16 @@ inline tabrix_rst_t* new_table() {
     return tabrix_rst_new();
 }
 
-// The transport stream loop of the NIT and the BAT, alike in both tables
-// (add appends one: tabrix_nit_ts_add or tabrix_bat_ts_add).
-template <class D, class Ts, class Add>
-void transport_streams(D& d, Ts* first, Add add) {
+// The NIT and the BAT, alike but for the name of their identifier: a
+// descriptor loop, then the transport streams (add appends one:
+// tabrix_nit_ts_add or tabrix_bat_ts_add).
+template <class D, class T, class Id, class Add>
+void network_fields(D& d, const char* name, T* t, const char* id_key, Id& id, Add add) {
+    d.head(name, t->i_table_id, t->i_extension).version(t->i_version).current_next(t->b_current_next);
+    d.u(id_key, id, 16);
+    d.descriptors("descriptors", t->p_first_descriptor, kDvb);
     d.list(
-        "transport_streams", first,
+        "transport_streams", t->p_first_ts,
         [](auto& e, auto* ts) {
             e.u("transport_stream_id", ts->i_ts_id, 16).u("original_network_id", ts->i_orig_network_id, 16);
             e.descriptors("descriptors", ts->p_first_descriptor, kDvb);
@@ -124,10 +128,8 @@ void transport_streams(D& d, Ts* first, Add add) {
 // NIT: one descriptor loop for the network, then the transport streams.
 template <class D, record<tabrix_nit_t> T>
 void fields(D& d, T* nit) {
-    d.head("NIT", nit->i_table_id, nit->i_extension).version(nit->i_version).current_next(nit->b_current_next);
-    d.u("network_id", nit->i_network_id, 16);
-    d.descriptors("descriptors", nit->p_first_descriptor, kDvb);
-    transport_streams(d, nit->p_first_ts, [nit](auto ts, auto onid) { return tabrix_nit_ts_add(nit, ts, onid); });
+    network_fields(d, "NIT", nit, "network_id", nit->i_network_id,
+                   [nit](auto ts, auto onid) { return tabrix_nit_ts_add(nit, ts, onid); });
 }
 template <>
 inline tabrix_nit_t* new_table() {
@@ -164,10 +166,8 @@ inline tabrix_sdt_t* new_table() {
 // BAT: one descriptor loop for the bouquet, then the transport streams.
 template <class D, record<tabrix_bat_t> T>
 void fields(D& d, T* bat) {
-    d.head("BAT", bat->i_table_id, bat->i_extension).version(bat->i_version).current_next(bat->b_current_next);
-    d.u("bouquet_id", bat->i_extension, 16);
-    d.descriptors("descriptors", bat->p_first_descriptor, kDvb);
-    transport_streams(d, bat->p_first_ts, [bat](auto ts, auto onid) { return tabrix_bat_ts_add(bat, ts, onid); });
+    network_fields(d, "BAT", bat, "bouquet_id", bat->i_extension,
+                   [bat](auto ts, auto onid) { return tabrix_bat_ts_add(bat, ts, onid); });
 }
 template <>
 inline tabrix_bat_t* new_table() {
