@@ -226,8 +226,10 @@ TEST(Compile, Errors) {
     const std::vector<ErrorCase> cases = {
         {"wrong type", pmt_with(R"("pcr_pid":256)", R"("pcr_pid":"256")"),
          "pcr_pid: expected an unsigned integer, got string"},
-        {"wrong type in a list", pmt_with(R"("current_next":true)", R"("current_next":1)"),
+        {"wrong type, a flag", pmt_with(R"("current_next":true)", R"("current_next":1)"),
          "current_next: expected true or false, got number"},
+        {"wrong type, a list", pmt_with(R"("descriptors":[]},{)", R"("descriptors":7},{)"),
+         "streams[0].descriptors: expected a list, got number"},
         {"unknown key", pmt_with(R"("pcr_pid":256,)", R"("pcr_pid":256,"pcr":1,)"), "pcr: unknown key"},
         {"unknown key in an item", pmt_with(R"("stream_type":27,)", R"("stream_type":27,"lang":"x",)"),
          "streams[0].lang: unknown key"},
