@@ -87,7 +87,9 @@ TEST(DumpTime, DvbAndGpsTimes) {
         EXPECT_EQ(registry::dvb_utc(c.in), c.out) << std::hex << c.in;
         // The compiler reads each written time back to its 40 bits.
         uint64_t back = 0;
-        if (*c.out) EXPECT_TRUE(registry::parse_dvb_utc(c.out, back) && back == c.in) << c.out;
+        if (*c.out) {
+            EXPECT_TRUE(registry::parse_dvb_utc(c.out, back) && back == c.in) << c.out;
+        }
     }
     // Forms the compiler refuses: a day that does not exist, hours past 23,
     // dates the 16-bit MJD cannot hold, other spellings.
