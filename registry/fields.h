@@ -47,8 +47,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "registry/describe.h"
+#include "registry/scte35.h"
 
 namespace tabrix::registry {
 
@@ -118,6 +120,63 @@ public:
         describe_descriptors(o_, key, first, ctx, *system_);
         return *this;
     }
+    // A number the generator may work out itself (optional on input).
+    template <class T>
+    Writer& opt_u(std::string_view key, const T& v, int bits) {
+        return u(key, v, bits);
+    }
+    // A 90 kHz count, with its value in seconds as the note.
+    Writer& ticks(const char* key, const uint64_t& v, int) {
+        ticks_field(o_, key, v);
+        return *this;
+    }
+    // A flag the form carries only when present (null otherwise).
+    Writer& opt_flag(const char* key, bool present, const bool& v) {
+        registry::opt_flag(o_, key, present, v);
+        return *this;
+    }
+    // A key this form of the record does not carry: null, and left out of
+    // the text form.
+    Writer& absent(std::string_view key) {
+        o_.absent(key);
+        return *this;
+    }
+    // Bytes held elsewhere (null pointer: none), as hex.
+    template <class P, class N>
+    Writer& bytes(std::string_view key, P* const& p, const N& n) {
+        o_.bytes(key, p, p ? n : 0);
+        return *this;
+    }
+    // A nested object, described by each(d).
+    template <class Each>
+    Writer& object(std::string_view key, Each each) {
+        Writer w(o_.obj(key), pid_, *system_);
+        each(w);
+        return *this;
+    }
+    // An array of count items at p, each described by each(d, item).
+    template <class Item, class Count, class Each>
+    Writer& array(std::string_view key, Item* const& p, const Count& count, Each each) {
+        Arr a = o_.arr(key);
+        for (size_t i = 0; i < size_t(count) && p; ++i) {
+            Writer w(a.obj(), pid_, *system_);
+            each(w, &p[i]);
+        }
+        return *this;
+    }
+    // Where the two directions part: write(o) fills the object here, the
+    // Reader's read(reader) reads what it wrote.
+    template <class Write, class Read>
+    Writer& by_direction(Write write, Read) {
+        write(o_);
+        return *this;
+    }
+    // Whether the key holds something other than null: the Reader's look
+    // ahead at a key described further on (the Writer has nothing to learn).
+    Writer& peek(std::string_view, const bool&) { return *this; }
+    // Every key of the object is taken as read (a form whose other keys the
+    // generator does not use).
+    Writer& rest_known() { return *this; }
     template <class Get, class Set>
     Writer& nullable_pid(std::string_view key, Get get, Set) {
         const std::optional<uint16_t> v = get();
@@ -175,12 +234,24 @@ public:
     virtual size_t open_list(std::string_view key) = 0;
     virtual Reader& item(size_t i) = 0;
     virtual void close_item() = 0;
+    // The bytes of a hex string at key, or null (*is_null); false after a problem.
+    virtual bool hex(std::string_view key, std::vector<uint8_t>& out, bool& is_null) = 0;
+    // Whether key holds something other than null (the key is not marked known).
+    virtual bool present(std::string_view key) const = 0;
+    virtual void all_known() = 0;
+    // The nested object at key (null after a problem); close_item() checks it.
+    virtual Reader* open_object(std::string_view key) = 0;
+    // Zeroed memory that lives as long as the reader that made the record
+    // (the top one), for arrays and bytes the record points to; null on out
+    // of memory.
+    virtual void* keep(size_t bytes) = 0;
     virtual void fail(std::string_view key, std::string message) = 0;
     virtual bool failed() const = 0;
 
     // What head() accepts as table_id (the family's), and the PID read.
     bool (*accepts)(uint8_t table_id) = nullptr;
     uint16_t pid_read = 0;
+    bool pid_null = false;  // the table came without a stream (a cue)
 
     // ---- the operations of a description
     Reader& head(const char*, uint8_t& table_id, long) {
@@ -188,7 +259,11 @@ public:
         known("table");
         known("table_id_extension");
         uint64_t v = 0;
-        if (number("pid", 13, v, true)) pid_read = uint16_t(v);
+        std::optional<uint64_t> pid;
+        if (number_or_null("pid", 13, pid)) {
+            pid_null = !pid;
+            pid_read = uint16_t(pid.value_or(0));
+        }
         if (number("table_id", 8, v, false)) {
             if (accepts && !accepts(uint8_t(v)))
                 fail("table_id", "this table does not take table_id " + std::to_string(v));
@@ -240,6 +315,83 @@ public:
     }
     Reader& descriptors(const char* key, tabrix_descriptor_t*& first, uint8_t) {
         descriptor_list(key, &first);
+        return *this;
+    }
+    template <class T>
+    Reader& opt_u(std::string_view key, T& v, int bits) {
+        uint64_t n = 0;
+        if (number(key, bits, n, false)) v = T(n);
+        return *this;
+    }
+    Reader& ticks(const char* key, uint64_t& v, int bits) { return u(key, v, bits); }
+    Reader& opt_flag(const char* key, bool present_here, bool& v) {
+        if (present_here) return flag(key, v);
+        known(key);
+        return *this;
+    }
+    Reader& absent(std::string_view key) {
+        known(key);
+        return *this;
+    }
+    template <class P, class N>
+    Reader& bytes(std::string_view key, P*& p, N& n) {
+        std::vector<uint8_t> b;
+        bool null = false;
+        if (!hex(key, b, null)) return *this;
+        if (b.size() > size_t(N(~N(0)))) {
+            fail(key, std::to_string(b.size()) + " bytes: more than the field holds");
+            return *this;
+        }
+        auto* kept = static_cast<uint8_t*>(keep(b.size() + 1));
+        if (!kept) {
+            fail(key, "out of memory");
+            return *this;
+        }
+        std::copy(b.begin(), b.end(), kept);
+        p = b.empty() ? nullptr : kept;
+        n = N(b.size());
+        return *this;
+    }
+    template <class Each>
+    Reader& object(std::string_view key, Each each) {
+        if (Reader* r = open_object(key)) {
+            each(*r);
+            r->close_item();
+        }
+        return *this;
+    }
+    template <class Item, class Count, class Each>
+    Reader& array(std::string_view key, Item*& p, Count& count, Each each) {
+        const size_t n = open_list(key);
+        if (failed()) return *this;
+        if (n > size_t(Count(~Count(0)))) {
+            fail(key, std::to_string(n) + " items: more than its count holds");
+            return *this;
+        }
+        p = n ? static_cast<Item*>(keep(n * sizeof(Item))) : nullptr;
+        if (n && !p) {
+            fail(key, "out of memory");
+            return *this;
+        }
+        count = Count(n);
+        for (size_t i = 0; i < n && !failed(); ++i) {
+            Reader& r = item(i);
+            each(r, &p[i]);
+            r.close_item();
+        }
+        return *this;
+    }
+    template <class Write, class Read>
+    Reader& by_direction(Write, Read read) {
+        read(*this);
+        return *this;
+    }
+    Reader& peek(std::string_view key, bool& out) {
+        out = present(key);
+        return *this;
+    }
+    Reader& rest_known() {
+        all_known();
         return *this;
     }
     template <class Get, class Set>

@@ -20,6 +20,9 @@ concept record = std::same_as<std::remove_const_t<T>, R>;
 
 template <class R>
 R* new_table();
+// A cue's record for the compiler (registry/scte35.cpp).
+template <>
+tabrix_scte35_t* new_table();
 
 // ------------------------------------------------------------ MPEG-2
 

@@ -114,6 +114,12 @@ struct Erase {
         if constexpr (readable) return new_table<T>();
         return nullptr;
     }
+    static void discard(void* t) {
+        if constexpr (requires(T* p) { discard_table(p); })
+            discard_table(static_cast<T*>(t));
+        else
+            E.destroy(static_cast<T*>(t));
+    }
     static void read(Reader& r, void* t) {
         r.accepts = E.accepts;
         if constexpr (readable) fields(r, static_cast<T*>(t));
@@ -141,6 +147,7 @@ struct Erase {
             .names = given(E.names) ? &names : nullptr,
             .blank = readable ? &blank : nullptr,
             .read = readable ? &read : nullptr,
+            .discard = readable ? &discard : nullptr,
         };
     }
 };

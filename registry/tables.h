@@ -78,6 +78,9 @@ struct Family {
     // keeps the first problem found.
     void* (*blank)() = nullptr;
     void (*read)(Reader& reader, void* table) = nullptr;
+    // Releases a table made by blank (destroy, unless the family's blank
+    // tables are made otherwise).
+    void (*discard)(void* table) = nullptr;
 
     bool direct() const { return attach_by != Attach::subtable; }
 };

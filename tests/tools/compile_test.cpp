@@ -185,6 +185,54 @@ INSTANTIATE_TEST_SUITE_P(Captures, CompileCapture, ::testing::ValuesIn(captures(
                              return s;
                          });
 
+// SCTE 35 cues: every cue of the captures and the cues of the standard that
+// the SCTE 35 tests read, shown by tabrix-dump --json --cue and compiled
+// back with --hex and --base64, give the generator's bytes of the decoded
+// cue, which for these cues are the cue itself; a cue has no PID, so it
+// goes into no packet.
+TEST(Compile, Scte35Cues) {
+    std::vector<Bytes> cues;
+    for (const CaptureCue& c : capture_cues()) cues.push_back(c.bytes);
+    tabrix_t* h = tabrix_new(nullptr, TABRIX_MSG_NONE);
+    for (const char* text : {"/DA0AAAAAAAA///wBQb+cr0AUAAeAhxDVUVJSAAAjn/PAAGlmbAICAAAAAAsoKGKNAIAmsnRfg==",
+                             "/DAvAAAAAAAA///wFAVIAACPf+/+c2nALv4AUsz1AAAAAAAKAAhDVUVJAAABNWLbowo=",
+                             "/DARAAAAAAAAAP/wAAAAAHpPv/8="}) {
+        Bytes b(TABRIX_SCTE35_SECTION_MAX);
+        b.resize(tabrix_scte35_cue_bytes(text, b.data(), b.size()));
+        ASSERT_FALSE(b.empty()) << text;
+        cues.push_back(b);
+    }
+    ASSERT_GT(cues.size(), 10u);
+    for (const Bytes& cue : cues) {
+        const std::string hex = to_hex(cue);
+        SCOPED_TRACE(hex);
+        Scte35 x(tabrix_scte35_decode(h, cue.data(), cue.size()));
+        ASSERT_TRUE(x);
+        const Bytes expected = generated(h, *x);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected, cue);
+        const Outcome dumped = run(TABRIX_DUMP_EXE, {"--json", "--cue", hex});
+        ASSERT_EQ(dumped.status, 0) << dumped.err;
+        const std::string in = temp_path("cue.jsonl");
+        write_bytes(in, dumped.out);
+        const Outcome as_hex = compile({"--hex", in});
+        EXPECT_EQ(as_hex.status, 0) << as_hex.err;
+        EXPECT_EQ(as_hex.out, to_hex(expected) + "\n");
+        const Outcome as_base64 = compile({"--base64", in});
+        EXPECT_EQ(as_base64.status, 0) << as_base64.err;
+        Bytes back(TABRIX_SCTE35_SECTION_MAX);
+        const std::string line = as_base64.out.substr(0, as_base64.out.find('\n'));
+        back.resize(tabrix_scte35_cue_bytes(line.c_str(), back.data(), back.size()));
+        EXPECT_EQ(back, expected) << line;
+        const Outcome packets = compile({in});
+        EXPECT_EQ(packets.status, 1);
+        EXPECT_NE(packets.err.find("line 1: pid: null, and packets need a PID"), std::string::npos) << packets.err;
+        EXPECT_EQ(packets.out, "");
+        std::remove(in.c_str());
+    }
+    tabrix_delete(h);
+}
+
 // A PMT line in the dumper's form, the base of the error cases.
 const char* const kPmt =
     R"({"type":"table","table":"PMT","pid":4096,"table_id":2,"table_id_extension":1,"version":3,"current_next":true,)"

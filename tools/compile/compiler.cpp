@@ -88,8 +88,9 @@ std::string compile_line(const std::string& text, size_t line, Compiled& out) {
     r.check_keys();
     if (problem.empty() && f->generable && !f->generable(table)) problem = "the generator does not take this table";
     if (problem.empty()) problem = generate(*f, table, out);
-    f->destroy(table);
+    f->discard(table);
     out.pid = r.pid_read;
+    out.pid_null = r.pid_null;
     return problem;
 }
 

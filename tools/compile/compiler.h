@@ -17,6 +17,7 @@ struct Compiled {
     size_t line = 0;
     uint16_t pid = 0;
     std::vector<std::string> sections;  // each section's bytes, CRC included
+    bool pid_null = false;              // "pid": null (a cue): no PID to put packets on
     bool skipped = false;               // a line that holds no table (the summary)
 };
 

@@ -163,6 +163,24 @@ int main(int argc, char** argv) {
 
     std::string out;
     std::string target = output;
+    // Packets need a PID: a table given without one (a cue) is only written
+    // as sections or text.
+    if (!hex && !base64 && sections_file.empty()) {
+        std::vector<tabrix::compile::Compiled> placed;
+        for (auto& t : result.tables) {
+            if (!t.pid_null) {
+                placed.push_back(std::move(t));
+                continue;
+            }
+            std::fprintf(stderr,
+                         "tabrix-compile: line %zu: pid: null, and packets need a PID (--sections, --hex and "
+                         "--base64 write the table without one)\n",
+                         t.line);
+            status = kExitError;
+            if (strict) return status;
+        }
+        result.tables = std::move(placed);
+    }
     if (hex || base64) {
         for (const auto& t : result.tables) {
             std::string bytes;

@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tabrix::compile {
 
@@ -39,6 +40,51 @@ std::string indexed(const std::string& path, size_t i) {
 JsonReader::JsonReader(const json& obj, std::string path, std::string& problem)
     : j_(obj), path_(std::move(path)), problem_(&problem) {
     if (!j_.is_object()) fail("", std::string("expected an object, got ") + j_.type_name());
+}
+
+JsonReader::~JsonReader() {
+    for (void* p : own_kept_) std::free(p);
+}
+
+void* JsonReader::keep(size_t bytes) {
+    void* p = std::calloc(1, bytes ? bytes : 1);
+    if (p) kept_->push_back(p);
+    return p;
+}
+
+bool JsonReader::present(std::string_view key) const {
+    if (!j_.is_object()) return false;
+    const auto it = j_.find(key);
+    return it != j_.end() && !it->is_null();
+}
+
+bool JsonReader::hex(std::string_view key, std::vector<uint8_t>& out, bool& is_null) {
+    const json* v = get(key, true);
+    if (!v) return false;
+    is_null = v->is_null();
+    out.clear();
+    if (is_null) return true;
+    if (!v->is_string()) {
+        fail(key, std::string("expected a hex string, got ") + v->type_name());
+        return false;
+    }
+    if (!hex_bytes(v->get<std::string>(), out)) {
+        fail(key, "not a string of hex digits");
+        return false;
+    }
+    return true;
+}
+
+registry::Reader* JsonReader::open_object(std::string_view key) {
+    const json* v = get(key, true);
+    if (!v) return nullptr;
+    if (!v->is_object()) {
+        fail(key, std::string("expected an object, got ") + v->type_name());
+        return nullptr;
+    }
+    child_ = std::make_unique<JsonReader>(*v, path(key), *problem_);
+    child_->kept_ = kept_;
+    return child_.get();
 }
 
 std::string JsonReader::path(std::string_view key) const {
@@ -176,13 +222,14 @@ size_t JsonReader::open_list(std::string_view key) {
 
 registry::Reader& JsonReader::item(size_t i) {
     child_ = std::make_unique<JsonReader>((*list_)[i], indexed(list_path_, i), *problem_);
+    child_->kept_ = kept_;
     return *child_;
 }
 
 void JsonReader::close_item() { check_keys(); }
 
 void JsonReader::check_keys() {
-    if (failed() || !j_.is_object()) return;
+    if (failed() || !j_.is_object() || all_known_) return;
     for (const auto& [k, v] : j_.items()) {
         if (std::find(known_.begin(), known_.end(), std::string_view(k)) == known_.end()) {
             fail(k, "unknown key");

@@ -17,6 +17,9 @@ class JsonReader final : public registry::Reader {
 public:
     // Reads obj; the first problem found goes to *problem as "path: what".
     JsonReader(const nlohmann::json& obj, std::string path, std::string& problem);
+    ~JsonReader() override;
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
 
     bool number(std::string_view key, int bits, uint64_t& out, bool required) override;
     bool boolean(std::string_view key, bool& out) override;
@@ -27,6 +30,11 @@ public:
     size_t open_list(std::string_view key) override;
     Reader& item(size_t i) override;
     void close_item() override;
+    bool hex(std::string_view key, std::vector<uint8_t>& out, bool& is_null) override;
+    bool present(std::string_view key) const override;
+    void all_known() override { all_known_ = true; }
+    Reader* open_object(std::string_view key) override;
+    void* keep(size_t bytes) override;
     void fail(std::string_view key, std::string message) override;
     bool failed() const override { return !problem_->empty(); }
 
@@ -46,6 +54,9 @@ private:
     const nlohmann::json* list_ = nullptr;
     std::string list_path_;
     std::unique_ptr<JsonReader> child_;
+    bool all_known_ = false;
+    std::vector<void*> own_kept_;
+    std::vector<void*>* kept_ = &own_kept_;  // the top reader's
 };
 
 }  // namespace tabrix::compile
