@@ -49,6 +49,8 @@
 #include <utility>
 #include <vector>
 
+#include <tabrix/text.h>
+
 #include "registry/describe.h"
 #include "registry/scte35.h"
 
@@ -164,6 +166,35 @@ public:
         }
         return *this;
     }
+    // A DVB text held in a byte array with `len` bytes used, as UTF-8.
+    template <size_t N, class L>
+    Writer& dvb_text_field(std::string_view key, const uint8_t (&array)[N], const L& len) {
+        const long used = long(len);
+        const size_t n = used < 0 ? 0 : size_t(used) < N ? size_t(used) : N;
+        o_.text(key, dvb_text(array, n));
+        return *this;
+    }
+    // A three-character code (ISO 639 language, country).
+    Writer& code3_field(std::string_view key, const uint8_t (&code)[3]) {
+        o_.plain(key, code3(code));
+        return *this;
+    }
+    // Bytes held in an array with `len` of them used, as hex.
+    template <size_t N, class L>
+    Writer& bytes_in(std::string_view key, const uint8_t (&array)[N], const L& len) {
+        o_.bytes(key, array, size_t(len) < N ? size_t(len) : N);
+        return *this;
+    }
+    // The first `count` items of a fixed array, each described by each(d, item).
+    template <class Item, size_t N, class Count, class Each>
+    Writer& items_in(std::string_view key, Item (&array)[N], const Count& count, Each each) {
+        Arr a = o_.arr(key);
+        for (size_t i = 0; i < size_t(count) && i < N; ++i) {
+            Writer w(a.obj(), pid_, *system_);
+            each(w, &array[i]);
+        }
+        return *this;
+    }
     // Where the two directions part: write(o) fills the object here, the
     // Reader's read(reader) reads what it wrote.
     template <class Write, class Read>
@@ -228,7 +259,9 @@ public:
     // A key that is written but not read (it may be left out).
     virtual void known(std::string_view key) = 0;
     // The descriptor list at key, appended to *first (the caller's to release).
-    virtual void descriptor_list(std::string_view key, tabrix_descriptor_t** first) = 0;
+    // A descriptor given by its decoded form alone is read through its
+    // entry (read, then generate) in a loop of context ctx.
+    virtual void descriptor_list(std::string_view key, tabrix_descriptor_t** first, uint8_t ctx) = 0;
     // The items of the list at key: how many (0 after a problem), the reader
     // of item i, and the check of that item once described.
     virtual size_t open_list(std::string_view key) = 0;
@@ -313,8 +346,8 @@ public:
     Reader& bcd_duration(const char* key, uint32_t& v) {
         return parsed(key, v, uint32_t(0xffffff), parse_bcd_hms, "a duration hh:mm:ss");
     }
-    Reader& descriptors(const char* key, tabrix_descriptor_t*& first, uint8_t) {
-        descriptor_list(key, &first);
+    Reader& descriptors(const char* key, tabrix_descriptor_t*& first, uint8_t ctx) {
+        descriptor_list(key, &first, ctx);
         return *this;
     }
     template <class T>
@@ -381,6 +414,63 @@ public:
         }
         return *this;
     }
+    template <size_t N, class L>
+    Reader& dvb_text_field(std::string_view key, uint8_t (&array)[N], L& len) {
+        std::string s;
+        bool null = false;
+        if (!string_or_null(key, s, null)) return *this;
+        if (null) {
+            fail(key, "expected a string, got null");
+            return *this;
+        }
+        const size_t n = tabrix_text_utf8_to_dvb(s.data(), s.size(), array, N);
+        if (n == TABRIX_TEXT_REFUSED)
+            fail(key, "not valid UTF-8");
+        else if (n > N)
+            fail(key, "takes " + std::to_string(n) + " bytes as a DVB text, more than the field's " + std::to_string(N));
+        else
+            len = L(n);
+        return *this;
+    }
+    Reader& code3_field(std::string_view key, uint8_t (&code)[3]) {
+        std::string s;
+        bool null = false;
+        if (!string_or_null(key, s, null)) return *this;
+        if (null || s.size() != 3)
+            fail(key, "expected three characters");
+        else
+            std::copy(s.begin(), s.end(), code);
+        return *this;
+    }
+    template <size_t N, class L>
+    Reader& bytes_in(std::string_view key, uint8_t (&array)[N], L& len) {
+        std::vector<uint8_t> b;
+        bool null = false;
+        if (!hex(key, b, null)) return *this;
+        if (b.size() > N) {
+            fail(key, std::to_string(b.size()) + " bytes: the field holds " + std::to_string(N));
+            return *this;
+        }
+        std::copy(b.begin(), b.end(), array);
+        len = L(b.size());
+        return *this;
+    }
+    template <class Item, size_t N, class Count, class Each>
+    Reader& items_in(std::string_view key, Item (&array)[N], Count& count, Each each) {
+        const size_t n = open_list(key);
+        if (failed()) return *this;
+        if (n > N) {
+            fail(key, std::to_string(n) + " items: the descriptor holds " + std::to_string(N));
+            return *this;
+        }
+        count = Count(n);
+        for (size_t i = 0; i < n && !failed(); ++i) {
+            Reader& r = item(i);
+            each(r, &array[i]);
+            r.close_item();
+        }
+        return *this;
+    }
     template <class Write, class Read>
     Reader& by_direction(Write, Read read) {
         read(*this);
@@ -443,3 +533,35 @@ bool adopt(Item* added, Item& blank) {
 }
 
 }  // namespace tabrix::registry
+
+// A descriptor entry whose decoded form is described for both directions:
+// as TABRIX_DESCRIPTOR (registry/describe.h), followed by the body of
+// fields_ID(d, x) over a direction d and the record x. The dumper shows it
+// through the Writer; the compiler reads a descriptor given by "decoded"
+// alone through the Reader and the entry's generator.
+#define TABRIX_DESCRIPTOR_FIELDS(ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE) \
+    TABRIX_DESCRIPTOR_FIELDS_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE)
+#define TABRIX_DESCRIPTOR_FIELDS_AT(N, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE)                                \
+    template <class D, class T>                                                                                 \
+    void fields_##ID(D& d, T* x);                                                                               \
+    void describe_##ID(const ::tabrix::registry::record_of<DECODE>* x, ::tabrix::registry::Obj& o) {            \
+        ::tabrix::registry::StreamSystem none;                                                                  \
+        ::tabrix::registry::Writer w(o, 0, none);                                                               \
+        fields_##ID(w, x);                                                                                      \
+    }                                                                                                           \
+    void read_##ID(::tabrix::registry::Reader& r, void* x) {                                                    \
+        fields_##ID(r, static_cast<::tabrix::registry::record_of<DECODE>*>(x));                                 \
+    }                                                                                                           \
+    template <>                                                                                                 \
+    struct Entry<N> {                                                                                           \
+        static constexpr bool present = true;                                                                   \
+        static constexpr Descriptor value = detail::with_read(                                                  \
+            detail::keyed(detail::codec<DECODE, GENERATE, describe_##ID>(TAG, CTX, NAME,                         \
+                                                                         ::tabrix::registry::Shape::SHAPE),     \
+                          kNoExtension, 0),                                                                     \
+            &read_##ID);                                                                                        \
+    };                                                                                                          \
+    using ID##_entry = Entry<N>;                                                                                \
+    template <class D, class T>                                                                                 \
+    void fields_##ID([[maybe_unused]] D& d, [[maybe_unused]] T* x)
+

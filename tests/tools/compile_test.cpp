@@ -7,11 +7,13 @@
 #include <tabrix/all.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dumper.h"
 #include "input.h"
+#include "registry/descriptors.h"
 #include "registry/tables.h"
 #include "support/scte35.h"
 #include "support/support.h"
@@ -119,6 +121,50 @@ json without_computed(json j) {
     return j;
 }
 
+// The names of the descriptors whose decoded form the compiler reads.
+const std::set<std::string>& readable_descriptors() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> s;
+        for (const reg::Descriptor& d : reg::descriptors())
+            if (d.read) s.insert(d.name);
+        return s;
+    }();
+    return names;
+}
+
+// Every descriptor object (tag, name, length, raw, decoded) of a table,
+// changed by f.
+template <class F>
+void each_descriptor(json& j, F f) {
+    if (j.is_object()) {
+        if (j.contains("tag") && j.contains("raw") && j.contains("decoded")) f(j);
+        for (auto& [k, v] : j.items()) each_descriptor(v, f);
+    } else if (j.is_array()) {
+        for (auto& v : j) each_descriptor(v, f);
+    }
+}
+
+// Without raw for the descriptors of these names that have a decoded form
+// that stands for their bytes: not one with U+FFFD in its text (bytes that
+// no DVB character table gives, as the ARIB texts of an ISDB stream).
+json without_raw(json j, const std::set<std::string>& names) {
+    each_descriptor(j, [&](json& d) {
+        if (!d["decoded"].is_null() && names.count(d["name"].get<std::string>()) &&
+            d["decoded"].dump().find("\xef\xbf\xbd") == std::string::npos)
+            d.erase("raw");
+    });
+    return j;
+}
+
+// Without the bytes and lengths of the descriptors.
+json without_bytes(json j) {
+    each_descriptor(j, [](json& d) {
+        d.erase("raw");
+        d.erase("length");
+    });
+    return j;
+}
+
 // Where two byte strings first differ, for the failure message.
 std::string first_difference(const std::string& a, const std::string& b) {
     size_t i = 0;
@@ -164,6 +210,22 @@ TEST_P(CompileCapture, RoundTrip) {
     ASSERT_EQ(back.size(), kept.size());
     for (size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(without_computed(json::parse(back[i])), without_computed(json::parse(kept[i])))
+            << GetParam() << " line " << i + 1;
+
+    // The same tables with the descriptors whose decoded form the compiler
+    // reads given by that form alone: compiled and dumped again, every
+    // decoded form comes back (their bytes may differ: a text may be
+    // written in another character table than the broadcaster's).
+    std::string decoded_only;
+    for (const std::string& line : kept) decoded_only += without_raw(json::parse(line), readable_descriptors()).dump() + "\n";
+    write_bytes(in, decoded_only);
+    const Outcome d = compile({in, "-o", ts});
+    EXPECT_EQ(d.status, 0) << d.err;
+    const std::vector<std::string> again = lines_of(run(TABRIX_DUMP_EXE, {"--json", ts}).out);
+    ASSERT_EQ(again.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(without_bytes(without_computed(json::parse(again[i]))),
+                  without_bytes(without_computed(json::parse(kept[i]))))
             << GetParam() << " line " << i + 1;
     std::remove(in.c_str());
     std::remove(sections.c_str());
@@ -288,8 +350,21 @@ TEST(Compile, Errors) {
         {"missing in an item", pmt_with(R"("stream_type":134,)", ""), "streams[1].stream_type: missing"},
         {"descriptor too long", pmt_with(R"("raw":"43554549")", "\"raw\":\"" + long_raw + "\""),
          "descriptors[0].raw: 256 bytes: a descriptor holds at most 255"},
-        {"descriptor without raw", pmt_with(R"("raw":"43554549",)", ""),
-         "descriptors[0].raw: missing: the registration descriptor is compiled from its raw bytes"},
+        {"descriptor without raw, no reader of its decoded form",
+         pmt_with(R"({"tag":5,"name":"registration","length":4,"raw":"43554549",)",
+                  R"({"tag":82,"name":"stream_identifier","length":1,)"),
+         "descriptors[0].raw: missing: the stream_identifier descriptor is compiled from its raw bytes"},
+        {"decoded form of the wrong type", pmt_with(R"("raw":"43554549",)", ""),
+         "descriptors[0].decoded.format_identifier: expected an unsigned integer, got string"},
+        {"decoded form with an unknown key",
+         pmt_with(R"("raw":"43554549","decoded":{"format_identifier":"CUEI"})",
+                  R"("decoded":{"format_identifier":1129661769,"additional_identification_info":"","x":1})"),
+         "descriptors[0].decoded.x: unknown key"},
+        {"decoded text too long",
+         pmt_with(R"({"tag":5,"name":"registration","length":4,"raw":"43554549","decoded":{"format_identifier":"CUEI"}})",
+                  R"({"tag":72,"name":"service","decoded":{"service_type":1,"service_provider_name":")" +
+                      std::string(253, 'a') + R"(","service_name":""}})"),
+         "descriptors[0].decoded.service_provider_name: takes 253 bytes as a DVB text, more than the field's 252"},
         {"raw not hex", pmt_with(R"("raw":"43554549")", R"("raw":"4355454")"),
          "descriptors[0].raw: not a string of hex digits"},
         {"table_id of another table", pmt_with(R"("table_id":2)", R"("table_id":3)"),
@@ -320,6 +395,17 @@ TEST(Compile, Errors) {
         std::remove(in.c_str());
         std::remove(out.c_str());
     }
+    // The decoded form alone gives the same descriptor as its raw bytes.
+    const std::string in_decoded = temp_path("decoded.jsonl"), out_decoded = temp_path("decoded.sections");
+    write_bytes(in_decoded, pmt_with(R"("raw":"43554549","decoded":{"format_identifier":"CUEI"})",
+                                     R"("decoded":{"format_identifier":1129661769,"additional_identification_info":""})") +
+                                "\n");
+    const Outcome decoded = compile({"--sections", out_decoded, in_decoded});
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_TRUE(slurp(out_decoded) == expected);
+    std::remove(in_decoded.c_str());
+    std::remove(out_decoded.c_str());
+
     // --strict stops at the first error and writes nothing.
     const std::string in = temp_path("strict.jsonl"), out = temp_path("strict.sections");
     write_bytes(in, cases[0].line + "\n" + kPmt + "\n" + cases[2].line + "\n");

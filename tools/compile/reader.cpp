@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include "registry/descriptors.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -174,7 +176,32 @@ bool JsonReader::string_or_null(std::string_view key, std::string& out, bool& is
     return true;
 }
 
-void JsonReader::descriptor_list(std::string_view key, tabrix_descriptor_t** first) {
+namespace {
+
+// A descriptor made from its decoded form through its entry, or null after
+// a problem on d.
+tabrix_descriptor_t* from_decoded(JsonReader& d, const registry::Descriptor& entry) {
+    void* record = std::calloc(1, entry.record_size);
+    if (!record) {
+        d.fail("decoded", "out of memory");
+        return nullptr;
+    }
+    tabrix_descriptor_t* made = nullptr;
+    if (registry::Reader* r = d.open_object("decoded")) {
+        entry.read(*r, record);
+        r->close_item();
+        if (!d.failed()) {
+            made = entry.generate(record, false);
+            if (!made) d.fail("decoded", "the library's generator refuses this descriptor");
+        }
+    }
+    std::free(record);
+    return made;
+}
+
+}  // namespace
+
+void JsonReader::descriptor_list(std::string_view key, tabrix_descriptor_t** first, uint8_t ctx) {
     const size_t n = open_list(key);
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < n && !failed(); ++i) {
@@ -184,24 +211,32 @@ void JsonReader::descriptor_list(std::string_view key, tabrix_descriptor_t** fir
         d.known("name");
         d.known("system");
         d.known("length");
-        d.known("decoded");
-        const json* raw = d.get("raw", false);
-        if (!d.failed() && (!raw || raw->is_null())) {
-            const json* name = d.j_.contains("name") ? &d.j_["name"] : nullptr;
-            std::string what = name && name->is_string() ? name->get<std::string>() : "tag " + std::to_string(tag);
-            d.fail("raw", "missing: the " + what + " descriptor is compiled from its raw bytes, which \"decoded\" alone does not give");
-        } else if (!d.failed() && !raw->is_string()) {
-            d.fail("raw", std::string("expected a hex string, got ") + raw->type_name());
-        } else if (!d.failed() && !hex_bytes(raw->get<std::string>(), bytes)) {
-            d.fail("raw", "not a string of hex digits");
-        } else if (!d.failed() && bytes.size() > 255) {
-            d.fail("raw", std::to_string(bytes.size()) + " bytes: a descriptor holds at most 255");
+        tabrix_descriptor_t* one = nullptr;
+        if (!d.failed() && !d.present("raw")) {
+            // Its decoded form alone: read through its entry when the entry
+            // describes it for both directions.
+            d.known("raw");
+            const registry::Descriptor* entry = registry::descriptor(uint8_t(tag), ctx);
+            if (entry && entry->read && entry->generate && d.present("decoded")) {
+                one = from_decoded(d, *entry);
+            } else {
+                const json* name = d.j_.contains("name") ? &d.j_["name"] : nullptr;
+                const std::string what =
+                    name && name->is_string() ? name->get<std::string>() : "tag " + std::to_string(tag);
+                d.fail("raw", "missing: the " + what +
+                                  " descriptor is compiled from its raw bytes (its \"decoded\" form is not read)");
+            }
+        } else {
+            d.known("decoded");
+            bool null = false;
+            if (d.hex("raw", bytes, null) && bytes.size() > 255)
+                d.fail("raw", std::to_string(bytes.size()) + " bytes: a descriptor holds at most 255");
+            if (!d.failed()) one = tabrix_NewDescriptor(uint8_t(tag), uint8_t(bytes.size()), bytes.data());
+            if (!d.failed() && !one) d.fail(key, "out of memory");
         }
         d.close_item();
-        if (failed()) break;
-        tabrix_descriptor_t* one = tabrix_NewDescriptor(uint8_t(tag), uint8_t(bytes.size()), bytes.data());
-        if (!one) {
-            fail(key, "out of memory");
+        if (failed()) {
+            tabrix_DeleteDescriptors(one);
             break;
         }
         *first = tabrix_AddDescriptor(*first, one);

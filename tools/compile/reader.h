@@ -26,7 +26,7 @@ public:
     bool string_or_null(std::string_view key, std::string& out, bool& is_null) override;
     bool number_or_null(std::string_view key, int bits, std::optional<uint64_t>& out) override;
     void known(std::string_view key) override;
-    void descriptor_list(std::string_view key, tabrix_descriptor_t** first) override;
+    void descriptor_list(std::string_view key, tabrix_descriptor_t** first, uint8_t ctx) override;
     size_t open_list(std::string_view key) override;
     Reader& item(size_t i) override;
     void close_item() override;
