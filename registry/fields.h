@@ -407,12 +407,7 @@ public:
             return *this;
         }
         count = Count(n);
-        for (size_t i = 0; i < n && !failed(); ++i) {
-            Reader& r = item(i);
-            each(r, &p[i]);
-            r.close_item();
-        }
-        return *this;
+        return each_item(n, p, each);
     }
     template <size_t N, class L>
     Reader& dvb_text_field(std::string_view key, uint8_t (&array)[N], L& len) {
@@ -464,9 +459,14 @@ public:
             return *this;
         }
         count = Count(n);
+        return each_item(n, array, each);
+    }
+    // Describes the n items at p of the list just opened.
+    template <class Item, class Each>
+    Reader& each_item(size_t n, Item* p, Each each) {
         for (size_t i = 0; i < n && !failed(); ++i) {
             Reader& r = item(i);
-            each(r, &array[i]);
+            each(r, &p[i]);
             r.close_item();
         }
         return *this;
