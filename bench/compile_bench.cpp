@@ -8,7 +8,7 @@
 // builds without the tools; run these from a build with both:
 //   cmake -S . -B build/bench -DTABRIX_BUILD_BENCH=ON -DTABRIX_BUILD_TOOLS=ON -DCMAKE_BUILD_TYPE=Release
 //   build/bench/bench/tabrix_bench --benchmark_filter='^compile/'
-// On 2026-12-26 (mux-500, 110 MB of JSON): dump 44 MB/s, compile 30 MB/s;
+// On 2026-12-26 (mux-500, 110 MB of JSON): dump 44 to 49 MB/s, compile 30 MB/s;
 // most of the compiler's time is nlohmann-json's DOM parse and its allocations.
 #ifdef TABRIX_BENCH_TOOLS
 
