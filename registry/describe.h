@@ -238,6 +238,11 @@ constexpr Descriptor keyed(Descriptor d, int16_t extension, uint32_t specifier, 
     return d;
 }
 
+constexpr Descriptor with_read(Descriptor d, void (*read)(Reader&, void*)) {
+    d.read = read;
+    return d;
+}
+
 constexpr Descriptor second_tag(Descriptor first, uint8_t tag, uint8_t contexts, const char* name) {
     first.tag = tag;
     first.contexts = contexts;

@@ -20,6 +20,7 @@ struct tabrix_scte35_descriptor_s;
 namespace tabrix::registry {
 
 class Obj;
+class Reader;
 
 // Where a descriptor loop sits; tags above 0x7f mean different things there.
 enum DescCtx : uint8_t {
@@ -73,6 +74,10 @@ struct Descriptor {
     // A splice descriptor (context kSplice), decoded with its cue
     // (tabrix/scte35.h): adds the decoded fields after the identifier.
     void (*describe_splice)(const tabrix_scte35_descriptor_s*, Obj& o) = nullptr;
+    // Fills a zeroed record (record_size bytes) from the decoded form's
+    // object (registry/fields.h; null when the entry's fields are described
+    // for the dumper only); the reader keeps the first problem.
+    void (*read)(Reader& reader, void* record) = nullptr;
     // The extension tag of an extension descriptor's entry (the first byte
     // of its payload), kNoExtension for the others.
     int16_t extension = kNoExtension;

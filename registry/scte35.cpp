@@ -3,9 +3,12 @@
 // through its registry entry.
 #include "registry/scte35.h"
 
+#include <new>
 #include <string>
 
 #include "registry/describe.h"
+#include "registry/fields.h"
+#include "registry/table_fields.h"
 
 namespace tabrix::registry {
 
@@ -55,104 +58,115 @@ void one_upid(Obj& o, const tabrix_scte35_upid_t& u) {
         .bytes("segmentation_upid_raw", u.p_bytes, u.p_bytes ? u.i_segmentation_upid_length : 0);
 }
 
-void splice_time_field(Obj& o, const char* key, const tabrix_scte35_splice_time_t& t) {
-    Obj s = o.obj(key);
-    s.flag("time_specified_flag", t.b_time_specified_flag);
-    if (t.b_time_specified_flag)
-        ticks_field(s, "pts_time", t.i_pts_time);
-    else
-        s.absent("pts_time");
+template <class D, class T>
+void splice_time_field(D& d, const char* key, T& t) {
+    d.object(key, [&t](auto& s) {
+        s.flag("time_specified_flag", t.b_time_specified_flag);
+        if (t.b_time_specified_flag)
+            s.ticks("pts_time", t.i_pts_time, 33);
+        else
+            s.absent("pts_time");
+    });
 }
 
-void utc_splice_time_field(Obj& o, uint32_t t) {
-    o.u("utc_splice_time", t).note(gps_date(t) + ", GPS seconds");
+template <class D, class V>
+void utc_splice_time_field(D& d, V& t) {
+    d.u("utc_splice_time", t, 32).note([&t] { return gps_date(t) + ", GPS seconds"; });
 }
 
-// splice_insert (insert) or one event of a splice_schedule.
-void event_fields(Obj& o, const tabrix_scte35_event_t& e, bool insert) {
-    o.u("splice_event_id", e.i_splice_event_id)
+// splice_insert (insert) or one event of a splice_schedule. What a form
+// carries follows from the flags before it.
+template <class D, class E>
+void event_fields(D& d, E& e, bool insert) {
+    d.u("splice_event_id", e.i_splice_event_id, 32)
         .flag("splice_event_cancel_indicator", e.b_splice_event_cancel_indicator);
     const bool on = !e.b_splice_event_cancel_indicator;
+    d.opt_flag("out_of_network_indicator", on, e.b_out_of_network_indicator);
+    d.opt_flag("program_splice_flag", on, e.b_program_splice_flag);
+    d.opt_flag("duration_flag", on, e.b_duration_flag);
     const bool program = on && e.b_program_splice_flag;
-    const bool immediate = insert && on && e.b_splice_immediate_flag;
-    opt_flag(o, "out_of_network_indicator", on, e.b_out_of_network_indicator);
-    opt_flag(o, "program_splice_flag", on, e.b_program_splice_flag);
-    opt_flag(o, "duration_flag", on, e.b_duration_flag);
     if (insert) {
-        opt_flag(o, "splice_immediate_flag", on, e.b_splice_immediate_flag);
-        opt_flag(o, "event_id_compliance_flag", on, e.b_event_id_compliance_flag);
+        d.opt_flag("splice_immediate_flag", on, e.b_splice_immediate_flag);
+        d.opt_flag("event_id_compliance_flag", on, e.b_event_id_compliance_flag);
+    }
+    const bool immediate = insert && on && e.b_splice_immediate_flag;
+    if (insert) {
         if (program && !immediate)
-            splice_time_field(o, "splice_time", e.splice_time);
+            splice_time_field(d, "splice_time", e.splice_time);
         else
-            o.absent("splice_time");
+            d.absent("splice_time");
     } else if (program) {
-        utc_splice_time_field(o, e.i_utc_splice_time);
+        utc_splice_time_field(d, e.i_utc_splice_time);
     } else {
-        o.absent("utc_splice_time");
+        d.absent("utc_splice_time");
     }
     if (on && !program) {
-        o.u("component_count", e.i_component_count);
-        Arr list = o.arr("components");
-        for (unsigned i = 0; i < e.i_component_count && e.p_components; ++i) {
-            const tabrix_scte35_component_t& c = e.p_components[i];
-            Obj one = list.obj();
-            one.u("component_tag", c.i_component_tag);
+        d.computed("component_count", e.i_component_count);
+        d.array("components", e.p_components, e.i_component_count, [insert, immediate](auto& one, auto* c) {
+            one.u("component_tag", c->i_component_tag, 8);
             if (!insert)
-                utc_splice_time_field(one, c.i_utc_splice_time);
+                utc_splice_time_field(one, c->i_utc_splice_time);
             else if (immediate)
                 one.absent("splice_time");
             else
-                splice_time_field(one, "splice_time", c.splice_time);
-        }
+                splice_time_field(one, "splice_time", c->splice_time);
+        });
     } else {
-        o.absent("component_count").absent("components");
+        d.absent("component_count").absent("components");
     }
     if (on && e.b_duration_flag) {
-        Obj b = o.obj("break_duration");
-        b.flag("auto_return", e.break_duration.b_auto_return);
-        ticks_field(b, "duration", e.break_duration.i_duration);
+        d.object("break_duration", [&e](auto& b) {
+            b.flag("auto_return", e.break_duration.b_auto_return);
+            b.ticks("duration", e.break_duration.i_duration, 33);
+        });
     } else {
-        o.absent("break_duration");
+        d.absent("break_duration");
     }
     if (on)
-        o.u("unique_program_id", e.i_unique_program_id)
-            .u("avail_num", e.i_avail_num)
-            .u("avails_expected", e.i_avails_expected);
+        d.u("unique_program_id", e.i_unique_program_id, 16)
+            .u("avail_num", e.i_avail_num, 8)
+            .u("avails_expected", e.i_avails_expected, 8);
     else
-        o.absent("unique_program_id").absent("avail_num").absent("avails_expected");
+        d.absent("unique_program_id").absent("avail_num").absent("avails_expected");
 }
 
-void command_fields(Obj& o, const tabrix_scte35_command_t& c) {
-    const char* name = tabrix_scte35_command_name(c.i_splice_command_type);
-    o.hex("splice_command_type", c.i_splice_command_type, 2).note(name ? name : "reserved");
+// The command: its fields when decoded, its bytes as received when kept
+// raw (a type without layout, or bytes after its last field). On input,
+// raw bytes are what is written, and the other keys are not read.
+template <class D, class C>
+void command_fields(D& d, C& c) {
+    d.hex("splice_command_type", c.i_splice_command_type, 2, 8).note([&c] {
+        const char* name = tabrix_scte35_command_name(c.i_splice_command_type);
+        return std::string(name ? name : "reserved");
+    });
+    if constexpr (D::reading) {
+        d.peek("raw", c.b_raw);
+        c.b_decoded = !c.b_raw;
+        if (c.b_raw) d.rest_known();
+    }
     if (c.b_decoded) {
         switch (c.i_splice_command_type) {
         case TABRIX_SCTE35_SPLICE_SCHEDULE: {
-            o.u("splice_count", c.u.splice_schedule.i_splice_count);
-            Arr events = o.arr("events");
-            for (unsigned i = 0; i < c.u.splice_schedule.i_splice_count && c.u.splice_schedule.p_events; ++i) {
-                Obj e = events.obj();
-                event_fields(e, c.u.splice_schedule.p_events[i], false);
-            }
+            auto& s = c.u.splice_schedule;
+            d.computed("splice_count", s.i_splice_count);
+            d.array("events", s.p_events, s.i_splice_count, [](auto& e, auto* ev) { event_fields(e, *ev, false); });
             break;
         }
-        case TABRIX_SCTE35_SPLICE_INSERT: event_fields(o, c.u.splice_insert, true); break;
-        case TABRIX_SCTE35_TIME_SIGNAL: splice_time_field(o, "splice_time", c.u.time_signal.splice_time); break;
+        case TABRIX_SCTE35_SPLICE_INSERT: event_fields(d, c.u.splice_insert, true); break;
+        case TABRIX_SCTE35_TIME_SIGNAL: splice_time_field(d, "splice_time", c.u.time_signal.splice_time); break;
         case TABRIX_SCTE35_PRIVATE_COMMAND: {
-            const auto& p = c.u.private_command;
-            o.hex("identifier", p.i_identifier, 8).note(fourcc(p.i_identifier));
-            o.bytes("private_byte", p.p_private_byte, p.p_private_byte ? p.i_private_length : 0);
+            auto& p = c.u.private_command;
+            d.hex("identifier", p.i_identifier, 8, 32).note([&p] { return fourcc(p.i_identifier); });
+            d.bytes("private_byte", p.p_private_byte, p.i_private_length);
             break;
         }
         default: break;  // splice_null, bandwidth_reservation: no field
         }
     }
-    // The bytes of a command kept as received (a type without layout, or
-    // bytes after its last field).
     if (c.b_raw)
-        o.bytes("raw", c.p_raw, c.p_raw ? c.i_raw_length : 0);
+        d.bytes("raw", c.p_raw, c.i_raw_length);
     else
-        o.absent("raw");
+        d.absent("raw");
 }
 
 void splice_descriptors(Obj& o, const tabrix_scte35_t& x) {
@@ -192,36 +206,78 @@ void upid_fields(Obj& o, const tabrix_scte35_upid_t& u) {
     }
 }
 
+namespace {
+
+// The splice descriptors on input: each one's tag and raw bytes (the
+// identifier first), written as they are.
+void read_splice_descriptors(Reader& d, tabrix_scte35_t& x) {
+    d.array("descriptors", x.p_descriptors, x.i_descriptor_count, [](Reader& e, tabrix_scte35_descriptor_t* sd) {
+        e.u("tag", sd->i_splice_descriptor_tag, 8);
+        e.known("name");
+        e.known("length");
+        e.known("decoded");
+        e.bytes("raw", sd->p_raw, sd->i_raw_length);
+        sd->b_raw = true;
+        sd->i_descriptor_length = sd->i_raw_length;
+        if (sd->i_raw_length >= 4 && sd->p_raw)
+            sd->i_identifier = uint32_t(sd->p_raw[0]) << 24 | uint32_t(sd->p_raw[1]) << 16 |
+                               uint32_t(sd->p_raw[2]) << 8 | sd->p_raw[3];
+    });
+}
+
+template <class D, class T>
+void splice_fields(D& d, T* x) {
+    d.head("splice_information_table", x->i_table_id, -1).null_field("version").null_field("current_next");
+    d.u("sap_type", x->i_sap_type, 2)
+        .note([x] { return x->i_sap_type == 3 ? "not specified" : ""; })
+        .u("protocol_version", x->i_protocol_version, 8)
+        .flag("encrypted_packet", x->b_encrypted_packet)
+        .u("encryption_algorithm", x->i_encryption_algorithm, 6);
+    d.ticks("pts_adjustment", x->i_pts_adjustment, 33);
+    d.u("cw_index", x->i_cw_index, 8)
+        .hex("tier", x->i_tier, 3, 12)
+        .note([x] { return x->i_tier == 0xfff ? "no tier" : ""; })
+        .opt_u("splice_command_length", x->i_splice_command_length, 12)
+        .note([x] { return x->i_splice_command_length == 0xfff ? "not given" : ""; });
+    if (x->b_encrypted_packet) {
+        d.absent("splice_command").absent("descriptor_loop_length").absent("descriptors");
+        d.absent("alignment_stuffing");
+        d.bytes("encrypted", x->p_encrypted, x->i_encrypted_length);
+        d.hex("e_crc_32", x->i_e_crc_32, 8, 32);
+        return;
+    }
+    d.object("splice_command", [x](auto& c) { command_fields(c, x->splice_command); });
+    d.computed("descriptor_loop_length", x->i_descriptor_loop_length);
+    d.by_direction([x](Obj& o) { splice_descriptors(o, *x); }, [x](auto& r) { read_splice_descriptors(r, *x); });
+    d.bytes("alignment_stuffing", x->p_alignment_stuffing, x->i_alignment_stuffing_length);
+    d.absent("encrypted").absent("e_crc_32");
+}
+
+}  // namespace
+
+void fields(Writer& d, const tabrix_scte35_t* cue) { splice_fields(d, cue); }
+void fields(Reader& d, tabrix_scte35_t* cue) { splice_fields(d, cue); }
+
+// A record of the compiler's: its arrays and bytes are the reader's.
+template <>
+tabrix_scte35_t* new_table() {
+    auto* x = new (std::nothrow) tabrix_scte35_t{};
+    if (!x) return nullptr;
+    x->i_table_id = 0xfc;
+    x->i_sap_type = 3;
+    x->i_tier = 0xfff;
+    return x;
+}
+void discard_table(tabrix_scte35_t* cue) { delete cue; }
+
 Node describe_splice_info(const tabrix_scte35_t* x, int pid) {
-    Node n = table_node(uint16_t(pid < 0 ? 0 : pid), "splice_information_table", x->i_table_id, -1, -1, -1);
+    Node n;
+    StreamSystem none;
+    Writer w(n, uint16_t(pid < 0 ? 0 : pid), none);
+    fields(w, x);
     if (pid < 0)
         for (auto& k : n.kids)
             if (k->key == "pid") k->kind = Kind::Null;
-    Obj o(n);
-    o.u("sap_type", x->i_sap_type).note(x->i_sap_type == 3 ? "not specified" : "")
-        .u("protocol_version", x->i_protocol_version)
-        .flag("encrypted_packet", x->b_encrypted_packet)
-        .u("encryption_algorithm", x->i_encryption_algorithm);
-    ticks_field(o, "pts_adjustment", x->i_pts_adjustment);
-    o.u("cw_index", x->i_cw_index)
-        .hex("tier", x->i_tier, 3)
-        .note(x->i_tier == 0xfff ? "no tier" : "")
-        .u("splice_command_length", x->i_splice_command_length)
-        .note(x->i_splice_command_length == 0xfff ? "not given" : "");
-    if (x->b_encrypted_packet) {
-        o.absent("splice_command").absent("descriptor_loop_length").absent("descriptors");
-        o.absent("alignment_stuffing");
-        o.bytes("encrypted", x->p_encrypted, x->p_encrypted ? x->i_encrypted_length : 0);
-        o.hex("e_crc_32", x->i_e_crc_32, 8);
-        return n;
-    }
-    Obj c = o.obj("splice_command");
-    command_fields(c, x->splice_command);
-    o.u("descriptor_loop_length", x->i_descriptor_loop_length);
-    splice_descriptors(o, *x);
-    o.bytes("alignment_stuffing", x->p_alignment_stuffing,
-            x->p_alignment_stuffing ? x->i_alignment_stuffing_length : 0);
-    o.absent("encrypted").absent("e_crc_32");
     return n;
 }
 

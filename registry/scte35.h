@@ -15,6 +15,14 @@ namespace tabrix::registry {
 // came without a stream (pid < 0), then its fields (docs/dump.md).
 Node describe_splice_info(const tabrix_scte35_t* cue, int pid);
 
+// The fields of a cue in both directions (registry/fields.h), and the
+// release of a record the compiler filled (new_table<tabrix_scte35_t>).
+class Writer;
+class Reader;
+void fields(Writer& d, const tabrix_scte35_t* cue);
+void fields(Reader& d, tabrix_scte35_t* cue);
+void discard_table(tabrix_scte35_t* cue);
+
 // A 90 kHz count, with its value in seconds as the note.
 void ticks_field(Obj& o, const char* key, uint64_t ticks);
 // A flag a form carries only when `present`; null otherwise.

@@ -10,25 +10,23 @@
 
 #include "registry/describe.h"
 #include "registry/scte35.h"
+#include "registry/table_fields.h"
 
 namespace tabrix::registry {
 
 Node table_node(uint16_t pid, const char* name, uint8_t table_id, long extension, int version, int current_next) {
     Node n;
-    Obj o(n);
-    o.plain("type", "table").plain("table", name).pid("pid", pid).hex("table_id", table_id, 2);
-    if (extension >= 0)
-        o.u("table_id_extension", uint64_t(extension));
-    else
-        o.null("table_id_extension");
+    StreamSystem none;
+    Writer w(n, pid, none);
+    w.head(name, table_id, extension);
     if (version >= 0)
-        o.u("version", unsigned(version));
+        w.version(uint8_t(version));
     else
-        o.null("version");
+        w.null_field("version");
     if (current_next >= 0)
-        o.flag("current_next", current_next != 0);
+        w.current_next(current_next != 0);
     else
-        o.null("current_next");
+        w.null_field("current_next");
     return n;
 }
 
@@ -71,6 +69,16 @@ bool id_range(uint8_t t) {
     return t >= First && t <= Last;
 }
 
+// The dumper's description of a table whose fields are described for both
+// directions (registry/table_fields.h).
+template <class T>
+Node described(const T* table, uint16_t pid, StreamSystem& system) {
+    Node n;
+    Writer w(n, pid, system);
+    fields(w, table);
+    return n;
+}
+
 // Whether an optional function of an entry is given.
 template <class F>
 constexpr bool given(F f) {
@@ -101,6 +109,21 @@ struct Erase {
         return E.describe(static_cast<const T*>(t), pid, system);
     }
     static void names(const void* t, PidFound found, void* ctx) { E.names(static_cast<const T*>(t), found, ctx); }
+    static constexpr bool readable = requires(Reader& r, T* t) { fields(r, t); };
+    static void* blank() {
+        if constexpr (readable) return new_table<T>();
+        return nullptr;
+    }
+    static void discard(void* t) {
+        if constexpr (requires(T* p) { discard_table(p); })
+            discard_table(static_cast<T*>(t));
+        else
+            E.destroy(static_cast<T*>(t));
+    }
+    static void read(Reader& r, void* t) {
+        r.accepts = E.accepts;
+        if constexpr (readable) fields(r, static_cast<T*>(t));
+    }
 
     static constexpr Family family() {
         return Family{
@@ -122,29 +145,14 @@ struct Erase {
             .generable = given(E.generable) ? &generable : nullptr,
             .describe = &describe,
             .names = given(E.names) ? &names : nullptr,
+            .blank = readable ? &blank : nullptr,
+            .read = readable ? &read : nullptr,
+            .discard = readable ? &discard : nullptr,
         };
     }
 };
 
 // ------------------------------------------------------------ MPEG-2
-
-// PAT: the programs and their PMT PIDs, and the network PID.
-Node describe_pat(const tabrix_pat_t* pat, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
-    Node n = table_node(pid, "PAT", 0x00, pat->i_ts_id, pat->i_version, pat->b_current_next);
-    Obj o(n);
-    o.u("transport_stream_id", pat->i_ts_id);
-    const tabrix_pat_program_t* network = nullptr;
-    for (auto* p = pat->p_first_program; p; p = p->p_next)
-        if (p->i_number == 0 && !network) network = p;
-    if (network)
-        o.pid("network_pid", network->i_pid);
-    else
-        o.null("network_pid");
-    Arr programs = o.arr("programs");
-    for (auto* p = pat->p_first_program; p; p = p->p_next)
-        if (p->i_number != 0) programs.obj().u("program_number", p->i_number).pid("pid", p->i_pid);
-    return n;
-}
 
 // The network PID carries the NIT, the other PIDs the PMTs of the programs.
 void pat_names(const tabrix_pat_t* pat, PidFound found, void* ctx) {
@@ -170,17 +178,9 @@ constexpr Typed<tabrix_pat_t> kPat{
     .gather = &tabrix_pat_sections_gather,
     .destroy = &tabrix_pat_delete,
     .generate = [](tabrix_t* h, tabrix_pat_t* t) { return tabrix_pat_sections_generate(h, t, 0); },
-    .describe = &describe_pat,
+    .describe = &described<tabrix_pat_t>,
     .names = &pat_names,
 };
-
-// CAT: the conditional access descriptors of the transport stream.
-Node describe_cat(const tabrix_cat_t* cat, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
-    Node n = table_node(pid, "CAT", 0x01, -1, cat->i_version, cat->b_current_next);
-    Obj o(n);
-    describe_descriptors(o, "descriptors", cat->p_first_descriptor, kMpeg, system);
-    return n;
-}
 
 constexpr Typed<tabrix_cat_t> kCat{
     .name = "CAT",
@@ -195,23 +195,8 @@ constexpr Typed<tabrix_cat_t> kCat{
     .gather = &tabrix_cat_sections_gather,
     .destroy = &tabrix_cat_delete,
     .generate = &tabrix_cat_sections_generate,
-    .describe = &describe_cat,
+    .describe = &described<tabrix_cat_t>,
 };
-
-// PMT: one program's PCR PID, descriptors and elementary streams.
-Node describe_pmt(const tabrix_pmt_t* pmt, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
-    Node n = table_node(pid, "PMT", 0x02, pmt->i_program_number, pmt->i_version, pmt->b_current_next);
-    Obj o(n);
-    o.u("program_number", pmt->i_program_number).pid("pcr_pid", pmt->i_pcr_pid);
-    describe_descriptors(o, "descriptors", pmt->p_first_descriptor, kMpeg, system);
-    Arr streams = o.arr("streams");
-    for (tabrix_pmt_es_t* es = pmt->p_first_es; es; es = es->p_next) {
-        Obj e = streams.obj();
-        e.hex("stream_type", es->i_type, 2).note(stream_type_name(es->i_type)).pid("pid", es->i_pid);
-        describe_descriptors(e, "descriptors", es->p_first_descriptor, kMpeg, system);
-    }
-    return n;
-}
 
 // The registrations a descriptor list carries: CUEI (SCTE 35) and HDMV
 // (Blu-ray).
@@ -255,28 +240,11 @@ constexpr Typed<tabrix_pmt_t> kPmt{
     .gather = &tabrix_pmt_sections_gather,
     .destroy = &tabrix_pmt_delete,
     .generate = &tabrix_pmt_sections_generate,
-    .describe = &describe_pmt,
+    .describe = &described<tabrix_pmt_t>,
     .names = &pmt_names,
 };
 
 // ------------------------------------------------------------ DVB
-
-// RST: running status updates of individual events.
-Node describe_rst(const tabrix_rst_t* rst, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
-    Node n = table_node(pid, "RST", 0x71, -1, -1, -1);
-    Obj o(n);
-    Arr events = o.arr("events");
-    for (tabrix_rst_event_t* e = rst->p_first_event; e; e = e->p_next) {
-        events.obj()
-            .u("transport_stream_id", e->i_ts_id)
-            .u("original_network_id", e->i_orig_network_id)
-            .u("service_id", e->i_service_id)
-            .u("event_id", e->i_event_id)
-            .u("running_status", e->i_running_status)
-            .note(running_status_name(e->i_running_status));
-    }
-    return n;
-}
 
 constexpr Typed<tabrix_rst_t> kRst{
     .name = "RST",
@@ -292,29 +260,8 @@ constexpr Typed<tabrix_rst_t> kRst{
     .gather = &tabrix_rst_sections_gather,
     .destroy = &tabrix_rst_delete,
     .generate = &tabrix_rst_sections_generate,
-    .describe = &describe_rst,
+    .describe = &described<tabrix_rst_t>,
 };
-
-// The transport stream loop of the NIT and the BAT, alike in both tables.
-template <class Ts>
-void transport_streams(Obj& o, Ts* first, StreamSystem& system) {
-    Arr list = o.arr("transport_streams");
-    for (Ts* ts = first; ts; ts = ts->p_next) {
-        Obj e = list.obj();
-        e.u("transport_stream_id", ts->i_ts_id).u("original_network_id", ts->i_orig_network_id);
-        describe_descriptors(e, "descriptors", ts->p_first_descriptor, kDvb, system);
-    }
-}
-
-// NIT: one descriptor loop for the network, then the transport streams.
-Node describe_nit(const tabrix_nit_t* nit, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
-    Node n = table_node(pid, "NIT", nit->i_table_id, nit->i_extension, nit->i_version, nit->b_current_next);
-    Obj o(n);
-    o.u("network_id", nit->i_network_id);
-    describe_descriptors(o, "descriptors", nit->p_first_descriptor, kDvb, system);
-    transport_streams(o, nit->p_first_ts, system);
-    return n;
-}
 
 constexpr Typed<tabrix_nit_t> kNit{
     .name = "NIT",
@@ -327,27 +274,8 @@ constexpr Typed<tabrix_nit_t> kNit{
     .detach = &tabrix_nit_detach,
     .destroy = &tabrix_nit_delete,
     .generate = [](tabrix_t* h, tabrix_nit_t* t) { return tabrix_nit_sections_generate(h, t, t->i_table_id); },
-    .describe = &describe_nit,
+    .describe = &described<tabrix_nit_t>,
 };
-
-// SDT: the services of a transport stream.
-Node describe_sdt(const tabrix_sdt_t* sdt, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
-    Node n = table_node(pid, "SDT", sdt->i_table_id, sdt->i_extension, sdt->i_version, sdt->b_current_next);
-    Obj o(n);
-    o.u("transport_stream_id", sdt->i_extension).u("original_network_id", sdt->i_network_id);
-    Arr services = o.arr("services");
-    for (tabrix_sdt_service_t* sv = sdt->p_first_service; sv; sv = sv->p_next) {
-        Obj e = services.obj();
-        e.u("service_id", sv->i_service_id)
-            .flag("eit_schedule", sv->b_eit_schedule)
-            .flag("eit_present_following", sv->b_eit_present)
-            .u("running_status", sv->i_running_status)
-            .note(running_status_name(sv->i_running_status))
-            .flag("free_ca_mode", sv->b_free_ca);
-        describe_descriptors(e, "descriptors", sv->p_first_descriptor, kDvb, system);
-    }
-    return n;
-}
 
 constexpr Typed<tabrix_sdt_t> kSdt{
     .name = "SDT",
@@ -360,18 +288,8 @@ constexpr Typed<tabrix_sdt_t> kSdt{
     .detach = &tabrix_sdt_detach,
     .destroy = &tabrix_sdt_delete,
     .generate = &tabrix_sdt_sections_generate,
-    .describe = &describe_sdt,
+    .describe = &described<tabrix_sdt_t>,
 };
-
-// BAT: one descriptor loop for the bouquet, then the transport streams.
-Node describe_bat(const tabrix_bat_t* bat, uint16_t pid, [[maybe_unused]] StreamSystem& system) {
-    Node n = table_node(pid, "BAT", bat->i_table_id, bat->i_extension, bat->i_version, bat->b_current_next);
-    Obj o(n);
-    o.u("bouquet_id", bat->i_extension);
-    describe_descriptors(o, "descriptors", bat->p_first_descriptor, kDvb, system);
-    transport_streams(o, bat->p_first_ts, system);
-    return n;
-}
 
 constexpr Typed<tabrix_bat_t> kBat{
     .name = "BAT",
@@ -384,36 +302,8 @@ constexpr Typed<tabrix_bat_t> kBat{
     .detach = &tabrix_bat_detach,
     .destroy = &tabrix_bat_delete,
     .generate = &tabrix_bat_sections_generate,
-    .describe = &describe_bat,
+    .describe = &described<tabrix_bat_t>,
 };
-
-// EIT: the events of one service, present/following or schedule.
-Node describe_eit(const tabrix_eit_t* eit, uint16_t pid, StreamSystem& system) {
-    Node n = table_node(pid, "EIT", eit->i_table_id, eit->i_extension, eit->i_version, eit->b_current_next);
-    Obj o(n);
-    o.u("service_id", eit->i_extension)
-        .u("transport_stream_id", eit->i_ts_id)
-        .u("original_network_id", eit->i_network_id)
-        .u("segment_last_section_number", eit->i_segment_last_section_number)
-        .hex("last_table_id", eit->i_last_table_id, 2);
-    // Whether every section its headers announce was in; an incomplete
-    // version comes again once they are.
-    o.flag("complete", eit->b_complete);
-    if (!eit->b_complete) o.note("sections missing");
-    Arr events = o.arr("events");
-    for (tabrix_eit_event_t* ev = eit->p_first_event; ev; ev = ev->p_next) {
-        Obj e = events.obj();
-        e.u("event_id", ev->i_event_id);
-        dvb_time_field(e, "start_time", ev->i_start_time, system.system());
-        bcd_duration_field(e, "duration", ev->i_duration);
-        e.u("running_status", ev->i_running_status)
-            .note(running_status_name(ev->i_running_status))
-            .flag("free_ca_mode", ev->b_free_ca)
-            .flag("nvod_reference", ev->b_nvod);
-        describe_descriptors(e, "descriptors", ev->p_first_descriptor, kDvb, system);
-    }
-    return n;
-}
 
 constexpr Typed<tabrix_eit_t> kEit{
     .name = "EIT",
@@ -426,18 +316,8 @@ constexpr Typed<tabrix_eit_t> kEit{
     .detach = &tabrix_eit_detach,
     .destroy = &tabrix_eit_delete,
     .generate = [](tabrix_t* h, tabrix_eit_t* t) { return tabrix_eit_sections_generate(h, t, t->i_table_id); },
-    .describe = &describe_eit,
+    .describe = &described<tabrix_eit_t>,
 };
-
-// TDT and TOT: the UTC time, and for the TOT the local time offsets.
-Node describe_tot(const tabrix_tot_t* tot, uint16_t pid, StreamSystem& system) {
-    const bool is_tot = tot->i_table_id == 0x73;
-    Node n = table_node(pid, is_tot ? "TOT" : "TDT", tot->i_table_id, -1, -1, -1);
-    Obj o(n);
-    dvb_time_field(o, "utc_time", tot->i_utc_time, system.system());
-    if (is_tot) describe_descriptors(o, "descriptors", tot->p_first_descriptor, kDvb, system);
-    return n;
-}
 
 constexpr Typed<tabrix_tot_t> kTot{
     .name = "TDT/TOT",
@@ -452,7 +332,7 @@ constexpr Typed<tabrix_tot_t> kTot{
     .detach = &tabrix_tot_detach,
     .destroy = &tabrix_tot_delete,
     .generate = &tabrix_tot_sections_generate,
-    .describe = &describe_tot,
+    .describe = &described<tabrix_tot_t>,
 };
 
 // ------------------------------------------------------------ SCTE 35

@@ -18,6 +18,7 @@ namespace tabrix::registry {
 
 struct Node;
 struct Family;
+class Reader;
 
 // What an attached decoder hands its tables to: attach() is given one, and
 // every table the decoder delivers goes to take(receiver, family, table).
@@ -71,6 +72,15 @@ struct Family {
     Node (*describe)(const void* table, uint16_t pid, StreamSystem& system) = nullptr;
     // The PIDs the table names, to found (null: it names none).
     void (*names)(const void* table, PidFound found, void* ctx) = nullptr;
+    // The compiler's side, for a family whose fields are described for both
+    // directions (registry/table_fields.h; null otherwise): a blank table
+    // (null on out of memory), and the table filled from a Reader, which
+    // keeps the first problem found.
+    void* (*blank)() = nullptr;
+    void (*read)(Reader& reader, void* table) = nullptr;
+    // Releases a table made by blank (destroy, unless the family's blank
+    // tables are made otherwise).
+    void (*discard)(void* table) = nullptr;
 
     bool direct() const { return attach_by != Attach::subtable; }
 };

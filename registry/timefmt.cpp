@@ -103,3 +103,57 @@ std::string seconds_hms(uint64_t s) {
 }
 
 }  // namespace tabrix::registry
+
+namespace tabrix::registry {
+
+namespace {
+
+// Digits of s from pos, n of them, as a number; -1 when one is not a digit.
+int digits(std::string_view s, size_t pos, size_t n) {
+    int v = 0;
+    for (size_t i = pos; i < pos + n; ++i) {
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// Days from 1970-01-01 to a date (proleptic Gregorian).
+int64_t days_from_civil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+uint32_t bcd_of(int v) { return uint32_t((v / 10) << 4 | (v % 10)); }
+
+}  // namespace
+
+bool parse_bcd_hms(std::string_view s, uint32_t& bcd) {
+    if (s.size() != 8 || s[2] != ':' || s[5] != ':') return false;
+    const int h = digits(s, 0, 2), m = digits(s, 3, 2), sec = digits(s, 6, 2);
+    if (h < 0 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+    bcd = bcd_of(h) << 16 | bcd_of(m) << 8 | bcd_of(sec);
+    return true;
+}
+
+bool parse_dvb_utc(std::string_view s, uint64_t& t) {
+    if (s.size() != 20 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[19] != 'Z') return false;
+    const int y = digits(s, 0, 4), mo = digits(s, 5, 2), d = digits(s, 8, 2);
+    uint32_t hms = 0;
+    if (y < 0 || mo < 1 || mo > 12 || d < 1 || !parse_bcd_hms(s.substr(11, 8), hms) || (hms >> 16) > 0x23)
+        return false;
+    const int64_t days = days_from_civil(y, mo, d);
+    // The day must exist (no 31 February): it comes back as the same date.
+    if (iso_utc(days * 86400).compare(0, 10, s.substr(0, 10)) != 0) return false;
+    int64_t mjd = days + 40587;
+    if (mjd < 40587 || mjd >= 65536 + 40587) return false;
+    if (mjd >= 65536) mjd -= 65536;
+    t = uint64_t(mjd) << 24 | hms;
+    return true;
+}
+
+}  // namespace tabrix::registry

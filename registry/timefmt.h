@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tabrix::registry {
 
@@ -29,6 +30,12 @@ std::string bcd_hms(uint32_t bcd);
 std::string bcd_hm(uint32_t bcd);
 // Seconds since 1970 as ISO 8601 UTC.
 std::string iso_utc(int64_t unix_seconds);
+// The inverses that the compiler reads: "YYYY-MM-DDThh:mm:ssZ" as the 40
+// bits of a DVB time (false when not of that form or outside the dates the
+// 16-bit MJD holds, 1970 to 2149), "hh:mm:ss" as six BCD digits (hours
+// 0 to 99).
+bool parse_dvb_utc(std::string_view iso, uint64_t& mjd_bcd);
+bool parse_bcd_hms(std::string_view hms, uint32_t& bcd);
 // GPS seconds as a calendar date, without leap-second correction.
 std::string gps_date(uint64_t gps_seconds);
 // Seconds as "hh:mm:ss" (hours may exceed 24).

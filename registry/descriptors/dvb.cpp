@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "registry/describe.h"
+#include "registry/fields.h"
 
 namespace tabrix::registry {
 namespace {
@@ -96,10 +97,10 @@ TABRIX_DESCRIPTOR(vbi_data, 0x45, kAnyCtx, "VBI_data", tabrix_DecodeVBIDataDr, t
 TABRIX_DESCRIPTOR(bouquet_name, 0x47, kAnyCtx, "bouquet_name", tabrix_DecodeBouquetNameDr,
                   tabrix_GenBouquetNameDr, flat) { o.text("bouquet_name", text_of(x->i_name_byte, x->i_name_length)); }
 
-TABRIX_DESCRIPTOR(service, 0x48, kAnyCtx, "service", tabrix_DecodeServiceDr, tabrix_GenServiceDr, zero_filled) {
-    o.hex("service_type", x->i_service_type, 2).note(service_type_name(x->i_service_type));
-    o.text("service_provider_name", text_of(x->i_service_provider_name, x->i_service_provider_name_length));
-    o.text("service_name", text_of(x->i_service_name, x->i_service_name_length));
+TABRIX_DESCRIPTOR_FIELDS(service, 0x48, kAnyCtx, "service", tabrix_DecodeServiceDr, tabrix_GenServiceDr, zero_filled) {
+    d.hex("service_type", x->i_service_type, 2, 8).note([x] { return service_type_name(x->i_service_type); });
+    d.dvb_text_field("service_provider_name", x->i_service_provider_name, x->i_service_provider_name_length);
+    d.dvb_text_field("service_name", x->i_service_name, x->i_service_name_length);
 }
 
 TABRIX_DESCRIPTOR(country_availability, 0x49, kAnyCtx, "country_availability", tabrix_DecodeCountryAvailability,
@@ -140,10 +141,11 @@ TABRIX_DESCRIPTOR(nvod_ref, 0x4b, kAnyCtx, "NVOD_reference", tabrix_DecodeNVODRe
 TABRIX_DESCRIPTOR(tshifted_service, 0x4c, kAnyCtx, "time_shifted_service", tabrix_DecodeTimeShiftedServiceDr,
                   tabrix_GenTimeShiftedServiceDr, zero_filled) { o.u("reference_service_id", x->i_ref_service_id); }
 
-TABRIX_DESCRIPTOR(short_event, 0x4d, kAnyCtx, "short_event", tabrix_DecodeShortEventDr, tabrix_GenShortEventDr, flat) {
-    o.plain("iso_639_language_code", code3(x->i_iso_639_code))
-        .text("event_name", text_of(x->i_event_name, x->i_event_name_length))
-        .text("text", text_of(x->i_text, x->i_text_length));
+TABRIX_DESCRIPTOR_FIELDS(short_event, 0x4d, kAnyCtx, "short_event", tabrix_DecodeShortEventDr, tabrix_GenShortEventDr,
+                         flat) {
+    d.code3_field("iso_639_language_code", x->i_iso_639_code)
+        .dvb_text_field("event_name", x->i_event_name, x->i_event_name_length)
+        .dvb_text_field("text", x->i_text, x->i_text_length);
 }
 
 TABRIX_DESCRIPTOR(extended_event, 0x4e, kAnyCtx, "extended_event", tabrix_DecodeExtendedEventDr,

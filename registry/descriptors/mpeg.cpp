@@ -1,5 +1,6 @@
 // The MPEG-2 descriptors (ISO/IEC 13818-1 and 13818-6), tags 0x02 to 0x3f.
 #include "registry/describe.h"
+#include "registry/fields.h"
 
 namespace tabrix::registry {
 namespace {
@@ -102,11 +103,10 @@ TABRIX_DESCRIPTOR(hierarchy, 0x04, kAnyCtx, "hierarchy", tabrix_DecodeHierarchyD
         .u("hierarchy_channel", x->i_h_channel);
 }
 
-TABRIX_DESCRIPTOR(registration, 0x05, kAnyCtx, "registration", tabrix_DecodeRegistrationDr,
-                  tabrix_GenRegistrationDr, flat) {
-    o.hex("format_identifier", x->i_format_identifier, 8).note(fourcc(x->i_format_identifier));
-    o.bytes("additional_identification_info", x->i_additional_info,
-            entries(x->i_additional_length, x->i_additional_info));
+TABRIX_DESCRIPTOR_FIELDS(registration, 0x05, kAnyCtx, "registration", tabrix_DecodeRegistrationDr,
+                         tabrix_GenRegistrationDr, flat) {
+    d.hex("format_identifier", x->i_format_identifier, 8, 32).note([x] { return fourcc(x->i_format_identifier); });
+    d.bytes_in("additional_identification_info", x->i_additional_info, x->i_additional_length);
 }
 
 TABRIX_DESCRIPTOR(ds_alignment, 0x06, kAnyCtx, "data_stream_alignment", tabrix_DecodeDSAlignmentDr,
@@ -130,10 +130,10 @@ TABRIX_DESCRIPTOR(ca, 0x09, kAnyCtx, "CA", tabrix_DecodeCADr, tabrix_GenCADr, fl
     o.bytes("private_data", x->i_private_data, entries(x->i_private_length, x->i_private_data));
 }
 
-TABRIX_DESCRIPTOR(iso639, 0x0a, kAnyCtx, "ISO_639_language", tabrix_DecodeISO639Dr, tabrix_GenISO639Dr, flat) {
-    Arr list = o.arr("languages");
-    for (size_t i = 0; i < entries(x->i_code_count, x->code); ++i)
-        list.obj().plain("iso_639_language_code", code3(x->code[i].i_iso_639_code)).u("audio_type", x->code[i].i_audio_type);
+TABRIX_DESCRIPTOR_FIELDS(iso639, 0x0a, kAnyCtx, "ISO_639_language", tabrix_DecodeISO639Dr, tabrix_GenISO639Dr, flat) {
+    d.items_in("languages", x->code, x->i_code_count, [](auto& e, auto* c) {
+        e.code3_field("iso_639_language_code", c->i_iso_639_code).u("audio_type", c->i_audio_type, 8);
+    });
 }
 
 TABRIX_DESCRIPTOR(system_clock, 0x0b, kAnyCtx, "system_clock", tabrix_DecodeSystemClockDr,

@@ -83,7 +83,31 @@ TEST(DumpTime, DvbAndGpsTimes) {
         {0xFFFFFFFFFFull, ""},                      // undefined
         {0xC0791A0000ull, ""},                      // hour digit is not decimal
     };
-    for (const auto& c : dvb_cases) EXPECT_EQ(registry::dvb_utc(c.in), c.out) << std::hex << c.in;
+    for (const auto& c : dvb_cases) {
+        EXPECT_EQ(registry::dvb_utc(c.in), c.out) << std::hex << c.in;
+        // The compiler reads each written time back to its 40 bits.
+        uint64_t back = 0;
+        if (*c.out) {
+            EXPECT_TRUE(registry::parse_dvb_utc(c.out, back) && back == c.in) << c.out;
+        }
+    }
+    // Forms the compiler refuses: a day that does not exist, hours past 23,
+    // dates the 16-bit MJD cannot hold, other spellings.
+    for (const char* bad : {"2024-02-30T00:00:00Z", "2023-02-29T00:00:00Z", "2024-01-01T24:00:00Z",
+                            "1969-12-31T23:59:59Z", "2149-06-07T00:00:00Z", "2024-01-01 00:00:00Z",
+                            "2024-01-01T00:00:00", "2024-1-01T00:00:00Z"}) {
+        uint64_t t = 0;
+        EXPECT_FALSE(registry::parse_dvb_utc(bad, t)) << bad;
+    }
+    uint64_t leap = 0, last = 0;
+    EXPECT_TRUE(registry::parse_dvb_utc("2024-02-29T12:00:00Z", leap));
+    EXPECT_TRUE(registry::parse_dvb_utc("2149-06-06T23:59:59Z", last));  // the last day after the wrap
+    EXPECT_EQ(registry::dvb_utc(last), "2149-06-06T23:59:59Z");
+    uint32_t d = 0;
+    EXPECT_TRUE(registry::parse_bcd_hms("01:45:30", d) && d == 0x014530);
+    EXPECT_TRUE(registry::parse_bcd_hms("99:59:59", d) && d == 0x995959);
+    for (const char* bad : {"1:45:30", "01:60:00", "01:45:60", "01-45-30", "01:45:3a"})
+        EXPECT_FALSE(registry::parse_bcd_hms(bad, d)) << bad;
     EXPECT_EQ(registry::bcd_hms(0x014530), "01:45:30");
     EXPECT_EQ(registry::bcd_hms(0x01F530), "");
     EXPECT_EQ(registry::bcd_hm(0x0130), "01:30");

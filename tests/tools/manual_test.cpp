@@ -32,6 +32,7 @@ std::set<std::string> help_options(const std::string& help) {
 
 TEST(Manual, EveryOptionOfHelpIsOnThePage) {
     for (const auto& [tool, exe] : {std::pair<std::string, std::string>{"tabrix-dump", TABRIX_DUMP_EXE},
+                                    {"tabrix-compile", TABRIX_COMPILE_EXE},
                                     {"tabrix-demo-stream", TABRIX_DEMO_EXE}}) {
         SCOPED_TRACE(tool);
         Outcome help = run(exe, {"--help"});

@@ -477,7 +477,8 @@ void Dumper::on_table(Receiver& r, const Family& f, void* table) {
     const Node* id = n.find("table_id");
     const Node* ext = n.find("table_id_extension");
     const bool keyed = f.attach_by == Attach::subtable && !f.short_key && ext->kind == Kind::Int;
-    s.dumper->deliver(s, {&f, uint8_t(id->i), uint16_t(keyed ? ext->i : 0)}, std::move(n));
+    const bool printed = s.dumper->deliver(s, {&f, uint8_t(id->i), uint16_t(keyed ? ext->i : 0)}, std::move(n));
+    if (printed && s.dumper->opts_.on_printed) s.dumper->opts_.on_printed(f, table);
     if (f.names) f.names(table, &Dumper::on_named, s.dumper);
     if (s.dumper->epg_) s.dumper->epg_->take(f, table, s.dumper->system_.system());
     f.destroy(table);
@@ -498,7 +499,7 @@ void Dumper::on_named(void* dumper, uint16_t pid, uint8_t table_id, uint16_t ext
         d.want_family(pid, *f);
 }
 
-void Dumper::deliver(Slot& slot, const TableKey& key, Node&& table) {
+bool Dumper::deliver(Slot& slot, const TableKey& key, Node&& table) {
     ++tick_;
     if (slot.kind == Slot::Kind::demux) {
         auto it = slot.subtables.find(subkey(key.table_id, key.extension));
@@ -540,8 +541,9 @@ void Dumper::deliver(Slot& slot, const TableKey& key, Node&& table) {
                                 version && version->kind == Kind::Int ? unsigned(version->i) : 0u, !complete->b};
         }
     }
-    if ((!fresh && !opts_.all_versions) || !opts_.tables || !printable(table, slot.pid)) return;
+    if ((!fresh && !opts_.all_versions) || !opts_.tables || !printable(table, slot.pid)) return false;
     emit(table, json);
+    return true;
 }
 
 void Dumper::emit(const Node& table, const std::string& json) {

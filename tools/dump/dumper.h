@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,6 +66,9 @@ struct Options {
     std::set<unsigned> pids;          // print only these PIDs (empty: all)
     std::set<std::string> names;      // print only these tables (lower case)
     std::set<unsigned> table_ids;     // ... or these table_ids
+    // Called with every table printed, before it is released (the tests
+    // see the decoded table behind each line).
+    std::function<void(const Family&, const void* table)> on_printed;
 };
 
 class Dumper;
@@ -170,7 +174,8 @@ private:
     void check_continuity(Pid& p, const uint8_t* packet);
     void sniffed(Slot& s, tabrix_psi_section_t* section);
     Slot* decoder_for(Pid& p, const Family& f, uint16_t extension);
-    void deliver(Slot& s, const TableKey& key, Node&& table);
+    // True when the table was printed.
+    bool deliver(Slot& s, const TableKey& key, Node&& table);
     void after_push();
     void forget_version(Slot& slot, const TableKey& key);
     void evict(Slot& s, uint32_t key);
