@@ -193,10 +193,24 @@ void fields(D& d, T* eit) {
     // version comes again once they are.
     d.computed_flag("complete", eit->b_complete);
     if (!eit->b_complete) d.note([] { return "sections missing"; });
+    // The broadcaster's split, as decoded: the last section, each
+    // segment's segment_last_section_number and the section of every
+    // event. A table given without "segments" is laid out by the generator
+    // (three-hour segments by start time).
+    bool fixed = eit->b_fixed_split;
+    d.peek("segments", fixed);
+    if constexpr (D::reading) eit->b_fixed_split = fixed;
+    if (fixed) {
+        d.u("last_section_number", eit->i_last_section_number, 8);
+        unsigned segments = eit->i_last_section_number / 8u + 1;
+        d.items_in("segments", eit->i_segment_last_section_numbers, segments,
+                   [](auto& g, auto* last) { g.u("segment_last_section_number", *last, 8); });
+    }
     d.list(
         "events", eit->p_first_event,
-        [](auto& e, auto* ev) {
+        [fixed](auto& e, auto* ev) {
             e.u("event_id", ev->i_event_id, 16).dvb_time("start_time", ev->i_start_time);
+            if (fixed) e.u("section_number", ev->i_section_number, 8);
             e.bcd_duration("duration", ev->i_duration)
                 .u("running_status", ev->i_running_status, 3)
                 .note([ev] { return running_status_name(ev->i_running_status); })
@@ -205,9 +219,10 @@ void fields(D& d, T* eit) {
             e.descriptors("descriptors", ev->p_first_descriptor, kDvb);
         },
         [eit](auto& ev) {
-            return adopt(tabrix_eit_event_add(eit, ev.i_event_id, ev.i_start_time, ev.i_duration,
-                                              ev.i_running_status, ev.b_free_ca, 0),
-                         ev);
+            tabrix_eit_event_t* added = tabrix_eit_event_add(eit, ev.i_event_id, ev.i_start_time, ev.i_duration,
+                                                             ev.i_running_status, ev.b_free_ca, 0);
+            if (added) added->i_section_number = ev.i_section_number;
+            return adopt(added, ev);
         });
 }
 template <>

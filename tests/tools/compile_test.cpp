@@ -216,8 +216,17 @@ TEST_P(CompileCapture, RoundTrip) {
     // reads given by that form alone: compiled and dumped again, every
     // decoded form comes back (their bytes may differ: a text may be
     // written in another character table than the broadcaster's).
+    // The library writes DVB text only: on an ISDB stream (its ARIB
+    // descriptors say so) the texts are ARIB STD-B24 text, which the
+    // compiler cannot write, so the descriptors that hold texts keep their
+    // bytes there.
+    bool isdb = false;
+    for (const std::string& line : kept) isdb = isdb || line.find("\"system\":\"ISDB\"") != std::string::npos;
+    std::set<std::string> readable = readable_descriptors();
+    if (isdb)
+        for (const char* text : {"service", "short_event"}) readable.erase(text);
     std::string decoded_only;
-    for (const std::string& line : kept) decoded_only += without_raw(json::parse(line), readable_descriptors()).dump() + "\n";
+    for (const std::string& line : kept) decoded_only += without_raw(json::parse(line), readable).dump() + "\n";
     write_bytes(in, decoded_only);
     const Outcome d = compile({in, "-o", ts});
     EXPECT_EQ(d.status, 0) << d.err;
