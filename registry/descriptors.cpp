@@ -83,13 +83,33 @@ void StreamSystem::loop(uint8_t ctx) {
     if (system_ == kNoSystem && (ctx & kAtsc)) system_ = kAtscSystem;
 }
 
+namespace {
+// The ARIB STD-B10 descriptors that tell an ISDB stream when they decode in
+// an SI loop without a private_data_specifier: those of the tables every
+// ISDB stream sends (the NIT's TS information, terrestrial delivery system,
+// partial reception and system management; the SDT's and EIT's digital copy
+// control, logo transmission, audio component, data content and event
+// group), whose layouts leave a DVB stream's user-private bytes little
+// chance to pass. Other ARIB codecs accept almost any payload (a broadcaster
+// name is any text), so that a DVB stream's private descriptor could pass
+// for them: they are read on ISDB streams but teach nothing.
+bool teaches_isdb(uint8_t tag) {
+    switch (tag) {
+    case 0xc1: case 0xc4: case 0xc7: case 0xcd: case 0xcf: case 0xd6: case 0xfa: case 0xfb: case 0xfe:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 void StreamSystem::descriptor(tabrix_descriptor_t& d, uint8_t ctx, uint32_t specifier) {
     if (system_ != kNoSystem || !d.p_data) return;
     if (d.i_tag == 0x05 && d.i_length >= 4 && std::memcmp(d.p_data, "GA94", 4) == 0) {
         system_ = kAtscSystem;
         return;
     }
-    if (!(ctx & kDvb) || specifier || d.i_tag < 0xc0 || d.i_tag == 0xff) return;
+    if (!(ctx & kDvb) || specifier || !teaches_isdb(d.i_tag)) return;
     const Descriptor* e = registry::descriptor(d, ctx, 0, kIsdbSystem);
     if (e && e->system == kIsdbSystem && e->decode && e->decode(&d)) system_ = kIsdbSystem;
 }

@@ -165,7 +165,18 @@ TEST(DescriptorRegistry, LoopWalkLearnsTheSystem) {
     EXPECT_NE(dvb.find(R"("name":"user_private","length":3,"raw":"fff011","decoded":null)"), std::string::npos) << dvb;
     EXPECT_EQ(system.system(), registry::kNoSystem);
 
-    const std::string isdb = walk(tabrix_NewDescriptor(0xc0, 3, hierarchical), system);
+    // A descriptor whose layout passes for almost any bytes teaches nothing
+    // (a DVB stream's user-private 0xc0 would pass); one of the tables every
+    // ISDB stream sends does, and the loop's next descriptors are read with
+    // ISDB's meaning.
+    const std::string lone = walk(tabrix_NewDescriptor(0xc0, 3, hierarchical), system);
+    EXPECT_EQ(system.system(), registry::kNoSystem);
+    EXPECT_NE(lone.find(R"("name":"user_private","length":3,"raw":"fff011","decoded":null)"), std::string::npos) << lone;
+
+    const uint8_t management[] = {0x03, 0x01};
+    const std::string isdb = walk(tabrix_AddDescriptor(tabrix_NewDescriptor(0xfe, 2, management),
+                                                       tabrix_NewDescriptor(0xc0, 3, hierarchical)),
+                                  system);
     EXPECT_EQ(system.system(), registry::kIsdbSystem);
     EXPECT_NE(isdb.find(R"("name":"hierarchical_transmission","system":"ISDB","length":3,"raw":"fff011","decoded":{"quality_level":1,"reference_pid":4113})"), std::string::npos) << isdb;
 }
