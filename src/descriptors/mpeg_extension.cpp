@@ -563,8 +563,8 @@ struct Bodies {
 };
 using KnownBodies =
     Bodies<TimingHrd<0x03, &U::hevc_timing_hrd>, HevcOperationPoint, HevcHierarchyExtension, GreenExtension, Mpegh3dAudio,
-           Mpegh3dAudioMultiStream, QualityExtension, VirtualSegmentation, HevcTileSubstream, JxsVideo, VvcVideo, TimingHrd<0x16, &U::vvc_timing_hrd>, EvcVideo,
-           TimingHrd<0x18, &U::evc_timing_hrd>, LcevcVideo, LcevcLinkage>;
+           Mpegh3dAudioMultiStream, QualityExtension, VirtualSegmentation, HevcTileSubstream, JxsVideo, VvcVideo,
+           TimingHrd<0x16, &U::vvc_timing_hrd>, EvcVideo, TimingHrd<0x18, &U::evc_timing_hrd>, LcevcVideo, LcevcLinkage>;
 
 struct MpegExtension {
     using record_t = tabrix_mpeg_extension_dr_t;
