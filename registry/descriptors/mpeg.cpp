@@ -550,6 +550,37 @@ void describe_quality_extension(const tabrix_quality_extension_t& x, Obj& o) {
         codes.hex(x.i_metric_code[i], 8).note(fourcc(x.i_metric_code[i]));
 }
 
+void describe_mpegh_3daudio_multi_stream(const tabrix_mpegh_3daudio_multi_stream_t& x, Obj& o) {
+    o.flag("this_is_main_stream", x.b_this_is_main_stream).u("this_stream_id", x.i_this_stream_id);
+    if (!x.b_this_is_main_stream) return;
+    o.u("num_auxiliary_streams", x.i_num_auxiliary_streams);
+    Arr groups = o.arr("mae_groups");
+    for (size_t i = 0; i < entries(x.i_num_mae_groups, x.mae_group); ++i) {
+        const auto& g = x.mae_group[i];
+        Obj e = groups.obj();
+        e.u("mae_group_id", g.i_mae_group_id).flag("is_in_main_stream", g.b_is_in_main_stream);
+        if (!g.b_is_in_main_stream) e.flag("is_in_ts", g.b_is_in_ts).u("auxiliary_stream_id", g.i_auxiliary_stream_id);
+    }
+}
+
+void describe_virtual_segmentation(const tabrix_virtual_segmentation_t& x, Obj& o) {
+    if (!x.b_fields_present) return;
+    o.u("num_partitions", x.i_num_partitions).flag("timescale_flag", x.b_timescale_flag);
+    Arr parts = o.arr("partitions");
+    for (size_t i = 0; i < entries(x.i_num_partitions, x.partition); ++i) {
+        const auto& p = x.partition[i];
+        Obj e = parts.obj();
+        e.flag("explicit_boundary_flag", p.b_explicit_boundary_flag)
+            .u("partition_id", p.i_partition_id)
+            .u("sap_type_max", p.i_sap_type_max);
+        if (!p.b_explicit_boundary_flag) e.pid("boundary_pid", p.i_boundary_pid);
+    }
+    if (!x.b_timescale_flag) return;
+    o.u("ticks_per_second", x.i_ticks_per_second)
+        .u("maximum_duration_length_minus_1", x.i_maximum_duration_length_minus_1);
+    if (x.b_maximum_duration_present) o.u("maximum_duration", x.i_maximum_duration);
+}
+
 void describe_hevc_tile_substream(const tabrix_hevc_tile_substream_t& x, Obj& o) {
     o.flag("reference_flag", x.b_reference_flag).u("substream_id", x.i_substream_id);
     if (x.b_reference_flag) {
@@ -642,7 +673,9 @@ TABRIX_DESCRIPTOR(mpeg_extension, 0x3f, kAnyCtx, "extension", tabrix_DecodeMPEGE
     case 0x06: describe_hevc_hierarchy_extension(x->u.hevc_hierarchy_extension, o); break;
     case 0x07: describe_green_extension(x->u.green_extension, o); break;
     case 0x08: describe_mpegh_3daudio(x->u.mpegh_3daudio, o); break;
+    case 0x0d: describe_mpegh_3daudio_multi_stream(x->u.mpegh_3daudio_multi_stream, o); break;
     case 0x0f: describe_quality_extension(x->u.quality_extension, o); break;
+    case 0x10: describe_virtual_segmentation(x->u.virtual_segmentation, o); break;
     case 0x12: describe_hevc_tile_substream(x->u.hevc_tile_substream, o); break;
     case 0x14: describe_jxs_video(x->u.jxs_video, o); break;
     case 0x15: describe_vvc_video(x->u.vvc_video, o); break;

@@ -222,6 +222,49 @@ struct Mpegh3dAudio {
     }
 };
 
+// MPEGH_3dAudio_multi_stream_descriptor: the stream, then in the main
+// stream the auxiliary stream count and where each element group is.
+struct Mpegh3dAudioMultiStream {
+    static constexpr uint8_t ext_tag = 0x0d;
+    static constexpr auto member = &U::mpegh_3daudio_multi_stream;
+    using body_t = tabrix_mpegh_3daudio_multi_stream_t;
+
+    static bool parse(Reader& r, body_t& x) {
+        x.b_this_is_main_stream = r.flag();
+        x.i_this_stream_id = uint8_t(r.bits(7));
+        if (!x.b_this_is_main_stream) return true;
+        r.skip_bits(1);
+        x.i_num_auxiliary_streams = uint8_t(r.bits(7));
+        r.skip_bits(1);
+        x.i_num_mae_groups = uint8_t(r.bits(7));
+        for (unsigned i = 0; i < x.i_num_mae_groups && r.ok(); ++i) {
+            auto& g = x.mae_group[i];
+            g.i_mae_group_id = uint8_t(r.bits(7));
+            g.b_is_in_main_stream = r.flag();
+            if (g.b_is_in_main_stream) continue;
+            g.b_is_in_ts = r.flag();
+            g.i_auxiliary_stream_id = uint8_t(r.bits(7));
+        }
+        return true;
+    }
+    static size_t length(body_t& x) {
+        if (!x.b_this_is_main_stream) return 1;
+        size_t n = 3;
+        for (unsigned i = 0; i < codec::lower(x.i_num_mae_groups, 127); ++i) n += x.mae_group[i].b_is_in_main_stream ? 1 : 2;
+        return n;
+    }
+    static void write(Writer& w, const body_t& x) {
+        w.flag(x.b_this_is_main_stream).bits(7, x.i_this_stream_id);
+        if (!x.b_this_is_main_stream) return;
+        w.ones(1).bits(7, x.i_num_auxiliary_streams).ones(1).bits(7, x.i_num_mae_groups);
+        for (unsigned i = 0; i < x.i_num_mae_groups; ++i) {
+            const auto& g = x.mae_group[i];
+            w.bits(7, g.i_mae_group_id).flag(g.b_is_in_main_stream);
+            if (!g.b_is_in_main_stream) w.flag(g.b_is_in_ts).bits(7, g.i_auxiliary_stream_id);
+        }
+    }
+};
+
 struct QualityExtension {
     static constexpr uint8_t ext_tag = 0x0f;
     static constexpr auto member = &U::quality_extension;
@@ -239,6 +282,63 @@ struct QualityExtension {
     static void write(Writer& w, const body_t& x) {
         w.u8(x.i_field_size_bytes).u8(x.i_metric_count);
         for (unsigned i = 0; i < x.i_metric_count; ++i) w.u32(x.i_metric_code[i]);
+    }
+};
+
+// Virtual_segmentation_descriptor: the partitions, then the timescale and
+// the maximum duration when flagged. An empty body has no field.
+struct VirtualSegmentation {
+    static constexpr uint8_t ext_tag = 0x10;
+    static constexpr auto member = &U::virtual_segmentation;
+    using body_t = tabrix_virtual_segmentation_t;
+
+    static unsigned duration_length(const body_t& x) { return (x.i_maximum_duration_length_minus_1 & 3u) + 1u; }
+    static bool parse(Reader& r, body_t& x) {
+        x.b_fields_present = !r.empty();
+        if (!x.b_fields_present) return true;
+        x.i_num_partitions = uint8_t(r.bits(3));
+        x.b_timescale_flag = r.flag();
+        r.skip_bits(4);
+        for (unsigned i = 0; i < x.i_num_partitions; ++i) {
+            auto& p = x.partition[i];
+            p.b_explicit_boundary_flag = r.flag();
+            p.i_partition_id = uint8_t(r.bits(3));
+            r.skip_bits(4);
+            p.i_sap_type_max = uint8_t(r.bits(3));
+            r.skip_bits(5);
+            if (!p.b_explicit_boundary_flag) {
+                p.i_boundary_pid = uint16_t(r.bits(13));
+                r.skip_bits(3);
+            }
+        }
+        if (!x.b_timescale_flag) return true;
+        x.i_ticks_per_second = uint32_t(r.bits(21));
+        x.i_maximum_duration_length_minus_1 = uint8_t(r.bits(2));
+        r.skip_bits(1);
+        if (!r.ok() || r.empty()) return r.ok();
+        x.b_maximum_duration_present = true;
+        x.i_maximum_duration = uint32_t(r.bits(8 * duration_length(x)));
+        return true;
+    }
+    static size_t length(body_t& x) {
+        if (!x.b_fields_present) return 0;
+        size_t n = 1;
+        for (unsigned i = 0; i < codec::lower(x.i_num_partitions, 7); ++i)
+            n += x.partition[i].b_explicit_boundary_flag ? 2 : 4;
+        if (x.b_timescale_flag) n += 3 + (x.b_maximum_duration_present ? duration_length(x) : 0);
+        return n;
+    }
+    static void write(Writer& w, const body_t& x) {
+        if (!x.b_fields_present) return;
+        w.bits(3, x.i_num_partitions).flag(x.b_timescale_flag).ones(4);
+        for (unsigned i = 0; i < x.i_num_partitions; ++i) {
+            const auto& p = x.partition[i];
+            w.flag(p.b_explicit_boundary_flag).bits(3, p.i_partition_id).ones(4).bits(3, p.i_sap_type_max).ones(5);
+            if (!p.b_explicit_boundary_flag) w.bits(13, p.i_boundary_pid).ones(3);
+        }
+        if (!x.b_timescale_flag) return;
+        w.bits(21, x.i_ticks_per_second).bits(2, x.i_maximum_duration_length_minus_1).ones(1);
+        if (x.b_maximum_duration_present) w.bits(8 * duration_length(x), x.i_maximum_duration);
     }
 };
 
@@ -463,8 +563,8 @@ struct Bodies {
 };
 using KnownBodies =
     Bodies<TimingHrd<0x03, &U::hevc_timing_hrd>, HevcOperationPoint, HevcHierarchyExtension, GreenExtension, Mpegh3dAudio,
-           QualityExtension, HevcTileSubstream, JxsVideo, VvcVideo, TimingHrd<0x16, &U::vvc_timing_hrd>, EvcVideo,
-           TimingHrd<0x18, &U::evc_timing_hrd>, LcevcVideo, LcevcLinkage>;
+           Mpegh3dAudioMultiStream, QualityExtension, VirtualSegmentation, HevcTileSubstream, JxsVideo, VvcVideo,
+           TimingHrd<0x16, &U::vvc_timing_hrd>, EvcVideo, TimingHrd<0x18, &U::evc_timing_hrd>, LcevcVideo, LcevcLinkage>;
 
 struct MpegExtension {
     using record_t = tabrix_mpeg_extension_dr_t;

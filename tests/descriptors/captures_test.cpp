@@ -634,6 +634,30 @@ const std::vector<ReferenceRow>& reference_rows() {
             if (!x.b_not_timeslice_flag) f["timeslice_number"] = hex_value(x.i_timeslice_number);
             return f;
         }),
+        // MPEG-2 systems descriptors of the PMTs' elementary stream loops.
+        whole<tabrix_DecodeHEVCVideoDr>("HEVC_video_descriptor", [](const tabrix_hevc_video_dr_t& x) {
+            return Fieldset{{"profile_space", hex_value(x.i_profile_space)},
+                            {"tier_flag", truth(x.b_tier)},
+                            {"profile_idc", hex_value(x.i_profile_idc)},
+                            {"profile_compatibility_indication", hex_value(x.i_profile_compatibility_indication)},
+                            {"progressive_source_flag", truth(x.b_progressive_source)},
+                            {"interlaced_source_flag", truth(x.b_interlaced_source)},
+                            {"non_packed_constraint_flag", truth(x.b_non_packed_constraint)},
+                            {"frame_only_constraint_flag", truth(x.b_frame_only_constraint)},
+                            {"copied_44bits", hex_value(x.i_copied_44bits)},
+                            {"level_idc", hex_value(x.i_level_idc)},
+                            {"HEVC_still_present_flag", truth(x.b_hevc_still_present)},
+                            {"HEVC_24hr_picture_present_flag", truth(x.b_hevc_24hr_picture_present)},
+                            {"sub_pic_hrd_params_not_present", truth(x.b_sub_pic_hrd_params_not_present)},
+                            {"HDR_WCG_idc", std::to_string(x.i_hdr_wcg_idc)},
+                            {"temporal_id_min", std::to_string(x.i_temporal_id_min)},
+                            {"temporal_id_max", std::to_string(x.i_temporal_id_max)}};
+        }),
+        whole<tabrix_DecodeMPEG2AACAudioDr>("MPEG2_AAC_audio_descriptor", [](const tabrix_mpeg2_aac_audio_dr_t& x) {
+            return Fieldset{{"MPEG2_AAC_profile", hex_value(x.i_mpeg2_aac_profile)},
+                            {"MPEG2_AAC_channel_configuration", hex_value(x.i_mpeg2_aac_channel_configuration)},
+                            {"MPEG2_AAC_additional_information", hex_value(x.i_mpeg2_aac_additional_information)}};
+        }),
         // The reference names the registered specifiers of its own list (it
         // calls 0x0000055f Eutelsat's).
         whole<tabrix_DecodePrivateDataSpecifierDr>("private_data_specifier_descriptor", [](const tabrix_private_data_specifier_dr_t& x) {

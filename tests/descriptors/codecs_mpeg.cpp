@@ -251,6 +251,33 @@ static void fields(Fields& f, const tabrix_mpeg_extension_dr_t& x) {
         f.list("metric", b.i_metric_code, b.i_metric_count, [](Fields& f, uint32_t v) { f("code", v); });
         break;
     }
+    case 0x0d: {
+        const tabrix_mpegh_3daudio_multi_stream_t& b = x.u.mpegh_3daudio_multi_stream;
+        f("b_this_is_main_stream", b.b_this_is_main_stream)("i_this_stream_id", b.i_this_stream_id);
+        if (!b.b_this_is_main_stream) break;
+        f("i_num_auxiliary_streams", b.i_num_auxiliary_streams);
+        f.list("mae_group", b.mae_group, b.i_num_mae_groups, [](Fields& f, const auto& g) {
+            f("i_mae_group_id", g.i_mae_group_id)("b_is_in_main_stream", g.b_is_in_main_stream);
+            if (!g.b_is_in_main_stream) f("b_is_in_ts", g.b_is_in_ts)("i_auxiliary_stream_id", g.i_auxiliary_stream_id);
+        });
+        break;
+    }
+    case 0x10: {
+        const tabrix_virtual_segmentation_t& b = x.u.virtual_segmentation;
+        f("b_fields_present", b.b_fields_present);
+        if (!b.b_fields_present) break;
+        f("i_num_partitions", b.i_num_partitions)("b_timescale_flag", b.b_timescale_flag);
+        f.list("partition", b.partition, b.i_num_partitions, [](Fields& f, const auto& p) {
+            f("b_explicit_boundary_flag", p.b_explicit_boundary_flag)("i_partition_id", p.i_partition_id);
+            f("i_sap_type_max", p.i_sap_type_max);
+            if (!p.b_explicit_boundary_flag) f("i_boundary_pid", p.i_boundary_pid);
+        });
+        if (!b.b_timescale_flag) break;
+        f("i_ticks_per_second", b.i_ticks_per_second)("i_maximum_duration_length_minus_1", b.i_maximum_duration_length_minus_1);
+        f("b_maximum_duration_present", b.b_maximum_duration_present);
+        if (b.b_maximum_duration_present) f("i_maximum_duration", b.i_maximum_duration);
+        break;
+    }
     case 0x12: {
         const tabrix_hevc_tile_substream_t& b = x.u.hevc_tile_substream;
         f("b_reference_flag", b.b_reference_flag)("i_substream_id", b.i_substream_id);
@@ -1610,9 +1637,40 @@ std::vector<Codec> mpeg_codecs() {
                          b.i_num_lcevc_stream_tags = 2, b.i_lcevc_stream_tag[0] = 3, b.i_lcevc_stream_tag[1] = 4;
                      },
                      hex_bytes("1a 02 03 04")},
-                    {"virtual segmentation kept as bytes",
-                     [](auto& x) { x.i_extension_descriptor_tag = 0x10, x.i_data_length = 2, x.i_data[0] = 0xaa, x.i_data[1] = 0xbb; },
-                     hex_bytes("10 aa bb")},
+                    {"MPEG-H 3D audio multi-stream, a main stream with a group of its own and one in an auxiliary stream",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x0d;
+                         auto& b = x.u.mpegh_3daudio_multi_stream;
+                         b.b_this_is_main_stream = true, b.i_this_stream_id = 1, b.i_num_auxiliary_streams = 2;
+                         b.i_num_mae_groups = 2, b.mae_group[0] = {5, true, false, 0}, b.mae_group[1] = {6, false, true, 3};
+                     },
+                     hex_bytes("0d 81 82 82 0b 0c 83")},
+                    {"MPEG-H 3D audio multi-stream, an auxiliary stream",
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x0d, x.u.mpegh_3daudio_multi_stream.i_this_stream_id = 4; },
+                     hex_bytes("0d 04")},
+                    {"virtual segmentation, a partition on a boundary PID, an explicit one, the timescale and a maximum duration",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x10;
+                         auto& b = x.u.virtual_segmentation;
+                         b.b_fields_present = b.b_timescale_flag = true, b.i_num_partitions = 2;
+                         b.partition[0] = {false, 1, 2, 0x0100}, b.partition[1] = {true, 2, 3, 0};
+                         b.i_ticks_per_second = 90000, b.i_maximum_duration_length_minus_1 = 1;
+                         b.b_maximum_duration_present = true, b.i_maximum_duration = 3600;
+                     },
+                     hex_bytes("10 5f 1f 5f 0807 af 7f 0afc83 0e10")},
+                    {"virtual segmentation, the timescale without a maximum duration",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x10;
+                         auto& b = x.u.virtual_segmentation;
+                         b.b_fields_present = b.b_timescale_flag = true;
+                         b.i_ticks_per_second = 1000, b.i_maximum_duration_length_minus_1 = 3;
+                     },
+                     hex_bytes("10 1f 001f47")},
+                    {"virtual segmentation, an empty body", [](auto& x) { x.i_extension_descriptor_tag = 0x10; },
+                     hex_bytes("10")},
+                    {"MPEG-H 3D audio config kept as bytes",
+                     [](auto& x) { x.i_extension_descriptor_tag = 0x09, x.i_data_length = 2, x.i_data[0] = 0xaa, x.i_data[1] = 0xbb; },
+                     hex_bytes("09 aa bb")},
                 },
             .records =
                 {
@@ -1665,6 +1723,22 @@ std::vector<Codec> mpeg_codecs() {
                          x.u.quality_extension.i_metric_count = 63;
                          for (int i = 0; i < 63; ++i) x.u.quality_extension.i_metric_code[i] = 0x01010101u * uint32_t(i);
                      }},
+                    {"127 MPEG-H element groups, in the main stream and outside it",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x0d;
+                         auto& b = x.u.mpegh_3daudio_multi_stream;
+                         b.b_this_is_main_stream = true, b.i_num_mae_groups = 127;
+                         for (int i = 0; i < 127; ++i) b.mae_group[i] = {uint8_t(i), i % 3 != 0, i % 2 == 0, uint8_t(i % 5)};
+                     }},
+                    {"7 virtual segmentation partitions with the timescale and a 4-byte maximum duration",
+                     [](auto& x) {
+                         x.i_extension_descriptor_tag = 0x10;
+                         auto& b = x.u.virtual_segmentation;
+                         b.b_fields_present = b.b_timescale_flag = b.b_maximum_duration_present = true;
+                         b.i_num_partitions = 7, b.i_ticks_per_second = 0x1fffff, b.i_maximum_duration_length_minus_1 = 3;
+                         b.i_maximum_duration = 0xfedcba98;
+                         for (int i = 0; i < 7; ++i) b.partition[i] = {i % 2 == 1, uint8_t(i), uint8_t(7 - i), uint16_t(0x1000 + i)};
+                     }},
                     {"253 additional tile substreams",
                      [](auto& x) {
                          x.i_extension_descriptor_tag = 0x12;
@@ -1698,6 +1772,14 @@ std::vector<Codec> mpeg_codecs() {
                       {"embedded layers past the end", hex_bytes("06 8000 05 07 c2 c4 c0"), false},
                       {"compatible sets past the end", hex_bytes("08 0d ff c6 05 01"), false},
                       {"64 metric codes", cat({hex_bytes("0f 04 40"), Bytes(252, 0x00)}), false},
+                      {"MPEG-H element groups past the end", hex_bytes("0d 81 82 82 0b"), false},
+                      {"MPEG-H main stream without its group count", hex_bytes("0d 81 82"), false},
+                      {"MPEG-H group without its auxiliary stream", hex_bytes("0d 81 82 81 0c"), false},
+                      {"virtual segmentation partitions past the end", hex_bytes("10 4f 1f 5f 0807"), false},
+                      {"virtual segmentation cut in its boundary PID", hex_bytes("10 2f 1f 5f 08"), false},
+                      {"virtual segmentation timescale cut", hex_bytes("10 1f 001f"), false},
+                      {"virtual segmentation maximum duration shorter than its length", hex_bytes("10 1f 001f47 0001"), false},
+                      {"virtual segmentation, a byte after its explicit partition kept", hex_bytes("10 2f af 7f aa"), true},
                       {"an HEVC tile substream without its byte", hex_bytes("12"), false},
                       {"JXS video cut", hex_bytes("14 00 0780 0438"), false},
                       {"VVC video cut before its level", hex_bytes("15 02 00 bf"), false},

@@ -1,14 +1,12 @@
 // The MPEG-2 systems descriptors of tags 0x1d to 0x3f as the dumper shows
 // them: payloads written out by hand against the fields of its JSON (named
-// as in ISO/IEC 13818-1's syntax tables), and the descriptors of the
-// captures against their reference decoding. Their codecs' rows are in
-// codecs_mpeg.cpp.
+// as in ISO/IEC 13818-1's syntax tables). Their codecs' rows are in
+// codecs_mpeg.cpp; the captures' HEVC video and MPEG-2 AAC descriptors are
+// compared with the reference decodings in captures_test.cpp.
 #include <gtest/gtest.h>
 #include <tabrix/all.h>
 
 #include <algorithm>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,8 +14,6 @@
 
 #include "registry/descriptors.h"
 #include "registry/node.h"
-#include "support/descriptor_walk.h"
-#include "support/reference.h"
 #include "support/scte35.h"
 #include "descriptors/codecs.h"
 
@@ -180,8 +176,19 @@ const Wire wire[] = {
      R"("layers":[{"necessary_layer_flag":true,"output_layer_flag":true,"ptl_ref_idx":0}],)"
      R"("constant_frame_rate_info_idc":1,"applicable_temporal_id":2,"frame_rate_indicator":60,)"
      R"("avg_bit_rate":10000}]})"},
-    {0x3f, "10 aa bb",
-     R"({"extension_descriptor_tag":16,"data":"aabb"})"},
+    {0x3f, "09 aa bb",
+     R"({"extension_descriptor_tag":9,"data":"aabb"})"},
+    {0x3f, "0d 81 82 82 0b 0c 83",
+     R"({"extension_descriptor_tag":13,"this_is_main_stream":true,"this_stream_id":1,"num_auxiliary_streams":2,)"
+     R"("mae_groups":[{"mae_group_id":5,"is_in_main_stream":true},{"mae_group_id":6,"is_in_main_stream":false,)"
+     R"("is_in_ts":true,"auxiliary_stream_id":3}]})"},
+    {0x3f, "10 5f 1f 5f 0807 af 7f 0afc83 0e10",
+     R"({"extension_descriptor_tag":16,"num_partitions":2,"timescale_flag":true,"partitions":[{"explicit_boundary_flag":false,)"
+     R"("partition_id":1,"sap_type_max":2,"boundary_pid":256},{"explicit_boundary_flag":true,"partition_id":2,)"
+     R"("sap_type_max":3}],"ticks_per_second":90000,"maximum_duration_length_minus_1":1,"maximum_duration":3600})"},
+    {0x3f, "10 2f af 7f aa",
+     R"({"extension_descriptor_tag":16,"num_partitions":1,"timescale_flag":false,"partitions":[{"explicit_boundary_flag":true,)"
+     R"("partition_id":2,"sap_type_max":3}],"reserved":"aa"})"},
     // HEVC tiles, JXS, VVC, EVC and LCEVC.
     {0x3f, "12 02 87 09",
      R"({"extension_descriptor_tag":18,"reference_flag":false,"substream_id":2,"additional_substreams":[{"flag":true,)"
@@ -231,76 +238,6 @@ TEST(MpegSystemsDescriptors, EveryCodecHasDumperCases) {
         if (in_batch(e.tag) && e.decode) {
             EXPECT_TRUE(covered.count(e.tag)) << "tag 0x" << std::hex << unsigned(e.tag);
         }
-}
-
-// ------------------------------------------------------------ captures
-
-// A value of the reference ("0x1F", "31", "true") or of our JSON, as one
-// comparable text.
-std::string normal(const std::string& v) {
-    if (v == "true" || v == "false") return v;
-    return std::to_string(reference_number(v));
-}
-std::string normal(const nlohmann::json& v) {
-    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    return std::to_string(v.get<uint64_t>());
-}
-
-// How the reference names a descriptor and its fields (our name, its name).
-struct ReferenceKind {
-    uint8_t tag;
-    const char* element;
-    std::vector<std::pair<const char*, const char*>> fields;
-};
-
-const ReferenceKind reference_kinds[] = {
-    {0x38, "HEVC_video_descriptor",
-     {{"profile_space", "profile_space"}, {"tier_flag", "tier_flag"}, {"profile_idc", "profile_idc"},
-      {"profile_compatibility_indication", "profile_compatibility_indication"},
-      {"progressive_source_flag", "progressive_source_flag"}, {"interlaced_source_flag", "interlaced_source_flag"},
-      {"non_packed_constraint_flag", "non_packed_constraint_flag"},
-      {"frame_only_constraint_flag", "frame_only_constraint_flag"}, {"copied_44bits", "copied_44bits"},
-      {"level_idc", "level_idc"}, {"hevc_still_present_flag", "HEVC_still_present_flag"},
-      {"hevc_24hr_picture_present_flag", "HEVC_24hr_picture_present_flag"},
-      {"sub_pic_hrd_params_not_present_flag", "sub_pic_hrd_params_not_present"}, {"hdr_wcg_idc", "HDR_WCG_idc"},
-      {"temporal_id_min", "temporal_id_min"}, {"temporal_id_max", "temporal_id_max"}}},
-    {0x2b, "MPEG2_AAC_audio_descriptor",
-     {{"mpeg2_aac_profile", "MPEG2_AAC_profile"},
-      {"mpeg2_aac_channel_configuration", "MPEG2_AAC_channel_configuration"},
-      {"mpeg2_aac_additional_information", "MPEG2_AAC_additional_information"}}},
-};
-
-// Where a capture's reference decodes a descriptor of these tags, the fields
-// agree: the set of field values the reference shows is the set ours gives.
-TEST(MpegSystemsDescriptorsInCaptures, FieldsAgreeWithTheReference) {
-    for (const ReferenceKind& k : reference_kinds) {
-        SCOPED_TRACE(k.element);
-        size_t compared = 0;
-        for (const std::string& name : stream_names()) {
-            const RefElement* reference = reference_of(name);
-            if (!reference) continue;
-            std::set<std::vector<std::string>> theirs, ours;
-            for (const RefElement* e : reference->find(k.element)) {
-                std::vector<std::string> values;
-                for (const auto& [mine, their] : k.fields) {
-                    const std::string* v = e->attr(their);
-                    values.push_back(v ? normal(*v) : "absent");
-                }
-                theirs.insert(values);
-            }
-            for (const WalkedDescriptor& w : capture_descriptors(name)) {
-                if (w.tag != k.tag || w.loop != Loop::pmt_es) continue;
-                ExactDescriptor d(w.tag, w.bytes);
-                const nlohmann::json j = nlohmann::json::parse(described(d));
-                std::vector<std::string> values;
-                for (const auto& [mine, their] : k.fields) values.push_back(j.contains(mine) ? normal(j[mine]) : "absent");
-                ours.insert(values);
-            }
-            EXPECT_EQ(ours, theirs) << name;
-            compared += theirs.size();
-        }
-        EXPECT_GT(compared, 0u);
-    }
 }
 
 }  // namespace

@@ -95,12 +95,55 @@ typedef struct tabrix_mpegh_3daudio_s {
     uint8_t i_compatible_set_indication[250];      /* CompatibleSetIndication */
 } tabrix_mpegh_3daudio_t;
 
+/* An MPEG-H 3D audio element group of the multi-stream descriptor. */
+typedef struct tabrix_mpegh_mae_group_s {
+    uint8_t i_mae_group_id;         /* mae_group_id, 7 bits */
+    bool b_is_in_main_stream;       /* is_in_main_stream */
+    bool b_is_in_ts;                /* is_in_ts, outside the main stream */
+    uint8_t i_auxiliary_stream_id;  /* auxiliary_stream_id, 7 bits, likewise */
+} tabrix_mpegh_mae_group_t;
+
+/* MPEG-H_3dAudio_multi_stream_descriptor (extension tag 0x0d), ISO/IEC
+ * 13818-1: every field decoded; the main stream's counts and groups only
+ * in the main stream; the reserved bytes after are the record's i_data. */
+typedef struct tabrix_mpegh_3daudio_multi_stream_s {
+    bool b_this_is_main_stream;          /* this_is_main_stream */
+    uint8_t i_this_stream_id;            /* this_stream_id, 7 bits */
+    uint8_t i_num_auxiliary_streams;     /* num_auxiliary_streams, 7 bits */
+    uint8_t i_num_mae_groups;            /* num_mae_groups, 7 bits */
+    tabrix_mpegh_mae_group_t mae_group[127];
+} tabrix_mpegh_3daudio_multi_stream_t;
+
 /* Quality_extension_descriptor (extension tag 0x0f). */
 typedef struct tabrix_quality_extension_s {
     uint8_t i_field_size_bytes;  /* field_size_bytes */
     uint8_t i_metric_count;      /* metric_count, 0 to 63 */
     uint32_t i_metric_code[63];  /* metric_code */
 } tabrix_quality_extension_t;
+
+/* A partition of the virtual segmentation descriptor. */
+typedef struct tabrix_virtual_segmentation_partition_s {
+    bool b_explicit_boundary_flag;  /* explicit_boundary_flag */
+    uint8_t i_partition_id;         /* partition_id, 3 bits */
+    uint8_t i_sap_type_max;         /* SAP_type_max, 3 bits */
+    uint16_t i_boundary_pid;        /* boundary_PID, 13 bits, without the explicit boundary flag */
+} tabrix_virtual_segmentation_partition_t;
+
+/* Virtual_segmentation_descriptor (extension tag 0x10), ISO/IEC 13818-1:
+ * every field decoded. A body may be empty (b_fields_present false, no
+ * field). The timescale fields come with timescale_flag; maximum_duration,
+ * maximum_duration_length_minus_1 + 1 bytes, follows them when the payload
+ * carries it (a payload shorter than that length is refused). */
+typedef struct tabrix_virtual_segmentation_s {
+    bool b_fields_present;                         /* the body is not empty */
+    uint8_t i_num_partitions;                      /* num_partitions, 3 bits */
+    bool b_timescale_flag;                         /* timescale_flag */
+    tabrix_virtual_segmentation_partition_t partition[7];
+    uint32_t i_ticks_per_second;                   /* ticks_per_second, 21 bits, with the timescale flag */
+    uint8_t i_maximum_duration_length_minus_1;     /* maximum_duration_length_minus_1, 2 bits, likewise */
+    bool b_maximum_duration_present;               /* maximum_duration is there (with the timescale flag) */
+    uint32_t i_maximum_duration;                   /* maximum_duration, 1 to 4 bytes */
+} tabrix_virtual_segmentation_t;
 
 /* HEVC_tile_substream_descriptor (extension tag 0x12): with ReferenceFlag
  * and a byte after the first, PreambleFlag and PatternReference; without
@@ -198,10 +241,11 @@ typedef struct tabrix_lcevc_linkage_s {
  * descriptor that keeps to its syntax; for JXS video, the fields after
  * video_full_range_flag). Any other extension tag keeps its whole body in
  * i_data: the af_extensions_descriptor (0x04) has no fields; the bodies of
- * the MPEG-H 3D audio config, scene, text label, multi-stream, DRC and
- * loudness and command descriptors (0x09 to 0x0e), of the virtual
- * segmentation (0x10), timed metadata extension (0x11), HEVC subregion
- * (0x13) and media service kind (0x1b) descriptors are not decoded. */
+ * the MPEG-H 3D audio config, scene, text label, DRC and loudness and
+ * command descriptors (0x09 to 0x0c, 0x0e: their ISO/IEC 23008-3 bodies,
+ * the command descriptor's MHAS packets), of the timed metadata
+ * extension (0x11), HEVC subregion (0x13) and media service kind (0x1b)
+ * descriptors are not decoded. */
 typedef struct tabrix_mpeg_extension_dr_s {
     uint8_t i_extension_descriptor_tag;  /* extension_descriptor_tag */
     union {
@@ -210,7 +254,9 @@ typedef struct tabrix_mpeg_extension_dr_s {
         tabrix_hevc_hierarchy_extension_t hevc_hierarchy_extension;  /* 0x06 */
         tabrix_green_extension_t green_extension;                    /* 0x07 */
         tabrix_mpegh_3daudio_t mpegh_3daudio;                        /* 0x08 */
+        tabrix_mpegh_3daudio_multi_stream_t mpegh_3daudio_multi_stream; /* 0x0d */
         tabrix_quality_extension_t quality_extension;                /* 0x0f */
+        tabrix_virtual_segmentation_t virtual_segmentation;          /* 0x10 */
         tabrix_hevc_tile_substream_t hevc_tile_substream;            /* 0x12 */
         tabrix_jxs_video_t jxs_video;                                /* 0x14 */
         tabrix_vvc_video_t vvc_video;                                /* 0x15 */
