@@ -228,16 +228,27 @@ void eit(Builder& b, unsigned services, unsigned days) {
             tabrix_eit_t* e = tabrix_eit_new(id, service_id_of(s), 1, true, ts_id_of(s), kOrigNetworkId, number,
                                              uint8_t(first_schedule + tables - 1));
             events(e, s, g * kPerSegment, kPerSegment);
+            // The table's split, fixed: its events in this segment's one
+            // section, every segment's segment_last_section_number its own
+            // number; of the sections the generator writes, only this
+            // segment's goes out now.
+            e->b_fixed_split = true;
+            e->i_last_section_number = uint8_t(8 * (table_segments - 1));
+            for (unsigned j = 0; j < kSegmentsPerTable; ++j) e->i_segment_last_section_numbers[j] = uint8_t(8 * j);
+            for (tabrix_eit_event_t* ev = e->p_first_event; ev; ev = ev->p_next) ev->i_section_number = number;
             tabrix_psi_section_t* sections = tabrix_eit_sections_generate(b.handle(), e, id);
             tabrix_eit_delete(e);
-            if (!sections) continue;
-            // One section: renumbered into its segment, its header and
-            // CRC_32 written again.
-            sections->i_number = number;
-            sections->i_last_number = uint8_t(8 * (table_segments - 1));
-            sections->p_data[12] = number;
-            tabrix_BuildPSISection(nullptr, sections);
-            b.add(0x0012, sections);
+            tabrix_psi_section_t* mine = nullptr;
+            while (sections) {
+                tabrix_psi_section_t* next = sections->p_next;
+                sections->p_next = nullptr;
+                if (sections->i_number == number && !mine)
+                    mine = sections;
+                else
+                    tabrix_DeletePSISections(sections);
+                sections = next;
+            }
+            if (mine) b.add(0x0012, mine);
         }
     }
 }
