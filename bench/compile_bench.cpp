@@ -97,8 +97,8 @@ void BM_Compile(benchmark::State& state, const char* name) {
     state.counters["errors"] = double(errors);
 }
 
-BENCHMARK_CAPTURE(BM_Dump, mux_500, "mux-500")->Name("compile/mux-500/dump")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Compile, mux_500, "mux-500")->Name("compile/mux-500/compile")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Dump, mux_500, "mux-500-8d")->Name("compile/mux-500-8d/dump")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, mux_500, "mux-500-8d")->Name("compile/mux-500-8d/compile")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
