@@ -5,11 +5,14 @@
 //   compile/<input>/compile  tabrix-compile's work: those JSON Lines to sections
 // bytes_per_second counts the JSON bytes in both, so that the two rates
 // compare directly (the compiler should not be the slower). scripts/bench
-// builds without the tools; run these from a build with both:
+// builds the tools and runs these with the comparison (its report gives both
+// rates); alone:
 //   cmake -S . -B build/bench -DTABRIX_BUILD_BENCH=ON -DTABRIX_BUILD_TOOLS=ON -DCMAKE_BUILD_TYPE=Release
 //   build/bench/bench/tabrix_bench --benchmark_filter='^compile/'
-// On 2026-12-26 (mux-500, 110 MB of JSON): dump 44 to 49 MB/s, compile 30 MB/s;
-// most of the compiler's time is nlohmann-json's DOM parse and its allocations.
+// The compiler reads each line through nlohmann-json's SAX interface into an
+// arena-backed tree (tools/compile/value.h); with the DOM (a std::map and a
+// std::string per object and value) it ran at 30 MB/s against the dumper's
+// 44 to 49 on mux-500, most of its time in the DOM's allocations.
 #ifdef TABRIX_BENCH_TOOLS
 
 #include <benchmark/benchmark.h>
@@ -94,8 +97,8 @@ void BM_Compile(benchmark::State& state, const char* name) {
     state.counters["errors"] = double(errors);
 }
 
-BENCHMARK_CAPTURE(BM_Dump, mux_500, "mux-500")->Name("compile/mux-500/dump")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Compile, mux_500, "mux-500")->Name("compile/mux-500/compile")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Dump, mux_500, "mux-500-8d")->Name("compile/mux-500-8d/dump")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, mux_500, "mux-500-8d")->Name("compile/mux-500-8d/compile")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,27 +2,31 @@
 
 #include <tabrix/psi.h>
 
-#include <nlohmann/json.hpp>
+#include <map>
 
 #include "reader.h"
+#include "value.h"
 #include "registry/names.h"
 #include "registry/tables.h"
 
 namespace tabrix::compile {
 
-using nlohmann::json;
 namespace reg = tabrix::registry;
 
 namespace {
 
 // The family whose tables include this one ("PMT", "TDT"), or null.
 const reg::Family* family_of(const std::string& table) {
+    static const std::map<std::string, const reg::Family*, std::less<>> by_name = [] {
+        std::map<std::string, const reg::Family*, std::less<>> m;
+        for (const reg::Family& f : reg::families())
+            for (const std::string& t : reg::split_names(f.tables)) m.emplace(t, &f);
+        return m;
+    }();
     std::string lower = table;
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (const reg::Family& f : reg::families())
-        for (const std::string& t : reg::split_names(f.tables))
-            if (t == lower) return &f;
-    return nullptr;
+    const auto it = by_name.find(lower);
+    return it == by_name.end() ? nullptr : it->second;
 }
 
 // The generator's error messages, kept on its handle.
@@ -58,27 +62,26 @@ std::string generate(const reg::Family& f, void* table, Compiled& out) {
 std::string compile_line(const std::string& text, size_t line, Compiled& out) {
     out = Compiled{};
     out.line = line;
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return std::string("not JSON: ") + e.what();
-    }
+    thread_local Document doc;
+    std::string error;
+    if (!doc.parse(text, error)) return "not JSON: " + error;
+    const Value& j = doc.root();
     if (!j.is_object()) return std::string("expected an object, got ") + j.type_name();
-    const auto type = j.find("type");
-    if (type == j.end() || !type->is_string()) return "type: missing (a table line has \"type\": \"table\")";
+    const Value* type = j.find("type");
+    if (!type || !type->is_string()) return "type: missing (a table line has \"type\": \"table\")";
     // The dumper's summary line says nothing to compile.
-    if (*type == "summary") {
+    if (type->str() == "summary") {
         out.skipped = true;
         return {};
     }
-    if (*type != "table") return "type: \"" + type->get<std::string>() + "\" is not a table";
-    const auto name = j.find("table");
-    if (name == j.end() || !name->is_string()) return "table: missing (the table's name, as \"PMT\")";
-    const reg::Family* f = family_of(name->get<std::string>());
-    if (!f) return "table: \"" + name->get<std::string>() + "\" is no table the library knows";
+    if (type->str() != "table") return "type: \"" + std::string(type->str()) + "\" is not a table";
+    const Value* name_value = j.find("table");
+    if (!name_value || !name_value->is_string()) return "table: missing (the table's name, as \"PMT\")";
+    const std::string name(name_value->str());
+    const reg::Family* f = family_of(name);
+    if (!f) return "table: \"" + name + "\" is no table the library knows";
     if (!f->read || !f->generate)
-        return "table: the compiler does not make " + name->get<std::string>() + " tables (no generator reads them)";
+        return "table: the compiler does not make " + name + " tables (no generator reads them)";
 
     void* table = f->blank();
     if (!table) return "out of memory";

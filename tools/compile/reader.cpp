@@ -7,12 +7,10 @@
 
 namespace tabrix::compile {
 
-using nlohmann::json;
-
 namespace {
 
 // Bytes of a hex string; false when it is not one.
-bool hex_bytes(const std::string& s, std::vector<uint8_t>& out) {
+bool hex_bytes(std::string_view s, std::vector<uint8_t>& out) {
     if (s.size() % 2) return false;
     auto nibble = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
@@ -29,19 +27,32 @@ bool hex_bytes(const std::string& s, std::vector<uint8_t>& out) {
     return true;
 }
 
-std::string indexed(const std::string& path, size_t i) {
-    std::string s = path;
-    s += '[';
-    s += std::to_string(i);
-    s += ']';
-    return s;
-}
-
 }  // namespace
 
-JsonReader::JsonReader(const json& obj, std::string path, std::string& problem)
-    : j_(obj), path_(std::move(path)), problem_(&problem) {
-    if (!j_.is_object()) fail("", std::string("expected an object, got ") + j_.type_name());
+JsonReader::JsonReader(const Value& obj, std::string path, std::string& problem)
+    : j_(&obj), path_(std::move(path)), problem_(&problem) {
+    bind(obj);
+}
+
+void JsonReader::bind(const Value& obj) {
+    j_ = &obj;
+    known_.clear();
+    list_ = nullptr;
+    all_known_ = false;
+    if (!j_->is_object()) fail("", std::string("expected an object, got ") + j_->type_name());
+}
+
+JsonReader& JsonReader::child() {
+    static const Value empty_object = [] {
+        Value v;
+        v.kind = Value::Kind::object;
+        return v;
+    }();
+    if (!child_) {
+        child_ = std::make_unique<JsonReader>(empty_object, std::string(), *problem_);
+        child_->kept_ = kept_;
+    }
+    return *child_;
 }
 
 JsonReader::~JsonReader() {
@@ -55,13 +66,13 @@ void* JsonReader::keep(size_t bytes) {
 }
 
 bool JsonReader::present(std::string_view key) const {
-    if (!j_.is_object()) return false;
-    const auto it = j_.find(key);
-    return it != j_.end() && !it->is_null();
+    if (!j_->is_object()) return false;
+    const Value* v = j_->find(key);
+    return v && !v->is_null();
 }
 
 bool JsonReader::hex(std::string_view key, std::vector<uint8_t>& out, bool& is_null) {
-    const json* v = get(key, true);
+    const Value* v = get(key, true);
     if (!v) return false;
     is_null = v->is_null();
     out.clear();
@@ -70,7 +81,7 @@ bool JsonReader::hex(std::string_view key, std::vector<uint8_t>& out, bool& is_n
         fail(key, std::string("expected a hex string, got ") + v->type_name());
         return false;
     }
-    if (!hex_bytes(v->get<std::string>(), out)) {
+    if (!hex_bytes(v->str(), out)) {
         fail(key, "not a string of hex digits");
         return false;
     }
@@ -78,15 +89,16 @@ bool JsonReader::hex(std::string_view key, std::vector<uint8_t>& out, bool& is_n
 }
 
 registry::Reader* JsonReader::open_object(std::string_view key) {
-    const json* v = get(key, true);
+    const Value* v = get(key, true);
     if (!v) return nullptr;
     if (!v->is_object()) {
         fail(key, std::string("expected an object, got ") + v->type_name());
         return nullptr;
     }
-    child_ = std::make_unique<JsonReader>(*v, path(key), *problem_);
-    child_->kept_ = kept_;
-    return child_.get();
+    JsonReader& c = child();
+    c.path_ = path(key);
+    c.bind(*v);
+    return &c;
 }
 
 std::string JsonReader::path(std::string_view key) const {
@@ -107,20 +119,17 @@ void JsonReader::fail(std::string_view key, std::string message) {
 
 void JsonReader::known(std::string_view key) { known_.push_back(key); }
 
-const json* JsonReader::get(std::string_view key, bool required) {
+const Value* JsonReader::get(std::string_view key, bool required) {
     known_.push_back(key);
-    if (failed() || !j_.is_object()) return nullptr;
-    const auto it = j_.find(key);
-    if (it == j_.end()) {
-        if (required) fail(key, "missing");
-        return nullptr;
-    }
-    return &*it;
+    if (failed() || !j_->is_object()) return nullptr;
+    const Value* v = j_->find(key);
+    if (!v && required) fail(key, "missing");
+    return v;
 }
 
-bool JsonReader::fits(std::string_view key, const json& v, int bits, uint64_t& out) {
+bool JsonReader::fits(std::string_view key, const Value& v, int bits, uint64_t& out) {
     if (v.is_number_unsigned()) {
-        out = v.get<uint64_t>();
+        out = v.u;
         if (bits < 64 && (out >> bits) != 0) {
             fail(key, std::to_string(out) + " does not fit in " + std::to_string(bits) + " bits");
             return false;
@@ -128,19 +137,19 @@ bool JsonReader::fits(std::string_view key, const json& v, int bits, uint64_t& o
         return true;
     }
     if (v.is_number_integer())
-        fail(key, std::to_string(v.get<int64_t>()) + " is negative");
+        fail(key, std::to_string(v.i) + " is negative");
     else
         fail(key, std::string("expected an unsigned integer, got ") + v.type_name());
     return false;
 }
 
 bool JsonReader::number(std::string_view key, int bits, uint64_t& out, bool required) {
-    const json* v = get(key, required);
+    const Value* v = get(key, required);
     return v && fits(key, *v, bits, out);
 }
 
 bool JsonReader::number_or_null(std::string_view key, int bits, std::optional<uint64_t>& out) {
-    const json* v = get(key, true);
+    const Value* v = get(key, true);
     if (!v) return false;
     if (v->is_null()) {
         out.reset();
@@ -153,18 +162,18 @@ bool JsonReader::number_or_null(std::string_view key, int bits, std::optional<ui
 }
 
 bool JsonReader::boolean(std::string_view key, bool& out) {
-    const json* v = get(key, true);
+    const Value* v = get(key, true);
     if (!v) return false;
     if (!v->is_boolean()) {
         fail(key, std::string("expected true or false, got ") + v->type_name());
         return false;
     }
-    out = v->get<bool>();
+    out = v->b;
     return true;
 }
 
 bool JsonReader::string_or_null(std::string_view key, std::string& out, bool& is_null) {
-    const json* v = get(key, true);
+    const Value* v = get(key, true);
     if (!v) return false;
     is_null = v->is_null();
     if (is_null) return true;
@@ -172,7 +181,7 @@ bool JsonReader::string_or_null(std::string_view key, std::string& out, bool& is
         fail(key, std::string("expected a string or null, got ") + v->type_name());
         return false;
     }
-    out = v->get<std::string>();
+    out = v->str();
     return true;
 }
 
@@ -220,9 +229,9 @@ void JsonReader::descriptor_list(std::string_view key, tabrix_descriptor_t** fir
             if (entry && entry->read && entry->generate && d.present("decoded")) {
                 one = from_decoded(d, *entry);
             } else {
-                const json* name = d.j_.contains("name") ? &d.j_["name"] : nullptr;
+                const Value* name = d.j_->find("name");
                 const std::string what =
-                    name && name->is_string() ? name->get<std::string>() : "tag " + std::to_string(tag);
+                    name && name->is_string() ? std::string(name->str()) : "tag " + std::to_string(tag);
                 d.fail("raw", "missing: the " + what +
                                   " descriptor is compiled from its raw bytes (its \"decoded\" form is not read)");
             }
@@ -256,21 +265,27 @@ size_t JsonReader::open_list(std::string_view key) {
 }
 
 registry::Reader& JsonReader::item(size_t i) {
-    child_ = std::make_unique<JsonReader>((*list_)[i], indexed(list_path_, i), *problem_);
-    child_->kept_ = kept_;
-    return *child_;
+    JsonReader& c = child();
+    c.path_.assign(list_path_);
+    c.path_ += '[';
+    c.path_ += std::to_string(i);
+    c.path_ += ']';
+    c.bind((*list_)[i]);
+    return c;
 }
 
 void JsonReader::close_item() { check_keys(); }
 
 void JsonReader::check_keys() {
-    if (failed() || !j_.is_object() || all_known_) return;
-    for (const auto& [k, v] : j_.items()) {
-        if (std::find(known_.begin(), known_.end(), std::string_view(k)) == known_.end()) {
-            fail(k, "unknown key");
-            return;
-        }
+    if (failed() || !j_->is_object() || all_known_) return;
+    // The first unknown key in key order, as nlohmann-json's DOM (a sorted
+    // map) lists them.
+    const std::string_view* first = nullptr;
+    for (size_t i = 0; i < j_->size(); ++i) {
+        const std::string_view& k = j_->items[i].key;
+        if (std::find(known_.begin(), known_.end(), k) == known_.end() && (!first || k < *first)) first = &k;
     }
+    if (first) fail(*first, "unknown key");
 }
 
 }  // namespace tabrix::compile

@@ -1,22 +1,21 @@
-// The compiler's reading direction over nlohmann-json: the primitives of
+// The compiler's reading direction over a parsed line (value.h): the primitives of
 // registry/fields.h's Reader on one JSON object (a table, or an item of one
 // of its lists), with the key path of each problem.
 #pragma once
-
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "registry/fields.h"
+#include "value.h"
 
 namespace tabrix::compile {
 
 class JsonReader final : public registry::Reader {
 public:
     // Reads obj; the first problem found goes to *problem as "path: what".
-    JsonReader(const nlohmann::json& obj, std::string path, std::string& problem);
+    JsonReader(const Value& obj, std::string path, std::string& problem);
     ~JsonReader() override;
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
@@ -43,15 +42,19 @@ public:
 
 private:
     // The value at key (marked known), or null after "missing" when required.
-    const nlohmann::json* get(std::string_view key, bool required);
+    const Value* get(std::string_view key, bool required);
     std::string path(std::string_view key) const;
-    bool fits(std::string_view key, const nlohmann::json& v, int bits, uint64_t& out);
+    // The child reader, its memory reused from item to item: set its path_,
+    // then bind it to its object.
+    JsonReader& child();
+    void bind(const Value& obj);
+    bool fits(std::string_view key, const Value& v, int bits, uint64_t& out);
 
-    const nlohmann::json& j_;
+    const Value* j_;
     std::string path_;
     std::string* problem_;
     std::vector<std::string_view> known_;
-    const nlohmann::json* list_ = nullptr;
+    const Value* list_ = nullptr;
     std::string list_path_;
     std::unique_ptr<JsonReader> child_;
     bool all_known_ = false;
