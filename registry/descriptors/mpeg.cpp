@@ -224,13 +224,13 @@ TABRIX_DESCRIPTOR_FIELDS(mpeg4_audio, 0x1c, kAnyCtx, "MPEG-4_audio", tabrix_Deco
     d.hex("mpeg4_audio_profile_and_level", x->i_mpeg4_audio_profile_and_level, 2, 8);
 }
 
-TABRIX_DESCRIPTOR(iod, 0x1d, kAnyCtx, "IOD", tabrix_DecodeIODDr, tabrix_GenIODDr, zero_filled) {
-    const unsigned scope = x->i_scope_of_iod_label;
-    o.hex("scope_of_iod_label", scope, 2)
-        .note(scope == 0x10 ? "unique in the program" : scope == 0x11 ? "unique in the transport stream" : "")
-        .u("iod_label", x->i_iod_label)
-        .bytes("initial_object_descriptor", x->i_initial_object_descriptor,
-               entries(x->i_initial_object_descriptor_length, x->i_initial_object_descriptor));
+TABRIX_DESCRIPTOR_FIELDS(iod, 0x1d, kAnyCtx, "IOD", tabrix_DecodeIODDr, tabrix_GenIODDr, zero_filled) {
+    d.hex("scope_of_iod_label", x->i_scope_of_iod_label, 2, 8).note([x] {
+        const unsigned scope = x->i_scope_of_iod_label;
+        return scope == 0x10 ? "unique in the program" : scope == 0x11 ? "unique in the transport stream" : "";
+    });
+    d.u("iod_label", x->i_iod_label, 8)
+        .bytes_in("initial_object_descriptor", x->i_initial_object_descriptor, x->i_initial_object_descriptor_length);
 }
 TABRIX_DESCRIPTOR_FIELDS(sl, 0x1e, kAnyCtx, "SL", tabrix_DecodeSLDr, tabrix_GenSLDr, zero_filled) {
     d.u("es_id", x->i_es_id, 16);
@@ -244,12 +244,12 @@ TABRIX_DESCRIPTOR_FIELDS(external_es_id, 0x20, kAnyCtx, "external_ES_ID", tabrix
                          tabrix_GenExternalESIDDr, zero_filled) {
     d.u("external_es_id", x->i_external_es_id, 16);
 }
-TABRIX_DESCRIPTOR(muxcode, 0x21, kAnyCtx, "MuxCode", tabrix_DecodeMuxCodeDr, tabrix_GenMuxCodeDr, flat) {
-    o.bytes("mux_code_table_entries", x->i_mux_code_table_entry, x->i_length);
+TABRIX_DESCRIPTOR_FIELDS(muxcode, 0x21, kAnyCtx, "MuxCode", tabrix_DecodeMuxCodeDr, tabrix_GenMuxCodeDr, flat) {
+    d.bytes_in("mux_code_table_entries", x->i_mux_code_table_entry, x->i_length);
 }
-TABRIX_DESCRIPTOR(fmx_buffer_size, 0x22, kAnyCtx, "FmxBufferSize", tabrix_DecodeFmxBufferSizeDr,
-                  tabrix_GenFmxBufferSizeDr, flat) {
-    o.bytes("flexmux_buffer_descriptors", x->i_flexmux_buffer_descriptors, x->i_length);
+TABRIX_DESCRIPTOR_FIELDS(fmx_buffer_size, 0x22, kAnyCtx, "FmxBufferSize", tabrix_DecodeFmxBufferSizeDr,
+                         tabrix_GenFmxBufferSizeDr, flat) {
+    d.bytes_in("flexmux_buffer_descriptors", x->i_flexmux_buffer_descriptors, x->i_length);
 }
 TABRIX_DESCRIPTOR_FIELDS(multiplex_buffer, 0x23, kAnyCtx, "multiplexBuffer", tabrix_DecodeMultiplexBufferDr,
                          tabrix_GenMultiplexBufferDr, zero_filled) {
@@ -350,8 +350,8 @@ TABRIX_DESCRIPTOR_FIELDS(flexmux_timing, 0x2c, kAnyCtx, "FlexMuxTiming", tabrix_
         .u("fcr_length", x->i_fcr_length, 8)
         .u("fmx_rate_length", x->i_fmx_rate_length, 8);
 }
-TABRIX_DESCRIPTOR(mpeg4_text, 0x2d, kAnyCtx, "MPEG-4_text", tabrix_DecodeMPEG4TextDr, tabrix_GenMPEG4TextDr, flat) {
-    o.bytes("text_config", x->i_text_config, x->i_length);
+TABRIX_DESCRIPTOR_FIELDS(mpeg4_text, 0x2d, kAnyCtx, "MPEG-4_text", tabrix_DecodeMPEG4TextDr, tabrix_GenMPEG4TextDr, flat) {
+    d.bytes_in("text_config", x->i_text_config, x->i_length);
 }
 TABRIX_DESCRIPTOR(mpeg4_audio_extension, 0x2e, kAnyCtx, "MPEG-4_audio_extension", tabrix_DecodeMPEG4AudioExtensionDr,
                   tabrix_GenMPEG4AudioExtensionDr, zero_filled) {
@@ -362,10 +362,10 @@ TABRIX_DESCRIPTOR(mpeg4_audio_extension, 0x2e, kAnyCtx, "MPEG-4_audio_extension"
     if (x->b_asc)
         o.bytes("audio_specific_config", x->i_audio_specific_config, entries(x->i_asc_size, x->i_audio_specific_config));
 }
-TABRIX_DESCRIPTOR(auxiliary_video_stream, 0x2f, kAnyCtx, "auxiliary_video_stream", tabrix_DecodeAuxiliaryVideoStreamDr,
-                  tabrix_GenAuxiliaryVideoStreamDr, zero_filled) {
-    o.hex("aux_video_codedstreamtype", x->i_aux_video_codedstreamtype, 2)
-        .bytes("si_rbsp", x->i_si_rbsp, entries(x->i_si_rbsp_length, x->i_si_rbsp));
+TABRIX_DESCRIPTOR_FIELDS(auxiliary_video_stream, 0x2f, kAnyCtx, "auxiliary_video_stream",
+                         tabrix_DecodeAuxiliaryVideoStreamDr, tabrix_GenAuxiliaryVideoStreamDr, zero_filled) {
+    d.hex("aux_video_codedstreamtype", x->i_aux_video_codedstreamtype, 2, 8)
+        .bytes_in("si_rbsp", x->i_si_rbsp, x->i_si_rbsp_length);
 }
 TABRIX_DESCRIPTOR_FIELDS(svc_extension, 0x30, kAnyCtx, "SVC_extension", tabrix_DecodeSVCExtensionDr,
                          tabrix_GenSVCExtensionDr, zero_filled) {
