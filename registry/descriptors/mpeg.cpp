@@ -321,8 +321,8 @@ TABRIX_DESCRIPTOR_FIELDS(avc_video, 0x28, kAnyCtx, "AVC_video", tabrix_DecodeAVC
         .flag("avc_24_hour_picture_flag", x->b_avc_24_hour_picture)
         .flag("frame_packing_sei_not_present_flag", x->b_frame_packing_sei_not_present);
 }
-TABRIX_DESCRIPTOR(ipmp, 0x29, kAnyCtx, "IPMP", tabrix_DecodeIPMPDr, tabrix_GenIPMPDr, flat) {
-    o.bytes("data", x->i_data, x->i_length);  // the fields of ISO/IEC 13818-11
+TABRIX_DESCRIPTOR_FIELDS(ipmp, 0x29, kAnyCtx, "IPMP", tabrix_DecodeIPMPDr, tabrix_GenIPMPDr, flat) {
+    d.bytes_in("data", x->i_data, x->i_length);  // the fields of ISO/IEC 13818-11
 }
 TABRIX_DESCRIPTOR_FIELDS(avc_timing_hrd, 0x2a, kAnyCtx, "AVC_timing_and_HRD", tabrix_DecodeAVCTimingHRDDr,
                          tabrix_GenAVCTimingHRDDr, zero_filled) {
