@@ -37,12 +37,19 @@ std::string avc_level(unsigned idc) { return "level " + fixed_point(idc, 1); }
 std::string hevc_level(unsigned idc) { return idc % 3 ? std::string() : "level " + fixed_point(idc / 3, 1); }
 
 // The picture and timing information of the AVC and HEVC timing and HRD
-// descriptors.
+// descriptors, in both directions; describe_picture_timing shows it for the
+// one-way entries.
+template <class D, class R>
+void picture_timing_fields(D& d, R* x) {
+    d.flag("90khz_flag", x->b_90khz);
+    if (!x->b_90khz) d.u("n", x->i_n, 32).u("k", x->i_k, 32);
+    d.u("num_units_in_tick", x->i_num_units_in_tick, 32);
+}
 template <class R>
 void describe_picture_timing(const R* x, Obj& o) {
-    o.flag("90khz_flag", x->b_90khz);
-    if (!x->b_90khz) o.u("n", x->i_n).u("k", x->i_k);
-    o.u("num_units_in_tick", x->i_num_units_in_tick);
+    StreamSystem none;
+    Writer w(o, 0, none);
+    picture_timing_fields(w, x);
 }
 
 // The metadata application format, and its identifier after 0xffff; the
@@ -64,43 +71,49 @@ void describe_metadata_format(const R* x, Obj& o) {
 
 // The profile and constraint flags of the AVC video and MVC operation point
 // descriptors.
-template <class R>
-void describe_avc_profile(const R* x, Obj& o) {
-    o.u("profile_idc", x->i_profile_idc).note(avc_profile_name(x->i_profile_idc))
+template <class D, class R>
+void avc_profile_fields(D& d, R* x) {
+    d.u("profile_idc", x->i_profile_idc, 8).note([x] { return avc_profile_name(x->i_profile_idc); })
         .flag("constraint_set0_flag", x->b_constraint_set0)
         .flag("constraint_set1_flag", x->b_constraint_set1)
         .flag("constraint_set2_flag", x->b_constraint_set2)
         .flag("constraint_set3_flag", x->b_constraint_set3)
         .flag("constraint_set4_flag", x->b_constraint_set4)
         .flag("constraint_set5_flag", x->b_constraint_set5)
-        .u("avc_compatible_flags", x->i_avc_compatible_flags);
+        .u("avc_compatible_flags", x->i_avc_compatible_flags, 2);
+}
+template <class R>
+void describe_avc_profile(const R* x, Obj& o) {
+    StreamSystem none;
+    Writer w(o, 0, none);
+    avc_profile_fields(w, x);
 }
 
-TABRIX_DESCRIPTOR(vstream, 0x02, kAnyCtx, "video_stream", tabrix_DecodeVStreamDr, tabrix_GenVStreamDr, flat) {
-    o.flag("multiple_frame_rate", x->b_multiple_frame_rate)
-        .u("frame_rate_code", x->i_frame_rate_code)
+TABRIX_DESCRIPTOR_FIELDS(vstream, 0x02, kAnyCtx, "video_stream", tabrix_DecodeVStreamDr, tabrix_GenVStreamDr, flat) {
+    d.flag("multiple_frame_rate", x->b_multiple_frame_rate)
+        .u("frame_rate_code", x->i_frame_rate_code, 4)
         .flag("mpeg2", x->b_mpeg2)
         .flag("constrained_parameter", x->b_constrained_parameter)
         .flag("still_picture", x->b_still_picture);
     if (x->b_mpeg2) {
-        o.hex("profile_and_level_indication", x->i_profile_level_indication, 2)
-            .u("chroma_format", x->i_chroma_format)
+        d.hex("profile_and_level_indication", x->i_profile_level_indication, 2, 8)
+            .u("chroma_format", x->i_chroma_format, 2)
             .flag("frame_rate_extension", x->b_frame_rate_extension);
     }
 }
 
-TABRIX_DESCRIPTOR(astream, 0x03, kAnyCtx, "audio_stream", tabrix_DecodeAStreamDr, tabrix_GenAStreamDr, flat) {
-    o.flag("free_format", x->b_free_format)
-        .u("id", x->i_id)
-        .u("layer", x->i_layer)
+TABRIX_DESCRIPTOR_FIELDS(astream, 0x03, kAnyCtx, "audio_stream", tabrix_DecodeAStreamDr, tabrix_GenAStreamDr, flat) {
+    d.flag("free_format", x->b_free_format)
+        .u("id", x->i_id, 1)
+        .u("layer", x->i_layer, 2)
         .flag("variable_rate_audio_indicator", x->b_variable_rate_audio_indicator);
 }
 
-TABRIX_DESCRIPTOR(hierarchy, 0x04, kAnyCtx, "hierarchy", tabrix_DecodeHierarchyDr, tabrix_GenHierarchyDr, flat) {
-    o.u("hierarchy_type", x->i_h_type)
-        .u("hierarchy_layer_index", x->i_h_layer_index)
-        .u("hierarchy_embedded_layer_index", x->i_h_embedded_layer)
-        .u("hierarchy_channel", x->i_h_channel);
+TABRIX_DESCRIPTOR_FIELDS(hierarchy, 0x04, kAnyCtx, "hierarchy", tabrix_DecodeHierarchyDr, tabrix_GenHierarchyDr, flat) {
+    d.u("hierarchy_type", x->i_h_type, 4)
+        .u("hierarchy_layer_index", x->i_h_layer_index, 6)
+        .u("hierarchy_embedded_layer_index", x->i_h_embedded_layer, 6)
+        .u("hierarchy_channel", x->i_h_channel, 6);
 }
 
 TABRIX_DESCRIPTOR_FIELDS(registration, 0x05, kAnyCtx, "registration", tabrix_DecodeRegistrationDr,
@@ -109,25 +122,27 @@ TABRIX_DESCRIPTOR_FIELDS(registration, 0x05, kAnyCtx, "registration", tabrix_Dec
     d.bytes_in("additional_identification_info", x->i_additional_info, x->i_additional_length);
 }
 
-TABRIX_DESCRIPTOR(ds_alignment, 0x06, kAnyCtx, "data_stream_alignment", tabrix_DecodeDSAlignmentDr,
-                  tabrix_GenDSAlignmentDr, flat) { o.u("alignment_type", x->i_alignment_type); }
-
-TABRIX_DESCRIPTOR(target_bg_grid, 0x07, kAnyCtx, "target_background_grid", tabrix_DecodeTargetBgGridDr,
-                  tabrix_GenTargetBgGridDr, flat) {
-    o.u("horizontal_size", x->i_horizontal_size)
-        .u("vertical_size", x->i_vertical_size)
-        .u("aspect_ratio_information", x->i_aspect_ratio_info);
+TABRIX_DESCRIPTOR_FIELDS(ds_alignment, 0x06, kAnyCtx, "data_stream_alignment", tabrix_DecodeDSAlignmentDr,
+                         tabrix_GenDSAlignmentDr, flat) {
+    d.u("alignment_type", x->i_alignment_type, 8);
 }
 
-TABRIX_DESCRIPTOR(vwindow, 0x08, kAnyCtx, "video_window", tabrix_DecodeVWindowDr, tabrix_GenVWindowDr, flat) {
-    o.u("horizontal_offset", x->i_horizontal_offset)
-        .u("vertical_offset", x->i_vertical_offset)
-        .u("window_priority", x->i_window_priority);
+TABRIX_DESCRIPTOR_FIELDS(target_bg_grid, 0x07, kAnyCtx, "target_background_grid", tabrix_DecodeTargetBgGridDr,
+                         tabrix_GenTargetBgGridDr, flat) {
+    d.u("horizontal_size", x->i_horizontal_size, 14)
+        .u("vertical_size", x->i_vertical_size, 14)
+        .u("aspect_ratio_information", x->i_aspect_ratio_info, 4);
 }
 
-TABRIX_DESCRIPTOR(ca, 0x09, kAnyCtx, "CA", tabrix_DecodeCADr, tabrix_GenCADr, flat) {
-    o.hex("ca_system_id", x->i_ca_system_id, 4).pid("ca_pid", x->i_ca_pid);
-    o.bytes("private_data", x->i_private_data, entries(x->i_private_length, x->i_private_data));
+TABRIX_DESCRIPTOR_FIELDS(vwindow, 0x08, kAnyCtx, "video_window", tabrix_DecodeVWindowDr, tabrix_GenVWindowDr, flat) {
+    d.u("horizontal_offset", x->i_horizontal_offset, 14)
+        .u("vertical_offset", x->i_vertical_offset, 14)
+        .u("window_priority", x->i_window_priority, 4);
+}
+
+TABRIX_DESCRIPTOR_FIELDS(ca, 0x09, kAnyCtx, "CA", tabrix_DecodeCADr, tabrix_GenCADr, flat) {
+    d.hex("ca_system_id", x->i_ca_system_id, 4, 16).pid("ca_pid", x->i_ca_pid);
+    d.bytes_in("private_data", x->i_private_data, x->i_private_length);
 }
 
 TABRIX_DESCRIPTOR_FIELDS(iso639, 0x0a, kAnyCtx, "ISO_639_language", tabrix_DecodeISO639Dr, tabrix_GenISO639Dr, flat) {
@@ -136,45 +151,50 @@ TABRIX_DESCRIPTOR_FIELDS(iso639, 0x0a, kAnyCtx, "ISO_639_language", tabrix_Decod
     });
 }
 
-TABRIX_DESCRIPTOR(system_clock, 0x0b, kAnyCtx, "system_clock", tabrix_DecodeSystemClockDr,
-                  tabrix_GenSystemClockDr, flat) {
-    o.flag("external_clock_reference_indicator", x->b_external_clock_ref)
-        .u("clock_accuracy_integer", x->i_clock_accuracy_integer)
-        .u("clock_accuracy_exponent", x->i_clock_accuracy_exponent);
+TABRIX_DESCRIPTOR_FIELDS(system_clock, 0x0b, kAnyCtx, "system_clock", tabrix_DecodeSystemClockDr,
+                         tabrix_GenSystemClockDr, flat) {
+    d.flag("external_clock_reference_indicator", x->b_external_clock_ref)
+        .u("clock_accuracy_integer", x->i_clock_accuracy_integer, 6)
+        .u("clock_accuracy_exponent", x->i_clock_accuracy_exponent, 3);
 }
 
-TABRIX_DESCRIPTOR(mx_buff_utilization, 0x0c, kAnyCtx, "multiplex_buffer_utilization", tabrix_DecodeMxBuffUtilizationDr,
-                  tabrix_GenMxBuffUtilizationDr, flat) {
-    o.flag("mdv_valid", x->b_mdv_valid)
-        .u("multiplex_delay_variation", x->i_mx_delay_variation)
-        .u("multiplex_strategy", x->i_mx_strategy);
+TABRIX_DESCRIPTOR_FIELDS(mx_buff_utilization, 0x0c, kAnyCtx, "multiplex_buffer_utilization",
+                         tabrix_DecodeMxBuffUtilizationDr, tabrix_GenMxBuffUtilizationDr, flat) {
+    d.flag("mdv_valid", x->b_mdv_valid)
+        .u("multiplex_delay_variation", x->i_mx_delay_variation, 15)
+        .u("multiplex_strategy", x->i_mx_strategy, 3);
 }
 
-TABRIX_DESCRIPTOR(copyright, 0x0d, kAnyCtx, "copyright", tabrix_DecodeCopyrightDr, tabrix_GenCopyrightDr, flat) {
-    o.hex("copyright_identifier", x->i_copyright_identifier, 8).note(fourcc(x->i_copyright_identifier));
-    o.bytes("additional_copyright_info", x->i_additional_info, entries(x->i_additional_length, x->i_additional_info));
+TABRIX_DESCRIPTOR_FIELDS(copyright, 0x0d, kAnyCtx, "copyright", tabrix_DecodeCopyrightDr, tabrix_GenCopyrightDr, flat) {
+    d.hex("copyright_identifier", x->i_copyright_identifier, 8, 32).note([x] { return fourcc(x->i_copyright_identifier); });
+    d.bytes_in("additional_copyright_info", x->i_additional_info, x->i_additional_length);
 }
 
-TABRIX_DESCRIPTOR(max_bitrate, 0x0e, kAnyCtx, "maximum_bitrate", tabrix_DecodeMaxBitrateDr,
-                  tabrix_GenMaxBitrateDr, flat) {
-    o.u("maximum_bitrate", x->i_max_bitrate).note(std::to_string(uint64_t(x->i_max_bitrate) * 400) + " bit/s");
+// A rate in units of 50 bytes per second, in bit/s.
+std::string bits_per_second(uint32_t units) { return std::to_string(uint64_t(units) * 400) + " bit/s"; }
+
+TABRIX_DESCRIPTOR_FIELDS(max_bitrate, 0x0e, kAnyCtx, "maximum_bitrate", tabrix_DecodeMaxBitrateDr,
+                         tabrix_GenMaxBitrateDr, flat) {
+    d.u("maximum_bitrate", x->i_max_bitrate, 22).note([x] { return bits_per_second(x->i_max_bitrate); });
 }
 
-TABRIX_DESCRIPTOR(private_data, 0x0f, kAnyCtx, "private_data_indicator", tabrix_DecodePrivateDataDr,
-                  tabrix_GenPrivateDataDr, flat) {
-    o.hex("private_data_indicator", x->i_private_data, 8).note(fourcc(x->i_private_data));
+TABRIX_DESCRIPTOR_FIELDS(private_data, 0x0f, kAnyCtx, "private_data_indicator", tabrix_DecodePrivateDataDr,
+                         tabrix_GenPrivateDataDr, flat) {
+    d.hex("private_data_indicator", x->i_private_data, 8, 32).note([x] { return fourcc(x->i_private_data); });
 }
 
-TABRIX_DESCRIPTOR(smoothing_buffer, 0x10, kAnyCtx, "smoothing_buffer", tabrix_DecodeSmoothingBufferDr,
-                  tabrix_GenSmoothingBufferDr, flat) {
-    o.u("sb_leak_rate", x->i_sb_leak_rate).note(std::to_string(uint64_t(x->i_sb_leak_rate) * 400) + " bit/s");
-    o.u("sb_size", x->i_sb_size);
+TABRIX_DESCRIPTOR_FIELDS(smoothing_buffer, 0x10, kAnyCtx, "smoothing_buffer", tabrix_DecodeSmoothingBufferDr,
+                         tabrix_GenSmoothingBufferDr, flat) {
+    d.u("sb_leak_rate", x->i_sb_leak_rate, 22).note([x] { return bits_per_second(x->i_sb_leak_rate); });
+    d.u("sb_size", x->i_sb_size, 22);
 }
 
-TABRIX_DESCRIPTOR(std_dr, 0x11, kAnyCtx, "STD", tabrix_DecodeSTDDr, tabrix_GenSTDDr, flat) { o.flag("leak_valid", x->b_leak_valid); }
+TABRIX_DESCRIPTOR_FIELDS(std_dr, 0x11, kAnyCtx, "STD", tabrix_DecodeSTDDr, tabrix_GenSTDDr, flat) {
+    d.flag("leak_valid", x->b_leak_valid);
+}
 
-TABRIX_DESCRIPTOR(ibp, 0x12, kAnyCtx, "IBP", tabrix_DecodeIBPDr, tabrix_GenIBPDr, flat) {
-    o.flag("closed_gop", x->b_closed_gop).flag("identical_gop", x->b_identical_gop).u("max_gop_length", x->i_max_gop_length);
+TABRIX_DESCRIPTOR_FIELDS(ibp, 0x12, kAnyCtx, "IBP", tabrix_DecodeIBPDr, tabrix_GenIBPDr, flat) {
+    d.flag("closed_gop", x->b_closed_gop).flag("identical_gop", x->b_identical_gop).u("max_gop_length", x->i_max_gop_length, 14);
 }
 
 TABRIX_DESCRIPTOR(carousel_id, 0x13, kAnyCtx, "carousel_identifier", tabrix_DecodeCarouselIdDr, nullptr, pointers) {
@@ -194,41 +214,47 @@ TABRIX_DESCRIPTOR_NAME(0x18, kAnyCtx, "NPT_endpoint");
 TABRIX_DESCRIPTOR_NAME(0x19, kAnyCtx, "stream_mode");
 TABRIX_DESCRIPTOR_NAME(0x1a, kAnyCtx, "stream_event");
 
-TABRIX_DESCRIPTOR(mpeg4_video, 0x1b, kAnyCtx, "MPEG-4_video", tabrix_DecodeMPEG4VideoDr, tabrix_GenMPEG4VideoDr, flat) {
-    o.hex("mpeg4_visual_profile_and_level", unsigned(x->i_mpeg4_visual_profile_and_level), 2);
+TABRIX_DESCRIPTOR_FIELDS(mpeg4_video, 0x1b, kAnyCtx, "MPEG-4_video", tabrix_DecodeMPEG4VideoDr, tabrix_GenMPEG4VideoDr,
+                         flat) {
+    d.hex("mpeg4_visual_profile_and_level", x->i_mpeg4_visual_profile_and_level, 2, 8);
 }
 
-TABRIX_DESCRIPTOR(mpeg4_audio, 0x1c, kAnyCtx, "MPEG-4_audio", tabrix_DecodeMPEG4AudioDr, tabrix_GenMPEG4AudioDr, flat) {
-    o.hex("mpeg4_audio_profile_and_level", unsigned(x->i_mpeg4_audio_profile_and_level), 2);
+TABRIX_DESCRIPTOR_FIELDS(mpeg4_audio, 0x1c, kAnyCtx, "MPEG-4_audio", tabrix_DecodeMPEG4AudioDr, tabrix_GenMPEG4AudioDr,
+                         flat) {
+    d.hex("mpeg4_audio_profile_and_level", x->i_mpeg4_audio_profile_and_level, 2, 8);
 }
 
-TABRIX_DESCRIPTOR(iod, 0x1d, kAnyCtx, "IOD", tabrix_DecodeIODDr, tabrix_GenIODDr, zero_filled) {
-    const unsigned scope = x->i_scope_of_iod_label;
-    o.hex("scope_of_iod_label", scope, 2)
-        .note(scope == 0x10 ? "unique in the program" : scope == 0x11 ? "unique in the transport stream" : "")
-        .u("iod_label", x->i_iod_label)
-        .bytes("initial_object_descriptor", x->i_initial_object_descriptor,
-               entries(x->i_initial_object_descriptor_length, x->i_initial_object_descriptor));
+TABRIX_DESCRIPTOR_FIELDS(iod, 0x1d, kAnyCtx, "IOD", tabrix_DecodeIODDr, tabrix_GenIODDr, zero_filled) {
+    d.hex("scope_of_iod_label", x->i_scope_of_iod_label, 2, 8).note([x] {
+        const unsigned scope = x->i_scope_of_iod_label;
+        return scope == 0x10 ? "unique in the program" : scope == 0x11 ? "unique in the transport stream" : "";
+    });
+    d.u("iod_label", x->i_iod_label, 8)
+        .bytes_in("initial_object_descriptor", x->i_initial_object_descriptor, x->i_initial_object_descriptor_length);
 }
-TABRIX_DESCRIPTOR(sl, 0x1e, kAnyCtx, "SL", tabrix_DecodeSLDr, tabrix_GenSLDr, zero_filled) { o.u("es_id", x->i_es_id); }
-TABRIX_DESCRIPTOR(fmc, 0x1f, kAnyCtx, "FMC", tabrix_DecodeFMCDr, tabrix_GenFMCDr, flat) {
-    Arr list = o.arr("entries");
-    for (size_t i = 0; i < entries(x->i_entry_count, x->entry); ++i)
-        list.obj().u("es_id", x->entry[i].i_es_id).u("flexmux_channel", x->entry[i].i_flexmux_channel);
+TABRIX_DESCRIPTOR_FIELDS(sl, 0x1e, kAnyCtx, "SL", tabrix_DecodeSLDr, tabrix_GenSLDr, zero_filled) {
+    d.u("es_id", x->i_es_id, 16);
 }
-TABRIX_DESCRIPTOR(external_es_id, 0x20, kAnyCtx, "external_ES_ID", tabrix_DecodeExternalESIDDr,
-                  tabrix_GenExternalESIDDr, zero_filled) { o.u("external_es_id", x->i_external_es_id); }
-TABRIX_DESCRIPTOR(muxcode, 0x21, kAnyCtx, "MuxCode", tabrix_DecodeMuxCodeDr, tabrix_GenMuxCodeDr, flat) {
-    o.bytes("mux_code_table_entries", x->i_mux_code_table_entry, x->i_length);
+TABRIX_DESCRIPTOR_FIELDS(fmc, 0x1f, kAnyCtx, "FMC", tabrix_DecodeFMCDr, tabrix_GenFMCDr, flat) {
+    d.items_in("entries", x->entry, x->i_entry_count, [](auto& e, auto* c) {
+        e.u("es_id", c->i_es_id, 16).u("flexmux_channel", c->i_flexmux_channel, 8);
+    });
 }
-TABRIX_DESCRIPTOR(fmx_buffer_size, 0x22, kAnyCtx, "FmxBufferSize", tabrix_DecodeFmxBufferSizeDr,
-                  tabrix_GenFmxBufferSizeDr, flat) {
-    o.bytes("flexmux_buffer_descriptors", x->i_flexmux_buffer_descriptors, x->i_length);
+TABRIX_DESCRIPTOR_FIELDS(external_es_id, 0x20, kAnyCtx, "external_ES_ID", tabrix_DecodeExternalESIDDr,
+                         tabrix_GenExternalESIDDr, zero_filled) {
+    d.u("external_es_id", x->i_external_es_id, 16);
 }
-TABRIX_DESCRIPTOR(multiplex_buffer, 0x23, kAnyCtx, "multiplexBuffer", tabrix_DecodeMultiplexBufferDr,
-                  tabrix_GenMultiplexBufferDr, zero_filled) {
-    o.u("mb_buffer_size", x->i_mb_buffer_size).note("bytes");
-    o.u("tb_leak_rate", x->i_tb_leak_rate).note(std::to_string(uint64_t(x->i_tb_leak_rate) * 400) + " bit/s");
+TABRIX_DESCRIPTOR_FIELDS(muxcode, 0x21, kAnyCtx, "MuxCode", tabrix_DecodeMuxCodeDr, tabrix_GenMuxCodeDr, flat) {
+    d.bytes_in("mux_code_table_entries", x->i_mux_code_table_entry, x->i_length);
+}
+TABRIX_DESCRIPTOR_FIELDS(fmx_buffer_size, 0x22, kAnyCtx, "FmxBufferSize", tabrix_DecodeFmxBufferSizeDr,
+                         tabrix_GenFmxBufferSizeDr, flat) {
+    d.bytes_in("flexmux_buffer_descriptors", x->i_flexmux_buffer_descriptors, x->i_length);
+}
+TABRIX_DESCRIPTOR_FIELDS(multiplex_buffer, 0x23, kAnyCtx, "multiplexBuffer", tabrix_DecodeMultiplexBufferDr,
+                         tabrix_GenMultiplexBufferDr, zero_filled) {
+    d.u("mb_buffer_size", x->i_mb_buffer_size, 24).note([] { return "bytes"; });
+    d.u("tb_leak_rate", x->i_tb_leak_rate, 24).note([x] { return bits_per_second(x->i_tb_leak_rate); });
 }
 TABRIX_DESCRIPTOR(content_labeling, 0x24, kAnyCtx, "content_labeling", tabrix_DecodeContentLabelingDr,
                   tabrix_GenContentLabelingDr, zero_filled) {
@@ -279,50 +305,53 @@ TABRIX_DESCRIPTOR(metadata, 0x26, kAnyCtx, "metadata", tabrix_DecodeMetadataDr, 
     if (flags == 5 || flags == 6) o.bytes("reserved_data", x->i_decoder_config, n);
     o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
 }
-TABRIX_DESCRIPTOR(metadata_std, 0x27, kAnyCtx, "metadata_STD", tabrix_DecodeMetadataSTDDr, tabrix_GenMetadataSTDDr,
-                  zero_filled) {
-    o.u("metadata_input_leak_rate", x->i_metadata_input_leak_rate)
-        .note(std::to_string(uint64_t(x->i_metadata_input_leak_rate) * 400) + " bit/s");
-    o.u("metadata_buffer_size", x->i_metadata_buffer_size)
-        .note(std::to_string(uint64_t(x->i_metadata_buffer_size) * 1024) + " bytes");
-    o.u("metadata_output_leak_rate", x->i_metadata_output_leak_rate)
-        .note(std::to_string(uint64_t(x->i_metadata_output_leak_rate) * 400) + " bit/s");
+TABRIX_DESCRIPTOR_FIELDS(metadata_std, 0x27, kAnyCtx, "metadata_STD", tabrix_DecodeMetadataSTDDr, tabrix_GenMetadataSTDDr,
+                         zero_filled) {
+    d.u("metadata_input_leak_rate", x->i_metadata_input_leak_rate, 22)
+        .note([x] { return bits_per_second(x->i_metadata_input_leak_rate); });
+    d.u("metadata_buffer_size", x->i_metadata_buffer_size, 22)
+        .note([x] { return std::to_string(uint64_t(x->i_metadata_buffer_size) * 1024) + " bytes"; });
+    d.u("metadata_output_leak_rate", x->i_metadata_output_leak_rate, 22)
+        .note([x] { return bits_per_second(x->i_metadata_output_leak_rate); });
 }
-TABRIX_DESCRIPTOR(avc_video, 0x28, kAnyCtx, "AVC_video", tabrix_DecodeAVCVideoDr, tabrix_GenAVCVideoDr, zero_filled) {
-    describe_avc_profile(x, o);
-    o.u("level_idc", x->i_level_idc).note(avc_level(x->i_level_idc))
+TABRIX_DESCRIPTOR_FIELDS(avc_video, 0x28, kAnyCtx, "AVC_video", tabrix_DecodeAVCVideoDr, tabrix_GenAVCVideoDr, zero_filled) {
+    avc_profile_fields(d, x);
+    d.u("level_idc", x->i_level_idc, 8).note([x] { return avc_level(x->i_level_idc); })
         .flag("avc_still_present", x->b_avc_still_present)
         .flag("avc_24_hour_picture_flag", x->b_avc_24_hour_picture)
         .flag("frame_packing_sei_not_present_flag", x->b_frame_packing_sei_not_present);
 }
-TABRIX_DESCRIPTOR(ipmp, 0x29, kAnyCtx, "IPMP", tabrix_DecodeIPMPDr, tabrix_GenIPMPDr, flat) {
-    o.bytes("data", x->i_data, x->i_length);  // the fields of ISO/IEC 13818-11
+TABRIX_DESCRIPTOR_FIELDS(ipmp, 0x29, kAnyCtx, "IPMP", tabrix_DecodeIPMPDr, tabrix_GenIPMPDr, flat) {
+    d.bytes_in("data", x->i_data, x->i_length);  // the fields of ISO/IEC 13818-11
 }
-TABRIX_DESCRIPTOR(avc_timing_hrd, 0x2a, kAnyCtx, "AVC_timing_and_HRD", tabrix_DecodeAVCTimingHRDDr,
-                  tabrix_GenAVCTimingHRDDr, zero_filled) {
-    o.flag("hrd_management_valid_flag", x->b_hrd_management_valid)
+TABRIX_DESCRIPTOR_FIELDS(avc_timing_hrd, 0x2a, kAnyCtx, "AVC_timing_and_HRD", tabrix_DecodeAVCTimingHRDDr,
+                         tabrix_GenAVCTimingHRDDr, zero_filled) {
+    d.flag("hrd_management_valid_flag", x->b_hrd_management_valid)
         .flag("picture_and_timing_info_present", x->b_picture_and_timing_info_present);
-    if (x->b_picture_and_timing_info_present) describe_picture_timing(x, o);
-    o.flag("fixed_frame_rate_flag", x->b_fixed_frame_rate)
+    if (x->b_picture_and_timing_info_present) picture_timing_fields(d, x);
+    d.flag("fixed_frame_rate_flag", x->b_fixed_frame_rate)
         .flag("temporal_poc_flag", x->b_temporal_poc)
         .flag("picture_to_display_conversion_flag", x->b_picture_to_display_conversion);
 }
-TABRIX_DESCRIPTOR(mpeg2_aac_audio, 0x2b, kAnyCtx, "MPEG-2_AAC_audio", tabrix_DecodeMPEG2AACAudioDr,
-                  tabrix_GenMPEG2AACAudioDr, zero_filled) {
-    o.u("mpeg2_aac_profile", x->i_mpeg2_aac_profile).note(meaning(x->i_mpeg2_aac_profile, {"Main", "LC", "SSR"}))
-        .u("mpeg2_aac_channel_configuration", x->i_mpeg2_aac_channel_configuration)
-        .hex("mpeg2_aac_additional_information", x->i_mpeg2_aac_additional_information, 2)
-        .note(meaning(x->i_mpeg2_aac_additional_information, {"AAC data", "AAC data with bandwidth extension"}));
+TABRIX_DESCRIPTOR_FIELDS(mpeg2_aac_audio, 0x2b, kAnyCtx, "MPEG-2_AAC_audio", tabrix_DecodeMPEG2AACAudioDr,
+                         tabrix_GenMPEG2AACAudioDr, zero_filled) {
+    d.u("mpeg2_aac_profile", x->i_mpeg2_aac_profile, 8)
+        .note([x] { return meaning(x->i_mpeg2_aac_profile, {"Main", "LC", "SSR"}); })
+        .u("mpeg2_aac_channel_configuration", x->i_mpeg2_aac_channel_configuration, 8)
+        .hex("mpeg2_aac_additional_information", x->i_mpeg2_aac_additional_information, 2, 8)
+        .note([x] {
+            return meaning(x->i_mpeg2_aac_additional_information, {"AAC data", "AAC data with bandwidth extension"});
+        });
 }
-TABRIX_DESCRIPTOR(flexmux_timing, 0x2c, kAnyCtx, "FlexMuxTiming", tabrix_DecodeFlexMuxTimingDr,
-                  tabrix_GenFlexMuxTimingDr, zero_filled) {
-    o.u("fcr_es_id", x->i_fcr_es_id)
-        .u("fcr_resolution", x->i_fcr_resolution)
-        .u("fcr_length", x->i_fcr_length)
-        .u("fmx_rate_length", x->i_fmx_rate_length);
+TABRIX_DESCRIPTOR_FIELDS(flexmux_timing, 0x2c, kAnyCtx, "FlexMuxTiming", tabrix_DecodeFlexMuxTimingDr,
+                         tabrix_GenFlexMuxTimingDr, zero_filled) {
+    d.u("fcr_es_id", x->i_fcr_es_id, 16)
+        .u("fcr_resolution", x->i_fcr_resolution, 32)
+        .u("fcr_length", x->i_fcr_length, 8)
+        .u("fmx_rate_length", x->i_fmx_rate_length, 8);
 }
-TABRIX_DESCRIPTOR(mpeg4_text, 0x2d, kAnyCtx, "MPEG-4_text", tabrix_DecodeMPEG4TextDr, tabrix_GenMPEG4TextDr, flat) {
-    o.bytes("text_config", x->i_text_config, x->i_length);
+TABRIX_DESCRIPTOR_FIELDS(mpeg4_text, 0x2d, kAnyCtx, "MPEG-4_text", tabrix_DecodeMPEG4TextDr, tabrix_GenMPEG4TextDr, flat) {
+    d.bytes_in("text_config", x->i_text_config, x->i_length);
 }
 TABRIX_DESCRIPTOR(mpeg4_audio_extension, 0x2e, kAnyCtx, "MPEG-4_audio_extension", tabrix_DecodeMPEG4AudioExtensionDr,
                   tabrix_GenMPEG4AudioExtensionDr, zero_filled) {
@@ -333,35 +362,35 @@ TABRIX_DESCRIPTOR(mpeg4_audio_extension, 0x2e, kAnyCtx, "MPEG-4_audio_extension"
     if (x->b_asc)
         o.bytes("audio_specific_config", x->i_audio_specific_config, entries(x->i_asc_size, x->i_audio_specific_config));
 }
-TABRIX_DESCRIPTOR(auxiliary_video_stream, 0x2f, kAnyCtx, "auxiliary_video_stream", tabrix_DecodeAuxiliaryVideoStreamDr,
-                  tabrix_GenAuxiliaryVideoStreamDr, zero_filled) {
-    o.hex("aux_video_codedstreamtype", x->i_aux_video_codedstreamtype, 2)
-        .bytes("si_rbsp", x->i_si_rbsp, entries(x->i_si_rbsp_length, x->i_si_rbsp));
+TABRIX_DESCRIPTOR_FIELDS(auxiliary_video_stream, 0x2f, kAnyCtx, "auxiliary_video_stream",
+                         tabrix_DecodeAuxiliaryVideoStreamDr, tabrix_GenAuxiliaryVideoStreamDr, zero_filled) {
+    d.hex("aux_video_codedstreamtype", x->i_aux_video_codedstreamtype, 2, 8)
+        .bytes_in("si_rbsp", x->i_si_rbsp, x->i_si_rbsp_length);
 }
-TABRIX_DESCRIPTOR(svc_extension, 0x30, kAnyCtx, "SVC_extension", tabrix_DecodeSVCExtensionDr, tabrix_GenSVCExtensionDr,
-                  zero_filled) {
-    o.u("width", x->i_width)
-        .u("height", x->i_height)
-        .u("frame_rate", x->i_frame_rate).note("frames per 256 seconds")
-        .u("average_bitrate", x->i_average_bitrate).note("kbit/s")
-        .u("maximum_bitrate", x->i_maximum_bitrate).note("kbit/s")
-        .u("dependency_id", x->i_dependency_id)
-        .u("quality_id_start", x->i_quality_id_start)
-        .u("quality_id_end", x->i_quality_id_end)
-        .u("temporal_id_start", x->i_temporal_id_start)
-        .u("temporal_id_end", x->i_temporal_id_end)
+TABRIX_DESCRIPTOR_FIELDS(svc_extension, 0x30, kAnyCtx, "SVC_extension", tabrix_DecodeSVCExtensionDr,
+                         tabrix_GenSVCExtensionDr, zero_filled) {
+    d.u("width", x->i_width, 16)
+        .u("height", x->i_height, 16)
+        .u("frame_rate", x->i_frame_rate, 16).note([] { return "frames per 256 seconds"; })
+        .u("average_bitrate", x->i_average_bitrate, 16).note([] { return "kbit/s"; })
+        .u("maximum_bitrate", x->i_maximum_bitrate, 16).note([] { return "kbit/s"; })
+        .u("dependency_id", x->i_dependency_id, 3)
+        .u("quality_id_start", x->i_quality_id_start, 4)
+        .u("quality_id_end", x->i_quality_id_end, 4)
+        .u("temporal_id_start", x->i_temporal_id_start, 3)
+        .u("temporal_id_end", x->i_temporal_id_end, 3)
         .flag("no_sei_nal_unit_present", x->b_no_sei_nal_unit_present);
 }
-TABRIX_DESCRIPTOR(mvc_extension, 0x31, kAnyCtx, "MVC_extension", tabrix_DecodeMVCExtensionDr, tabrix_GenMVCExtensionDr,
-                  zero_filled) {
-    o.u("average_bit_rate", x->i_average_bit_rate).note("kbit/s")
-        .u("maximum_bitrate", x->i_maximum_bitrate).note("kbit/s")
+TABRIX_DESCRIPTOR_FIELDS(mvc_extension, 0x31, kAnyCtx, "MVC_extension", tabrix_DecodeMVCExtensionDr,
+                         tabrix_GenMVCExtensionDr, zero_filled) {
+    d.u("average_bit_rate", x->i_average_bit_rate, 16).note([] { return "kbit/s"; })
+        .u("maximum_bitrate", x->i_maximum_bitrate, 16).note([] { return "kbit/s"; })
         .flag("view_association_not_present", x->b_view_association_not_present)
         .flag("base_view_is_left_eyeview", x->b_base_view_is_left_eyeview)
-        .u("view_order_index_min", x->i_view_order_index_min)
-        .u("view_order_index_max", x->i_view_order_index_max)
-        .u("temporal_id_start", x->i_temporal_id_start)
-        .u("temporal_id_end", x->i_temporal_id_end)
+        .u("view_order_index_min", x->i_view_order_index_min, 10)
+        .u("view_order_index_max", x->i_view_order_index_max, 10)
+        .u("temporal_id_start", x->i_temporal_id_start, 3)
+        .u("temporal_id_end", x->i_temporal_id_end, 3)
         .flag("no_sei_nal_unit_present", x->b_no_sei_nal_unit_present)
         .flag("no_prefix_nal_unit_present", x->b_no_prefix_nal_unit_present);
 }
@@ -420,51 +449,58 @@ TABRIX_DESCRIPTOR(mvc_operation_point, 0x33, kAnyCtx, "MVC_operation_point", tab
         }
     }
 }
-TABRIX_DESCRIPTOR(mpeg2_stereoscopic_video_format, 0x34, kAnyCtx, "MPEG2_stereoscopic_video_format",
-                  tabrix_DecodeMPEG2StereoscopicVideoFormatDr, tabrix_GenMPEG2StereoscopicVideoFormatDr, zero_filled) {
-    o.flag("stereo_video_arrangement_type_present", x->b_stereo_video_arrangement_type_present);
-    if (x->b_stereo_video_arrangement_type_present) o.u("arrangement_type", x->i_arrangement_type);
+TABRIX_DESCRIPTOR_FIELDS(mpeg2_stereoscopic_video_format, 0x34, kAnyCtx, "MPEG2_stereoscopic_video_format",
+                         tabrix_DecodeMPEG2StereoscopicVideoFormatDr, tabrix_GenMPEG2StereoscopicVideoFormatDr,
+                         zero_filled) {
+    d.flag("stereo_video_arrangement_type_present", x->b_stereo_video_arrangement_type_present);
+    if (x->b_stereo_video_arrangement_type_present) d.u("arrangement_type", x->i_arrangement_type, 7);
 }
-TABRIX_DESCRIPTOR(stereoscopic_program_info, 0x35, kAnyCtx, "stereoscopic_program_info",
-                  tabrix_DecodeStereoscopicProgramInfoDr, tabrix_GenStereoscopicProgramInfoDr, zero_filled) {
-    o.u("stereoscopic_service_type", x->i_stereoscopic_service_type)
-        .note(meaning(x->i_stereoscopic_service_type, {"unspecified", "2D-only (monoscopic)",
-                                                    "frame-compatible stereoscopic 3D", "service-compatible stereoscopic 3D"}));
+TABRIX_DESCRIPTOR_FIELDS(stereoscopic_program_info, 0x35, kAnyCtx, "stereoscopic_program_info",
+                         tabrix_DecodeStereoscopicProgramInfoDr, tabrix_GenStereoscopicProgramInfoDr, zero_filled) {
+    d.u("stereoscopic_service_type", x->i_stereoscopic_service_type, 3).note([x] {
+        return meaning(x->i_stereoscopic_service_type, {"unspecified", "2D-only (monoscopic)",
+                                                        "frame-compatible stereoscopic 3D",
+                                                        "service-compatible stereoscopic 3D"});
+    });
 }
-TABRIX_DESCRIPTOR(stereoscopic_video_info, 0x36, kAnyCtx, "stereoscopic_video_info", tabrix_DecodeStereoscopicVideoInfoDr,
-                  tabrix_GenStereoscopicVideoInfoDr, zero_filled) {
-    o.flag("base_video_flag", x->b_base_video);
+TABRIX_DESCRIPTOR_FIELDS(stereoscopic_video_info, 0x36, kAnyCtx, "stereoscopic_video_info",
+                         tabrix_DecodeStereoscopicVideoInfoDr, tabrix_GenStereoscopicVideoInfoDr, zero_filled) {
+    d.flag("base_video_flag", x->b_base_video);
     if (x->b_base_video) {
-        o.flag("leftview_flag", x->b_leftview);
+        d.flag("leftview_flag", x->b_leftview);
     } else {
-        o.flag("usable_as_2d", x->b_usable_as_2d)
-            .u("horizontal_upsampling_factor", x->i_horizontal_upsampling_factor)
-            .u("vertical_upsampling_factor", x->i_vertical_upsampling_factor);
+        d.flag("usable_as_2d", x->b_usable_as_2d)
+            .u("horizontal_upsampling_factor", x->i_horizontal_upsampling_factor, 4)
+            .u("vertical_upsampling_factor", x->i_vertical_upsampling_factor, 4);
     }
 }
-TABRIX_DESCRIPTOR(transport_profile, 0x37, kAnyCtx, "transport_profile", tabrix_DecodeTransportProfileDr,
-                  tabrix_GenTransportProfileDr, zero_filled) {
-    o.hex("transport_profile", x->i_transport_profile, 2)
-        .note(meaning(x->i_transport_profile, {"", "complete FTI (full transport interface)", "adaptive"}))
-        .bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+TABRIX_DESCRIPTOR_FIELDS(transport_profile, 0x37, kAnyCtx, "transport_profile", tabrix_DecodeTransportProfileDr,
+                         tabrix_GenTransportProfileDr, zero_filled) {
+    d.hex("transport_profile", x->i_transport_profile, 2, 8)
+        .note([x] { return meaning(x->i_transport_profile, {"", "complete FTI (full transport interface)", "adaptive"}); })
+        .bytes_in("private_data", x->i_private_data, x->i_private_data_length);
 }
-TABRIX_DESCRIPTOR(hevc_video, 0x38, kAnyCtx, "HEVC_video", tabrix_DecodeHEVCVideoDr, tabrix_GenHEVCVideoDr, zero_filled) {
-    o.u("profile_space", x->i_profile_space)
-        .flag("tier_flag", x->b_tier).note(x->b_tier ? "High tier" : "Main tier")
-        .u("profile_idc", x->i_profile_idc).note(hevc_profile_name(x->i_profile_idc))
-        .hex("profile_compatibility_indication", x->i_profile_compatibility_indication, 8)
+TABRIX_DESCRIPTOR_FIELDS(hevc_video, 0x38, kAnyCtx, "HEVC_video", tabrix_DecodeHEVCVideoDr, tabrix_GenHEVCVideoDr,
+                         zero_filled) {
+    d.u("profile_space", x->i_profile_space, 2)
+        .flag("tier_flag", x->b_tier).note([x] { return x->b_tier ? "High tier" : "Main tier"; })
+        .u("profile_idc", x->i_profile_idc, 5).note([x] { return hevc_profile_name(x->i_profile_idc); })
+        .hex("profile_compatibility_indication", x->i_profile_compatibility_indication, 8, 32)
         .flag("progressive_source_flag", x->b_progressive_source)
         .flag("interlaced_source_flag", x->b_interlaced_source)
         .flag("non_packed_constraint_flag", x->b_non_packed_constraint)
         .flag("frame_only_constraint_flag", x->b_frame_only_constraint)
-        .hex("copied_44bits", x->i_copied_44bits, 11)
-        .u("level_idc", x->i_level_idc).note(hevc_level(x->i_level_idc))
+        .hex("copied_44bits", x->i_copied_44bits, 11, 44)
+        .u("level_idc", x->i_level_idc, 8).note([x] { return hevc_level(x->i_level_idc); })
         .flag("temporal_layer_subset_flag", x->b_temporal_layer_subset)
         .flag("hevc_still_present_flag", x->b_hevc_still_present)
         .flag("hevc_24hr_picture_present_flag", x->b_hevc_24hr_picture_present)
         .flag("sub_pic_hrd_params_not_present_flag", x->b_sub_pic_hrd_params_not_present)
-        .u("hdr_wcg_idc", x->i_hdr_wcg_idc).note(meaning(x->i_hdr_wcg_idc, {"SDR", "WCG only", "HDR and WCG", "no indication"}));
-    if (x->b_temporal_layer_subset) o.u("temporal_id_min", x->i_temporal_id_min).u("temporal_id_max", x->i_temporal_id_max);
+        .u("hdr_wcg_idc", x->i_hdr_wcg_idc, 2).note([x] {
+            return meaning(x->i_hdr_wcg_idc, {"SDR", "WCG only", "HDR and WCG", "no indication"});
+        });
+    if (x->b_temporal_layer_subset)
+        d.u("temporal_id_min", x->i_temporal_id_min, 3).u("temporal_id_max", x->i_temporal_id_max, 3);
 }
 // The descriptors that an extension_descriptor_tag names.
 std::string mpeg_extension_name(unsigned tag) {
