@@ -140,13 +140,14 @@ TEST_P(FieldsOf, ReadBackWhatIsWritten) {
         ExactDescriptor again(c.tag(), k.payload);
         const std::string shown = described(again, *c.facts);
         ASSERT_NE(shown, "null") << "the describer refuses what the decoder takes";
-        const nlohmann::json j = nlohmann::json::parse(shown, nullptr, false);
-        ASSERT_FALSE(j.is_discarded()) << "not JSON: " << shown;
+        compile::Document doc;
+        std::string parse_error;
+        ASSERT_TRUE(doc.parse(shown, parse_error)) << "not JSON: " << shown << ": " << parse_error;
 
         std::string problem;
         Block record = zeroed(c.record_size());
         {
-            compile::JsonReader r(j, "decoded", problem);
+            compile::JsonReader r(doc.root(), "decoded", problem);
             c.facts->read(r, record.get());
             r.check_keys();
             ASSERT_EQ(problem, "") << "the Reader reports a problem on " << shown;
