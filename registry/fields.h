@@ -239,6 +239,24 @@ private:
     StreamSystem* system_;
 };
 
+// The bytes of a string of hex digits; false when it is not one.
+inline bool hex_digits(std::string_view s, std::vector<uint8_t>& out) {
+    if (s.size() % 2) return false;
+    auto nibble = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    out.clear();
+    for (size_t i = 0; i < s.size(); i += 2) {
+        const int hi = nibble(s[i]), lo = nibble(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out.push_back(uint8_t(hi << 4 | lo));
+    }
+    return true;
+}
+
 // The reading direction: the typed operations of a description over a few
 // primitives that a JSON reader provides (tools/compile/reader.cpp), so that
 // the registry needs no JSON library. The first problem found is kept, with
@@ -432,10 +450,14 @@ public:
         std::string s;
         bool null = false;
         if (!string_or_null(key, s, null)) return *this;
-        if (null || s.size() != 3)
-            fail(key, "expected three characters");
-        else
+        // (a code of other bytes than printable ASCII is written as six hex digits)
+        std::vector<uint8_t> b;
+        if (!null && s.size() == 3)
             std::copy(s.begin(), s.end(), code);
+        else if (!null && s.size() == 6 && hex_digits(s, b))
+            std::copy(b.begin(), b.end(), code);
+        else
+            fail(key, "expected three characters (or six hex digits)");
         return *this;
     }
     template <size_t N, class L>

@@ -11,24 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-// Bytes of a hex string; false when it is not one.
-bool hex_bytes(const std::string& s, std::vector<uint8_t>& out) {
-    if (s.size() % 2) return false;
-    auto nibble = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    out.clear();
-    for (size_t i = 0; i < s.size(); i += 2) {
-        const int hi = nibble(s[i]), lo = nibble(s[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out.push_back(uint8_t(hi << 4 | lo));
-    }
-    return true;
-}
-
 std::string indexed(const std::string& path, size_t i) {
     std::string s = path;
     s += '[';
@@ -70,7 +52,7 @@ bool JsonReader::hex(std::string_view key, std::vector<uint8_t>& out, bool& is_n
         fail(key, std::string("expected a hex string, got ") + v->type_name());
         return false;
     }
-    if (!hex_bytes(v->get<std::string>(), out)) {
+    if (!registry::hex_digits(v->get<std::string>(), out)) {
         fail(key, "not a string of hex digits");
         return false;
     }
