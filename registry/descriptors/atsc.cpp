@@ -2,14 +2,15 @@
 // descriptors (the logical channel number descriptor of DVB networks is in
 // dvb_private.cpp).
 #include "registry/describe.h"
+#include "registry/fields.h"
 #include "registry/scte35.h"
 
 namespace tabrix::registry {
 namespace {
 
-TABRIX_DESCRIPTOR(atsc_stuffing, 0x80, kAtsc, "ATSC_stuffing", tabrix_DecodeAtscStuffingDr, tabrix_GenAtscStuffingDr,
-                  zero_filled) {
-    o.bytes("stuffing", x->i_bytes, entries(x->i_length, x->i_bytes));
+TABRIX_DESCRIPTOR_FIELDS(atsc_stuffing, 0x80, kAtsc, "ATSC_stuffing", tabrix_DecodeAtscStuffingDr,
+                         tabrix_GenAtscStuffingDr, zero_filled) {
+    d.bytes_in("stuffing", x->i_bytes, x->i_length);
 }
 
 TABRIX_DESCRIPTOR(ac3_audio, 0x81, kMpeg | kAtsc, "AC-3_audio_stream", tabrix_DecodeAc3AudioDr, nullptr, zero_filled) {
@@ -64,8 +65,8 @@ TABRIX_SYSTEM_DESCRIPTOR(content_advisory, 0x87, kMpeg | kAtsc, kAtscSystem, "co
     }
 }
 
-TABRIX_DESCRIPTOR(cuei, 0x8a, kMpeg, "cue_identifier", tabrix_DecodeCUEIDr, tabrix_GenCUEIDr, flat) {
-    o.u("cue_stream_type", x->i_cue_stream_type);
+TABRIX_DESCRIPTOR_FIELDS(cuei, 0x8a, kMpeg, "cue_identifier", tabrix_DecodeCUEIDr, tabrix_GenCUEIDr, flat) {
+    d.u("cue_stream_type", x->i_cue_stream_type, 8);
 }
 
 // (the codec reads it in program map tables only)
