@@ -78,16 +78,15 @@ TABRIX_DESCRIPTOR(extended_channel_name, 0xa0, kAtsc, "extended_channel_name", t
                   entries(x->i_long_channel_name_length, x->i_long_channel_name));
 }
 
-TABRIX_DESCRIPTOR(service_location, 0xa1, kAtsc, "service_location", tabrix_DecodeServiceLocationDr,
-                  tabrix_GenServiceLocationDr, flat) {
-    o.pid("pcr_pid", x->i_pcr_pid);
-    Arr list = o.arr("elements");
-    for (size_t i = 0; i < entries(x->i_number_elements, x->element); ++i)
-        list.obj()
-            .hex("stream_type", x->element[i].i_stream_type, 2)
-            .note(stream_type_name(x->element[i].i_stream_type))
-            .pid("elementary_pid", x->element[i].i_elementary_pid)
-            .plain("language", code3(x->element[i].i_iso_639_code));
+TABRIX_DESCRIPTOR_FIELDS(service_location, 0xa1, kAtsc, "service_location", tabrix_DecodeServiceLocationDr,
+                         tabrix_GenServiceLocationDr, flat) {
+    d.pid("pcr_pid", x->i_pcr_pid);
+    d.items_in("elements", x->element, x->i_number_elements, [](auto& e, auto* s) {
+        e.hex("stream_type", s->i_stream_type, 2, 8)
+            .note([s] { return stream_type_name(s->i_stream_type); })
+            .pid("elementary_pid", s->i_elementary_pid)
+            .code3_field("language", s->i_iso_639_code);
+    });
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(time_shifted_service, 0xa2, kMpeg | kAtsc, kAtscSystem, "time_shifted_service",
