@@ -2,14 +2,15 @@
 // descriptors (the logical channel number descriptor of DVB networks is in
 // dvb_private.cpp).
 #include "registry/describe.h"
+#include "registry/fields.h"
 #include "registry/scte35.h"
 
 namespace tabrix::registry {
 namespace {
 
-TABRIX_DESCRIPTOR(atsc_stuffing, 0x80, kAtsc, "ATSC_stuffing", tabrix_DecodeAtscStuffingDr, tabrix_GenAtscStuffingDr,
-                  zero_filled) {
-    o.bytes("stuffing", x->i_bytes, entries(x->i_length, x->i_bytes));
+TABRIX_DESCRIPTOR_FIELDS(atsc_stuffing, 0x80, kAtsc, "ATSC_stuffing", tabrix_DecodeAtscStuffingDr,
+                         tabrix_GenAtscStuffingDr, zero_filled) {
+    d.bytes_in("stuffing", x->i_bytes, x->i_length);
 }
 
 TABRIX_DESCRIPTOR(ac3_audio, 0x81, kMpeg | kAtsc, "AC-3_audio_stream", tabrix_DecodeAc3AudioDr, nullptr, zero_filled) {
@@ -64,8 +65,8 @@ TABRIX_SYSTEM_DESCRIPTOR(content_advisory, 0x87, kMpeg | kAtsc, kAtscSystem, "co
     }
 }
 
-TABRIX_DESCRIPTOR(cuei, 0x8a, kMpeg, "cue_identifier", tabrix_DecodeCUEIDr, tabrix_GenCUEIDr, flat) {
-    o.u("cue_stream_type", x->i_cue_stream_type);
+TABRIX_DESCRIPTOR_FIELDS(cuei, 0x8a, kMpeg, "cue_identifier", tabrix_DecodeCUEIDr, tabrix_GenCUEIDr, flat) {
+    d.u("cue_stream_type", x->i_cue_stream_type, 8);
 }
 
 // (the codec reads it in program map tables only)
@@ -77,16 +78,15 @@ TABRIX_DESCRIPTOR(extended_channel_name, 0xa0, kAtsc, "extended_channel_name", t
                   entries(x->i_long_channel_name_length, x->i_long_channel_name));
 }
 
-TABRIX_DESCRIPTOR(service_location, 0xa1, kAtsc, "service_location", tabrix_DecodeServiceLocationDr,
-                  tabrix_GenServiceLocationDr, flat) {
-    o.pid("pcr_pid", x->i_pcr_pid);
-    Arr list = o.arr("elements");
-    for (size_t i = 0; i < entries(x->i_number_elements, x->element); ++i)
-        list.obj()
-            .hex("stream_type", x->element[i].i_stream_type, 2)
-            .note(stream_type_name(x->element[i].i_stream_type))
-            .pid("elementary_pid", x->element[i].i_elementary_pid)
-            .plain("language", code3(x->element[i].i_iso_639_code));
+TABRIX_DESCRIPTOR_FIELDS(service_location, 0xa1, kAtsc, "service_location", tabrix_DecodeServiceLocationDr,
+                         tabrix_GenServiceLocationDr, flat) {
+    d.pid("pcr_pid", x->i_pcr_pid);
+    d.items_in("elements", x->element, x->i_number_elements, [](auto& e, auto* s) {
+        e.hex("stream_type", s->i_stream_type, 2, 8)
+            .note([s] { return stream_type_name(s->i_stream_type); })
+            .pid("elementary_pid", s->i_elementary_pid)
+            .code3_field("language", s->i_iso_639_code);
+    });
 }
 
 TABRIX_SYSTEM_DESCRIPTOR(time_shifted_service, 0xa2, kMpeg | kAtsc, kAtscSystem, "time_shifted_service",
