@@ -2,6 +2,7 @@
 // §6.4), keyed by extension tag; an extension tag without an entry here is
 // shown under the tag's name ("extension", in dvb.cpp) with its bytes.
 #include "registry/describe.h"
+#include "registry/fields.h"
 
 namespace tabrix::registry {
 namespace {
@@ -119,16 +120,19 @@ TABRIX_EXTENSION_DESCRIPTOR(sh_delivery_system, 0x05, "SH_delivery_system", tabr
     }
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(supplementary_audio, 0x06, "supplementary_audio", tabrix_DecodeSupplementaryAudioDr,
-                            tabrix_GenSupplementaryAudioDr, zero_filled) {
-    o.u("mix_type", x->i_mix_type).note(x->i_mix_type ? "complete and independent stream" : "supplementary stream");
-    o.hex("editorial_classification", x->i_editorial_classification, 2)
-        .note(meaning(x->i_editorial_classification,
-                   {"main audio", "audio description for the visually impaired", "clean audio for the hearing impaired",
-                    "spoken subtitles for the visually impaired"}));
-    o.flag("language_code_present", x->b_language_code_present);
-    if (x->b_language_code_present) language(o, "iso_639_language_code", x->i_iso_639_language_code);
-    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(supplementary_audio, 0x06, "supplementary_audio", tabrix_DecodeSupplementaryAudioDr,
+                                   tabrix_GenSupplementaryAudioDr, zero_filled) {
+    d.u("mix_type", x->i_mix_type, 1).note([x] {
+        return std::string(x->i_mix_type ? "complete and independent stream" : "supplementary stream");
+    });
+    d.hex("editorial_classification", x->i_editorial_classification, 2, 5).note([x] {
+        return meaning(x->i_editorial_classification,
+                       {"main audio", "audio description for the visually impaired", "clean audio for the hearing impaired",
+                        "spoken subtitles for the visually impaired"});
+    });
+    d.flag("language_code_present", x->b_language_code_present);
+    if (x->b_language_code_present) d.code3_or_null("iso_639_language_code", x->i_iso_639_language_code);
+    d.bytes_in("private_data", x->i_private_data, x->i_private_data_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(network_change_notify, 0x07, "network_change_notify", tabrix_DecodeNetworkChangeNotifyDr,
@@ -154,10 +158,10 @@ TABRIX_EXTENSION_DESCRIPTOR(network_change_notify, 0x07, "network_change_notify"
     }
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(message, 0x08, "message", tabrix_DecodeMessageDr, tabrix_GenMessageDr, zero_filled) {
-    o.u("message_id", x->i_message_id);
-    language(o, "iso_639_language_code", x->i_iso_639_language_code);
-    o.text("text", si_text(x->i_text, entries(x->i_text_length, x->i_text)));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(message, 0x08, "message", tabrix_DecodeMessageDr, tabrix_GenMessageDr, zero_filled) {
+    d.u("message_id", x->i_message_id, 8)
+        .code3_or_null("iso_639_language_code", x->i_iso_639_language_code)
+        .dvb_text_field("text", x->i_text, x->i_text_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(target_region, 0x09, "target_region", tabrix_DecodeTargetRegionDr, tabrix_GenTargetRegionDr,
@@ -185,11 +189,11 @@ TABRIX_EXTENSION_DESCRIPTOR(target_region_name, 0x0a, "target_region_name", tabr
         if (g.i_region_depth == 3) e.u("tertiary_region_code", g.i_tertiary_region_code);
     }
 }
-TABRIX_EXTENSION_DESCRIPTOR(service_relocated, 0x0b, "service_relocated", tabrix_DecodeServiceRelocatedDr,
-                            tabrix_GenServiceRelocatedDr, flat) {
-    o.u("old_original_network_id", x->i_old_original_network_id)
-        .u("old_transport_stream_id", x->i_old_transport_stream_id)
-        .u("old_service_id", x->i_old_service_id);
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(service_relocated, 0x0b, "service_relocated", tabrix_DecodeServiceRelocatedDr,
+                                   tabrix_GenServiceRelocatedDr, flat) {
+    d.u("old_original_network_id", x->i_old_original_network_id, 16)
+        .u("old_transport_stream_id", x->i_old_transport_stream_id, 16)
+        .u("old_service_id", x->i_old_service_id, 16);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(c2_delivery_system, 0x0d, "C2_delivery_system", tabrix_DecodeC2DeliverySystemDr,
@@ -225,10 +229,9 @@ TABRIX_EXTENSION_DESCRIPTOR(dts_hd, 0x0e, "DTS-HD_audio_stream", tabrix_DecodeDT
     o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(dts_neural, 0x0f, "DTS_Neural", tabrix_DecodeDTSNeuralDr, tabrix_GenDTSNeuralDr,
-                            zero_filled) {
-    o.hex("config_id", x->i_config_id, 2);
-    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(dts_neural, 0x0f, "DTS_Neural", tabrix_DecodeDTSNeuralDr, tabrix_GenDTSNeuralDr,
+                                   zero_filled) {
+    d.hex("config_id", x->i_config_id, 2, 8).bytes_in("additional_info", x->i_additional_info, x->i_additional_info_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(video_depth_range, 0x10, "video_depth_range", tabrix_DecodeVideoDepthRangeDr,
@@ -246,35 +249,39 @@ TABRIX_EXTENSION_DESCRIPTOR(video_depth_range, 0x10, "video_depth_range", tabrix
     }
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(t2mi, 0x11, "T2MI", tabrix_DecodeT2MIDr, tabrix_GenT2MIDr, zero_filled) {
-    o.u("t2mi_stream_id", x->i_t2mi_stream_id)
-        .u("num_t2mi_streams_minus_one", x->i_num_t2mi_streams_minus_one)
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(t2mi, 0x11, "T2MI", tabrix_DecodeT2MIDr, tabrix_GenT2MIDr, zero_filled) {
+    d.u("t2mi_stream_id", x->i_t2mi_stream_id, 3)
+        .u("num_t2mi_streams_minus_one", x->i_num_t2mi_streams_minus_one, 3)
         .flag("pcr_iscr_common_clock_flag", x->b_pcr_iscr_common_clock_flag)
-        .bytes("reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
+        .bytes_in("reserved", x->i_reserved, x->i_reserved_length);
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(uri_linkage, 0x13, "URI_linkage", tabrix_DecodeURILinkageDr, tabrix_GenURILinkageDr,
-                            zero_filled) {
-    o.hex("uri_linkage_type", x->i_uri_linkage_type, 2)
-        .note(meaning(x->i_uri_linkage_type, {"online SDT", "DVB-IPTV SD&S", "material resolution server", "DVB-I"}));
-    o.text("uri", si_text(x->i_uri, entries(x->i_uri_length, x->i_uri)));
-    if (x->i_uri_linkage_type <= 1) o.u("min_polling_interval", x->i_min_polling_interval).note(std::to_string(2u * x->i_min_polling_interval) + " s");
-    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(uri_linkage, 0x13, "URI_linkage", tabrix_DecodeURILinkageDr, tabrix_GenURILinkageDr,
+                                   zero_filled) {
+    d.hex("uri_linkage_type", x->i_uri_linkage_type, 2, 8).note([x] {
+        return meaning(x->i_uri_linkage_type, {"online SDT", "DVB-IPTV SD&S", "material resolution server", "DVB-I"});
+    });
+    d.dvb_text_field("uri", x->i_uri, x->i_uri_length);
+    if (x->i_uri_linkage_type <= 1)
+        d.u("min_polling_interval", x->i_min_polling_interval, 16).note([x] {
+            return std::to_string(2u * x->i_min_polling_interval) + " s";
+        });
+    d.bytes_in("private_data", x->i_private_data, x->i_private_data_length);
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(ci_ancillary_data, 0x14, "CI_ancillary_data", tabrix_DecodeCIAncillaryDataDr,
-                            tabrix_GenCIAncillaryDataDr, zero_filled) {
-    o.bytes("ancillary_data", x->i_ancillary_data, entries(x->i_ancillary_data_length, x->i_ancillary_data));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(ci_ancillary_data, 0x14, "CI_ancillary_data", tabrix_DecodeCIAncillaryDataDr,
+                                   tabrix_GenCIAncillaryDataDr, zero_filled) {
+    d.bytes_in("ancillary_data", x->i_ancillary_data, x->i_ancillary_data_length);
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(ac4, 0x15, "AC-4", tabrix_DecodeAC4Dr, tabrix_GenAC4Dr, zero_filled) {
-    o.flag("ac4_config_flag", x->b_ac4_config_flag).flag("ac4_toc_flag", x->b_ac4_toc_flag);
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(ac4, 0x15, "AC-4", tabrix_DecodeAC4Dr, tabrix_GenAC4Dr, zero_filled) {
+    d.flag("ac4_config_flag", x->b_ac4_config_flag).flag("ac4_toc_flag", x->b_ac4_toc_flag);
     if (x->b_ac4_config_flag)
-        o.flag("ac4_dialog_enhancement_enabled", x->b_ac4_dialog_enhancement_enabled)
-            .u("ac4_channel_mode", x->i_ac4_channel_mode)
-            .note(meaning(x->i_ac4_channel_mode, {"mono", "stereo", "multichannel"}));
-    if (x->b_ac4_toc_flag) o.bytes("ac4_dsi", x->i_ac4_dsi, entries(x->i_ac4_toc_length, x->i_ac4_dsi));
-    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+        d.flag("ac4_dialog_enhancement_enabled", x->b_ac4_dialog_enhancement_enabled)
+            .u("ac4_channel_mode", x->i_ac4_channel_mode, 2)
+            .note([x] { return meaning(x->i_ac4_channel_mode, {"mono", "stereo", "multichannel"}); });
+    if (x->b_ac4_toc_flag) d.bytes_in("ac4_dsi", x->i_ac4_dsi, x->i_ac4_toc_length);
+    d.bytes_in("additional_info", x->i_additional_info, x->i_additional_info_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(c2_bundle_delivery_system, 0x16, "C2_bundle_delivery_system",
@@ -376,12 +383,12 @@ TABRIX_EXTENSION_DESCRIPTOR(ttml_subtitling, 0x20, "TTML_subtitling", tabrix_Dec
     o.bytes("reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(dts_uhd, 0x21, "DTS-UHD", tabrix_DecodeDTSUHDDr, tabrix_GenDTSUHDDr, zero_filled) {
-    o.u("DecoderProfileCode", x->i_decoder_profile_code)
-        .u("FrameDurationCode", x->i_frame_duration_code)
-        .u("MaxPayloadCode", x->i_max_payload_code)
-        .u("StreamIndex", x->i_stream_index)
-        .bytes("codec_selector", x->i_codec_selector, entries(x->i_codec_selector_length, x->i_codec_selector));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(dts_uhd, 0x21, "DTS-UHD", tabrix_DecodeDTSUHDDr, tabrix_GenDTSUHDDr, zero_filled) {
+    d.u("DecoderProfileCode", x->i_decoder_profile_code, 6)
+        .u("FrameDurationCode", x->i_frame_duration_code, 2)
+        .u("MaxPayloadCode", x->i_max_payload_code, 3)
+        .u("StreamIndex", x->i_stream_index, 3)
+        .bytes_in("codec_selector", x->i_codec_selector, x->i_codec_selector_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(service_prominence, 0x22, "service_prominence", tabrix_DecodeServiceProminenceDr,
