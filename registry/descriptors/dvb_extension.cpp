@@ -16,13 +16,14 @@ void language(Obj& o, const char* key, const uint8_t (&code)[3]) {
 }
 
 // A target region: its own country when it names one, and its codes.
-void region(Obj& e, const tabrix_target_region_t& g) {
-    e.flag("country_code_flag", g.b_country_code_flag);
-    if (g.b_country_code_flag) e.plain("country_code", code3(g.i_country_code));
-    e.u("region_depth", g.i_region_depth);
-    if (g.i_region_depth >= 1) e.u("primary_region_code", g.i_primary_region_code);
-    if (g.i_region_depth >= 2) e.u("secondary_region_code", g.i_secondary_region_code);
-    if (g.i_region_depth == 3) e.u("tertiary_region_code", g.i_tertiary_region_code);
+template <class D, class G>
+void region(D& e, G* g) {
+    e.flag("country_code_flag", g->b_country_code_flag);
+    if (g->b_country_code_flag) e.code3_field("country_code", g->i_country_code);
+    e.u("region_depth", g->i_region_depth, 2);
+    if (g->i_region_depth >= 1) e.u("primary_region_code", g->i_primary_region_code, 8);
+    if (g->i_region_depth >= 2) e.u("secondary_region_code", g->i_secondary_region_code, 8);
+    if (g->i_region_depth == 3) e.u("tertiary_region_code", g->i_tertiary_region_code, 16);
 }
 
 // A C2 tuning: of C2_delivery_system_descriptor and C2_bundle_delivery_system_descriptor.
@@ -164,30 +165,23 @@ TABRIX_EXTENSION_DESCRIPTOR_FIELDS(message, 0x08, "message", tabrix_DecodeMessag
         .dvb_text_field("text", x->i_text, x->i_text_length);
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(target_region, 0x09, "target_region", tabrix_DecodeTargetRegionDr, tabrix_GenTargetRegionDr,
-                            zero_filled) {
-    o.plain("country_code", code3(x->i_country_code));
-    Arr list = o.arr("regions");
-    for (size_t i = 0; i < entries(x->i_number_of_regions, x->region); ++i) {
-        Obj e = list.obj();
-        region(e, x->region[i]);
-    }
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(target_region, 0x09, "target_region", tabrix_DecodeTargetRegionDr,
+                                   tabrix_GenTargetRegionDr, zero_filled) {
+    d.code3_field("country_code", x->i_country_code);
+    d.items_in("regions", x->region, x->i_number_of_regions, [](auto& e, auto* g) { region(e, g); });
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(target_region_name, 0x0a, "target_region_name", tabrix_DecodeTargetRegionNameDr,
-                            tabrix_GenTargetRegionNameDr, zero_filled) {
-    o.plain("country_code", code3(x->i_country_code));
-    language(o, "iso_639_language_code", x->i_iso_639_language_code);
-    Arr list = o.arr("regions");
-    for (size_t i = 0; i < entries(x->i_number_of_regions, x->region); ++i) {
-        const tabrix_target_region_name_t& g = x->region[i];
-        Obj e = list.obj();
-        e.u("region_depth", g.i_region_depth);
-        e.text("region_name", si_text(g.i_region_name, entries(g.i_region_name_length, g.i_region_name)));
-        e.u("primary_region_code", g.i_primary_region_code);
-        if (g.i_region_depth >= 2) e.u("secondary_region_code", g.i_secondary_region_code);
-        if (g.i_region_depth == 3) e.u("tertiary_region_code", g.i_tertiary_region_code);
-    }
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(target_region_name, 0x0a, "target_region_name", tabrix_DecodeTargetRegionNameDr,
+                                   tabrix_GenTargetRegionNameDr, zero_filled) {
+    d.code3_field("country_code", x->i_country_code)
+        .code3_or_null("iso_639_language_code", x->i_iso_639_language_code);
+    d.items_in("regions", x->region, x->i_number_of_regions, [](auto& e, auto* g) {
+        e.u("region_depth", g->i_region_depth, 2)
+            .dvb_text_field("region_name", g->i_region_name, g->i_region_name_length)
+            .u("primary_region_code", g->i_primary_region_code, 8);
+        if (g->i_region_depth >= 2) e.u("secondary_region_code", g->i_secondary_region_code, 8);
+        if (g->i_region_depth == 3) e.u("tertiary_region_code", g->i_tertiary_region_code, 16);
+    });
 }
 TABRIX_EXTENSION_DESCRIPTOR_FIELDS(service_relocated, 0x0b, "service_relocated", tabrix_DecodeServiceRelocatedDr,
                                    tabrix_GenServiceRelocatedDr, flat) {
@@ -402,9 +396,10 @@ TABRIX_EXTENSION_DESCRIPTOR(service_prominence, 0x22, "service_prominence", tabr
         if (e.b_service_flag) j.u("service_id", e.i_service_id);
         if (!e.b_target_region_flag) continue;
         Arr regions = j.arr("target_regions");
+        StreamSystem none;
         for (size_t k = e.i_first_region; k < size_t(e.i_first_region) + e.i_number_of_regions && k < std::size(x->region); ++k) {
-            Obj g = regions.obj();
-            region(g, x->region[k]);
+            Writer g(regions.obj(), 0, none);
+            region(g, &x->region[k]);
         }
     }
     o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
