@@ -449,7 +449,7 @@ TEST(Compile, DecodedExtensionDescriptors) {
         {"08677a6166546865206d657373616765",
          R"("name":"message","decoded":{"message_id":103,"iso_639_language_code":"zaf","text":"The message"})"},
         {"0800000000", R"("name":"message","decoded":{"message_id":0,"iso_639_language_code":null,"text":""})"},
-        {"11020401010203", R"("name":"T2MI","decoded":{"t2mi_stream_id":2,"num_t2mi_streams_minus_one":4,)"
+        {"11fafcff010203", R"("name":"T2MI","decoded":{"t2mi_stream_id":2,"num_t2mi_streams_minus_one":4,)"
                            R"("pcr_iscr_common_clock_flag":true,"reserved":"010203"})"},
         {"15c02002abcd09", R"("name":"AC-4","decoded":{"ac4_config_flag":true,"ac4_toc_flag":true,)"
                            R"("ac4_dialog_enhancement_enabled":false,"ac4_channel_mode":1,"ac4_dsi":"abcd",)"
@@ -462,7 +462,7 @@ TEST(Compile, DecodedExtensionDescriptors) {
     const std::string from = R"({"stream_type":134,"pid":500,"descriptors":[])";
     for (const Case& c : cases) {
         const std::string with_raw = pmt_with(from, from.substr(0, from.size() - 1) + R"({"tag":127,"raw":")" + c.raw +
-                                                        ""," + c.rest + "}]");
+                                                        "\"," + c.rest + "}]");
         const std::string decoded_only = pmt_with(from, from.substr(0, from.size() - 1) + R"({"tag":127,)" + c.rest + "}]");
         const std::string in = temp_path("ext.jsonl"), out_raw = temp_path("ext_raw.sections"),
                           out_decoded = temp_path("ext_decoded.sections");
