@@ -26,6 +26,9 @@
 //   null_field(key)        a key this family writes as null (no version)
 //   head(...)              type, table, pid, table_id, table_id_extension
 //   dvb_time, bcd_duration the DVB time forms, ISO 8601 and hh:mm:ss
+//   code3_field, code3_or_null
+//                          a three-character code (language, country); the
+//                          second null for none, all zeros
 //   descriptors(key, ...)  a descriptor loop (tag, name, length, raw, decoded)
 //   list(key, first, each, add[, keep])
 //                          a linked list of items: each(d, item) describes
@@ -89,8 +92,10 @@ public:
         o_.pid(key, v);
         return *this;
     }
-    Writer& flag(std::string_view key, const bool& v) {
-        o_.flag(key, v);
+    // A flag held in a bool or, in a C record, an int.
+    template <class T>
+    Writer& flag(std::string_view key, const T& v) {
+        o_.flag(key, bool(v));
         return *this;
     }
     template <class F>
@@ -178,6 +183,14 @@ public:
     // A three-character code (ISO 639 language, country).
     Writer& code3_field(std::string_view key, const uint8_t (&code)[3]) {
         o_.plain(key, code3(code));
+        return *this;
+    }
+    // A three-character code, or null for none (all zeros).
+    Writer& code3_or_null(std::string_view key, const uint8_t (&code)[3]) {
+        if (!code[0] && !code[1] && !code[2])
+            o_.null(key);
+        else
+            o_.plain(key, code3(code));
         return *this;
     }
     // Bytes held in an array with `len` of them used, as hex.
@@ -337,8 +350,10 @@ public:
         return u(key, v, bits);
     }
     Reader& pid(std::string_view key, uint16_t& v) { return u(key, v, 13); }
-    Reader& flag(std::string_view key, bool& v) {
-        boolean(key, v);
+    template <class T>
+    Reader& flag(std::string_view key, T& v) {
+        bool b = false;
+        if (boolean(key, b)) v = T(b);
         return *this;
     }
     template <class F>
@@ -446,18 +461,25 @@ public:
             len = L(n);
         return *this;
     }
-    Reader& code3_field(std::string_view key, uint8_t (&code)[3]) {
+    Reader& code3_field(std::string_view key, uint8_t (&code)[3]) { return code3(key, code, false); }
+    // A code shown as null when all zeros.
+    Reader& code3_or_null(std::string_view key, uint8_t (&code)[3]) { return code3(key, code, true); }
+    // A three-character code; one of other bytes than printable ASCII is
+    // written as six hex digits.
+    Reader& code3(std::string_view key, uint8_t (&code)[3], bool nullable) {
         std::string s;
         bool null = false;
         if (!string_or_null(key, s, null)) return *this;
-        // (a code of other bytes than printable ASCII is written as six hex digits)
         std::vector<uint8_t> b;
-        if (!null && s.size() == 3)
+        if (null && nullable)
+            std::fill(code, code + 3, uint8_t(0));
+        else if (!null && s.size() == 3)
             std::copy(s.begin(), s.end(), code);
         else if (!null && s.size() == 6 && hex_digits(s, b))
             std::copy(b.begin(), b.end(), code);
         else
-            fail(key, "expected three characters (or six hex digits)");
+            fail(key, nullable ? "expected three characters (or six hex digits) or null"
+                               : "expected three characters (or six hex digits)");
         return *this;
     }
     template <size_t N, class L>
@@ -563,8 +585,16 @@ bool adopt(Item* added, Item& blank) {
 // through the Writer; the compiler reads a descriptor given by "decoded"
 // alone through the Reader and the entry's generator.
 #define TABRIX_DESCRIPTOR_FIELDS(ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE) \
-    TABRIX_DESCRIPTOR_FIELDS_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE)
-#define TABRIX_DESCRIPTOR_FIELDS_AT(N, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE)                                \
+    TABRIX_DESCRIPTOR_FIELDS_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, kNoExtension, 0)
+// The same for an extension descriptor (tag 0x7f) of extension tag EXT, as
+// TABRIX_EXTENSION_DESCRIPTOR (registry/describe.h).
+#define TABRIX_EXTENSION_DESCRIPTOR_FIELDS(ID, EXT, NAME, DECODE, GENERATE, SHAPE) \
+    TABRIX_DESCRIPTOR_FIELDS_AT(__COUNTER__, ID, kDvbExtensionTag, kAnyCtx, NAME, DECODE, GENERATE, SHAPE, EXT, 0)
+// The same for a private-range tag under the private_data_specifier
+// SPECIFIER, as TABRIX_PRIVATE_DESCRIPTOR.
+#define TABRIX_PRIVATE_DESCRIPTOR_FIELDS(ID, TAG, CTX, SPECIFIER, NAME, DECODE, GENERATE, SHAPE) \
+    TABRIX_DESCRIPTOR_FIELDS_AT(__COUNTER__, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, kNoExtension, SPECIFIER)
+#define TABRIX_DESCRIPTOR_FIELDS_AT(N, ID, TAG, CTX, NAME, DECODE, GENERATE, SHAPE, EXT, SPECIFIER)                \
     template <class D, class T>                                                                                 \
     void fields_##ID(D& d, T* x);                                                                               \
     void describe_##ID(const ::tabrix::registry::record_of<DECODE>* x, ::tabrix::registry::Obj& o) {            \
@@ -581,7 +611,7 @@ bool adopt(Item* added, Item& blank) {
         static constexpr Descriptor value = detail::with_read(                                                  \
             detail::keyed(detail::codec<DECODE, GENERATE, describe_##ID>(TAG, CTX, NAME,                         \
                                                                          ::tabrix::registry::Shape::SHAPE),     \
-                          kNoExtension, 0),                                                                     \
+                          EXT, SPECIFIER),                                                                      \
             &read_##ID);                                                                                        \
     };                                                                                                          \
     using ID##_entry = Entry<N>;                                                                                \

@@ -2,6 +2,7 @@
 // §6.4), keyed by extension tag; an extension tag without an entry here is
 // shown under the tag's name ("extension", in dvb.cpp) with its bytes.
 #include "registry/describe.h"
+#include "registry/fields.h"
 
 namespace tabrix::registry {
 namespace {
@@ -15,13 +16,14 @@ void language(Obj& o, const char* key, const uint8_t (&code)[3]) {
 }
 
 // A target region: its own country when it names one, and its codes.
-void region(Obj& e, const tabrix_target_region_t& g) {
-    e.flag("country_code_flag", g.b_country_code_flag);
-    if (g.b_country_code_flag) e.plain("country_code", code3(g.i_country_code));
-    e.u("region_depth", g.i_region_depth);
-    if (g.i_region_depth >= 1) e.u("primary_region_code", g.i_primary_region_code);
-    if (g.i_region_depth >= 2) e.u("secondary_region_code", g.i_secondary_region_code);
-    if (g.i_region_depth == 3) e.u("tertiary_region_code", g.i_tertiary_region_code);
+template <class D, class G>
+void region(D& e, G* g) {
+    e.flag("country_code_flag", g->b_country_code_flag);
+    if (g->b_country_code_flag) e.code3_field("country_code", g->i_country_code);
+    e.u("region_depth", g->i_region_depth, 2);
+    if (g->i_region_depth >= 1) e.u("primary_region_code", g->i_primary_region_code, 8);
+    if (g->i_region_depth >= 2) e.u("secondary_region_code", g->i_secondary_region_code, 8);
+    if (g->i_region_depth == 3) e.u("tertiary_region_code", g->i_tertiary_region_code, 16);
 }
 
 // A C2 tuning: of C2_delivery_system_descriptor and C2_bundle_delivery_system_descriptor.
@@ -119,16 +121,19 @@ TABRIX_EXTENSION_DESCRIPTOR(sh_delivery_system, 0x05, "SH_delivery_system", tabr
     }
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(supplementary_audio, 0x06, "supplementary_audio", tabrix_DecodeSupplementaryAudioDr,
-                            tabrix_GenSupplementaryAudioDr, zero_filled) {
-    o.u("mix_type", x->i_mix_type).note(x->i_mix_type ? "complete and independent stream" : "supplementary stream");
-    o.hex("editorial_classification", x->i_editorial_classification, 2)
-        .note(meaning(x->i_editorial_classification,
-                   {"main audio", "audio description for the visually impaired", "clean audio for the hearing impaired",
-                    "spoken subtitles for the visually impaired"}));
-    o.flag("language_code_present", x->b_language_code_present);
-    if (x->b_language_code_present) language(o, "iso_639_language_code", x->i_iso_639_language_code);
-    o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(supplementary_audio, 0x06, "supplementary_audio", tabrix_DecodeSupplementaryAudioDr,
+                                   tabrix_GenSupplementaryAudioDr, zero_filled) {
+    d.u("mix_type", x->i_mix_type, 1).note([x] {
+        return std::string(x->i_mix_type ? "complete and independent stream" : "supplementary stream");
+    });
+    d.hex("editorial_classification", x->i_editorial_classification, 2, 5).note([x] {
+        return meaning(x->i_editorial_classification,
+                       {"main audio", "audio description for the visually impaired", "clean audio for the hearing impaired",
+                        "spoken subtitles for the visually impaired"});
+    });
+    d.flag("language_code_present", x->b_language_code_present);
+    if (x->b_language_code_present) d.code3_or_null("iso_639_language_code", x->i_iso_639_language_code);
+    d.bytes_in("private_data", x->i_private_data, x->i_private_data_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(network_change_notify, 0x07, "network_change_notify", tabrix_DecodeNetworkChangeNotifyDr,
@@ -160,14 +165,10 @@ TABRIX_EXTENSION_DESCRIPTOR(message, 0x08, "message", tabrix_DecodeMessageDr, ta
     o.text("text", si_text(x->i_text, entries(x->i_text_length, x->i_text)));
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(target_region, 0x09, "target_region", tabrix_DecodeTargetRegionDr, tabrix_GenTargetRegionDr,
-                            zero_filled) {
-    o.plain("country_code", code3(x->i_country_code));
-    Arr list = o.arr("regions");
-    for (size_t i = 0; i < entries(x->i_number_of_regions, x->region); ++i) {
-        Obj e = list.obj();
-        region(e, x->region[i]);
-    }
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(target_region, 0x09, "target_region", tabrix_DecodeTargetRegionDr,
+                                   tabrix_GenTargetRegionDr, zero_filled) {
+    d.code3_field("country_code", x->i_country_code);
+    d.items_in("regions", x->region, x->i_number_of_regions, [](auto& e, auto* g) { region(e, g); });
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(target_region_name, 0x0a, "target_region_name", tabrix_DecodeTargetRegionNameDr,
@@ -185,11 +186,11 @@ TABRIX_EXTENSION_DESCRIPTOR(target_region_name, 0x0a, "target_region_name", tabr
         if (g.i_region_depth == 3) e.u("tertiary_region_code", g.i_tertiary_region_code);
     }
 }
-TABRIX_EXTENSION_DESCRIPTOR(service_relocated, 0x0b, "service_relocated", tabrix_DecodeServiceRelocatedDr,
-                            tabrix_GenServiceRelocatedDr, flat) {
-    o.u("old_original_network_id", x->i_old_original_network_id)
-        .u("old_transport_stream_id", x->i_old_transport_stream_id)
-        .u("old_service_id", x->i_old_service_id);
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(service_relocated, 0x0b, "service_relocated", tabrix_DecodeServiceRelocatedDr,
+                                   tabrix_GenServiceRelocatedDr, flat) {
+    d.u("old_original_network_id", x->i_old_original_network_id, 16)
+        .u("old_transport_stream_id", x->i_old_transport_stream_id, 16)
+        .u("old_service_id", x->i_old_service_id, 16);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(c2_delivery_system, 0x0d, "C2_delivery_system", tabrix_DecodeC2DeliverySystemDr,
@@ -225,10 +226,9 @@ TABRIX_EXTENSION_DESCRIPTOR(dts_hd, 0x0e, "DTS-HD_audio_stream", tabrix_DecodeDT
     o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(dts_neural, 0x0f, "DTS_Neural", tabrix_DecodeDTSNeuralDr, tabrix_GenDTSNeuralDr,
-                            zero_filled) {
-    o.hex("config_id", x->i_config_id, 2);
-    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(dts_neural, 0x0f, "DTS_Neural", tabrix_DecodeDTSNeuralDr, tabrix_GenDTSNeuralDr,
+                                   zero_filled) {
+    d.hex("config_id", x->i_config_id, 2, 8).bytes_in("additional_info", x->i_additional_info, x->i_additional_info_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(video_depth_range, 0x10, "video_depth_range", tabrix_DecodeVideoDepthRangeDr,
@@ -246,13 +246,15 @@ TABRIX_EXTENSION_DESCRIPTOR(video_depth_range, 0x10, "video_depth_range", tabrix
     }
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(t2mi, 0x11, "T2MI", tabrix_DecodeT2MIDr, tabrix_GenT2MIDr, zero_filled) {
-    o.u("t2mi_stream_id", x->i_t2mi_stream_id)
-        .u("num_t2mi_streams_minus_one", x->i_num_t2mi_streams_minus_one)
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(t2mi, 0x11, "T2MI", tabrix_DecodeT2MIDr, tabrix_GenT2MIDr, zero_filled) {
+    d.u("t2mi_stream_id", x->i_t2mi_stream_id, 3)
+        .u("num_t2mi_streams_minus_one", x->i_num_t2mi_streams_minus_one, 3)
         .flag("pcr_iscr_common_clock_flag", x->b_pcr_iscr_common_clock_flag)
-        .bytes("reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
+        .bytes_in("reserved", x->i_reserved, x->i_reserved_length);
 }
 
+// One way only: its URI is shown as text, which does not keep every byte
+// (a control code in it is dropped), so it could not be read back faithfully.
 TABRIX_EXTENSION_DESCRIPTOR(uri_linkage, 0x13, "URI_linkage", tabrix_DecodeURILinkageDr, tabrix_GenURILinkageDr,
                             zero_filled) {
     o.hex("uri_linkage_type", x->i_uri_linkage_type, 2)
@@ -262,19 +264,19 @@ TABRIX_EXTENSION_DESCRIPTOR(uri_linkage, 0x13, "URI_linkage", tabrix_DecodeURILi
     o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(ci_ancillary_data, 0x14, "CI_ancillary_data", tabrix_DecodeCIAncillaryDataDr,
-                            tabrix_GenCIAncillaryDataDr, zero_filled) {
-    o.bytes("ancillary_data", x->i_ancillary_data, entries(x->i_ancillary_data_length, x->i_ancillary_data));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(ci_ancillary_data, 0x14, "CI_ancillary_data", tabrix_DecodeCIAncillaryDataDr,
+                                   tabrix_GenCIAncillaryDataDr, zero_filled) {
+    d.bytes_in("ancillary_data", x->i_ancillary_data, x->i_ancillary_data_length);
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(ac4, 0x15, "AC-4", tabrix_DecodeAC4Dr, tabrix_GenAC4Dr, zero_filled) {
-    o.flag("ac4_config_flag", x->b_ac4_config_flag).flag("ac4_toc_flag", x->b_ac4_toc_flag);
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(ac4, 0x15, "AC-4", tabrix_DecodeAC4Dr, tabrix_GenAC4Dr, zero_filled) {
+    d.flag("ac4_config_flag", x->b_ac4_config_flag).flag("ac4_toc_flag", x->b_ac4_toc_flag);
     if (x->b_ac4_config_flag)
-        o.flag("ac4_dialog_enhancement_enabled", x->b_ac4_dialog_enhancement_enabled)
-            .u("ac4_channel_mode", x->i_ac4_channel_mode)
-            .note(meaning(x->i_ac4_channel_mode, {"mono", "stereo", "multichannel"}));
-    if (x->b_ac4_toc_flag) o.bytes("ac4_dsi", x->i_ac4_dsi, entries(x->i_ac4_toc_length, x->i_ac4_dsi));
-    o.bytes("additional_info", x->i_additional_info, entries(x->i_additional_info_length, x->i_additional_info));
+        d.flag("ac4_dialog_enhancement_enabled", x->b_ac4_dialog_enhancement_enabled)
+            .u("ac4_channel_mode", x->i_ac4_channel_mode, 2)
+            .note([x] { return meaning(x->i_ac4_channel_mode, {"mono", "stereo", "multichannel"}); });
+    if (x->b_ac4_toc_flag) d.bytes_in("ac4_dsi", x->i_ac4_dsi, x->i_ac4_toc_length);
+    d.bytes_in("additional_info", x->i_additional_info, x->i_additional_info_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(c2_bundle_delivery_system, 0x16, "C2_bundle_delivery_system",
@@ -376,12 +378,12 @@ TABRIX_EXTENSION_DESCRIPTOR(ttml_subtitling, 0x20, "TTML_subtitling", tabrix_Dec
     o.bytes("reserved", x->i_reserved, entries(x->i_reserved_length, x->i_reserved));
 }
 
-TABRIX_EXTENSION_DESCRIPTOR(dts_uhd, 0x21, "DTS-UHD", tabrix_DecodeDTSUHDDr, tabrix_GenDTSUHDDr, zero_filled) {
-    o.u("DecoderProfileCode", x->i_decoder_profile_code)
-        .u("FrameDurationCode", x->i_frame_duration_code)
-        .u("MaxPayloadCode", x->i_max_payload_code)
-        .u("StreamIndex", x->i_stream_index)
-        .bytes("codec_selector", x->i_codec_selector, entries(x->i_codec_selector_length, x->i_codec_selector));
+TABRIX_EXTENSION_DESCRIPTOR_FIELDS(dts_uhd, 0x21, "DTS-UHD", tabrix_DecodeDTSUHDDr, tabrix_GenDTSUHDDr, zero_filled) {
+    d.u("DecoderProfileCode", x->i_decoder_profile_code, 6)
+        .u("FrameDurationCode", x->i_frame_duration_code, 2)
+        .u("MaxPayloadCode", x->i_max_payload_code, 3)
+        .u("StreamIndex", x->i_stream_index, 3)
+        .bytes_in("codec_selector", x->i_codec_selector, x->i_codec_selector_length);
 }
 
 TABRIX_EXTENSION_DESCRIPTOR(service_prominence, 0x22, "service_prominence", tabrix_DecodeServiceProminenceDr,
@@ -395,9 +397,10 @@ TABRIX_EXTENSION_DESCRIPTOR(service_prominence, 0x22, "service_prominence", tabr
         if (e.b_service_flag) j.u("service_id", e.i_service_id);
         if (!e.b_target_region_flag) continue;
         Arr regions = j.arr("target_regions");
+        StreamSystem none;
         for (size_t k = e.i_first_region; k < size_t(e.i_first_region) + e.i_number_of_regions && k < std::size(x->region); ++k) {
-            Obj g = regions.obj();
-            region(g, x->region[k]);
+            Writer g(regions.obj(), 0, none);
+            region(g, &x->region[k]);
         }
     }
     o.bytes("private_data", x->i_private_data, entries(x->i_private_data_length, x->i_private_data));

@@ -4,6 +4,7 @@
 // channel descriptors of EACEM/EICTA (IEC 62216), NorDig, BSkyB,
 // Eutelsat and Free TV Australia.
 #include "registry/describe.h"
+#include "registry/fields.h"
 
 namespace tabrix::registry {
 namespace {
@@ -17,32 +18,36 @@ constexpr uint32_t kEutelsat = 0x0000055f;
 // descriptor 0x83 the layout of EACEM's.
 constexpr uint32_t kFreeTvAustralia = 0x00003200;
 
-// Entries of a service id, a visibility flag and a channel number.
-template <class E, size_t N>
-void channel_entries(Obj& o, const char* key, const E (&entry)[N], unsigned count) {
-    Arr list = o.arr(key);
-    for (size_t i = 0; i < entries(count, entry); ++i)
-        list.obj()
-            .u("service_id", entry[i].i_service_id)
-            .flag("visible_service", entry[i].b_visible_service_flag)
-            .u("logical_channel_number", entry[i].i_logical_channel_number);
+// One entry of a service id, a visibility flag and a channel number of
+// `bits` bits.
+template <class D, class E>
+void channel_entry(D& d, E* e, int bits) {
+    d.u("service_id", e->i_service_id, 16)
+        .flag("visible_service", e->b_visible_service_flag)
+        .u("logical_channel_number", e->i_logical_channel_number, bits);
 }
 
-TABRIX_DESCRIPTOR(lcn, 0x83, kDvb, "logical_channel_number", tabrix_DecodeLCNDr, tabrix_GenLCNDr, flat) {
-    channel_entries(o, "entries", x->entry, x->i_number_of_entries);
+// The entries of such a descriptor.
+template <class D, class T>
+void channel_entries(D& d, T* x, int bits) {
+    d.items_in("entries", x->entry, x->i_number_of_entries, [bits](auto& e, auto* c) { channel_entry(e, c, bits); });
+}
+
+TABRIX_DESCRIPTOR_FIELDS(lcn, 0x83, kDvb, "logical_channel_number", tabrix_DecodeLCNDr, tabrix_GenLCNDr, flat) {
+    channel_entries(d, x, 10);
 }
 
 TABRIX_DESCRIPTOR_UNDER(eacem_lcn, kEacem, "logical_channel_number", lcn);
 TABRIX_DESCRIPTOR_UNDER(free_tv_australia_lcn, kFreeTvAustralia, "logical_channel_number", lcn);
 
-TABRIX_PRIVATE_DESCRIPTOR(hd_simulcast_lcn, 0x88, kDvb, kEacem, "HD_simulcast_logical_channel",
-                          tabrix_DecodeHDSimulcastLCNDr, tabrix_GenHDSimulcastLCNDr, flat) {
-    channel_entries(o, "entries", x->entry, x->i_number_of_entries);
+TABRIX_PRIVATE_DESCRIPTOR_FIELDS(hd_simulcast_lcn, 0x88, kDvb, kEacem, "HD_simulcast_logical_channel",
+                                 tabrix_DecodeHDSimulcastLCNDr, tabrix_GenHDSimulcastLCNDr, flat) {
+    channel_entries(d, x, 10);
 }
 
-TABRIX_PRIVATE_DESCRIPTOR(nordig_lcn_v1, 0x83, kDvb, kNorDig, "NorDig_logical_channel_v1", tabrix_DecodeNorDigLCNv1Dr,
-                          tabrix_GenNorDigLCNv1Dr, flat) {
-    channel_entries(o, "entries", x->entry, x->i_number_of_entries);
+TABRIX_PRIVATE_DESCRIPTOR_FIELDS(nordig_lcn_v1, 0x83, kDvb, kNorDig, "NorDig_logical_channel_v1",
+                                 tabrix_DecodeNorDigLCNv1Dr, tabrix_GenNorDigLCNv1Dr, flat) {
+    channel_entries(d, x, 14);
 }
 
 TABRIX_PRIVATE_DESCRIPTOR(nordig_lcn_v2, 0x87, kDvb, kNorDig, "NorDig_logical_channel_v2", tabrix_DecodeNorDigLCNv2Dr,
@@ -65,33 +70,27 @@ TABRIX_PRIVATE_DESCRIPTOR(nordig_lcn_v2, 0x87, kDvb, kNorDig, "NorDig_logical_ch
     }
 }
 
-TABRIX_PRIVATE_DESCRIPTOR(sky_lcn, 0xb1, kDvb, kBSkyB, "BSkyB_logical_channel_number", tabrix_DecodeSkyLCNDr,
-                          tabrix_GenSkyLCNDr, flat) {
-    o.hex("region_id", x->i_region_id, 4);
-    Arr list = o.arr("entries");
-    for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i) {
-        const auto& e = x->entry[i];
-        list.obj()
-            .u("service_id", e.i_service_id)
-            .hex("service_type", e.i_service_type, 2)
-            .note(service_type_name(e.i_service_type))
-            .hex("channel_id", e.i_channel_id, 4)
-            .u("logical_channel_number", e.i_logical_channel_number)
-            .hex("sky_id", e.i_sky_id, 4);
-    }
+TABRIX_PRIVATE_DESCRIPTOR_FIELDS(sky_lcn, 0xb1, kDvb, kBSkyB, "BSkyB_logical_channel_number", tabrix_DecodeSkyLCNDr,
+                                 tabrix_GenSkyLCNDr, flat) {
+    d.hex("region_id", x->i_region_id, 4, 16);
+    d.items_in("entries", x->entry, x->i_number_of_entries, [](auto& e, auto* c) {
+        e.u("service_id", c->i_service_id, 16)
+            .hex("service_type", c->i_service_type, 2, 8)
+            .note([c] { return service_type_name(c->i_service_type); })
+            .hex("channel_id", c->i_channel_id, 4, 16)
+            .u("logical_channel_number", c->i_logical_channel_number, 16)
+            .hex("sky_id", c->i_sky_id, 4, 16);
+    });
 }
 
-TABRIX_PRIVATE_DESCRIPTOR(eutelsat_channel_number, 0x83, kDvb, kEutelsat, "eutelsat_channel_number",
-                          tabrix_DecodeEutelsatChannelNumberDr, tabrix_GenEutelsatChannelNumberDr, flat) {
-    Arr list = o.arr("entries");
-    for (size_t i = 0; i < entries(x->i_number_of_entries, x->entry); ++i) {
-        const auto& e = x->entry[i];
-        list.obj()
-            .u("original_network_id", e.i_original_network_id)
-            .u("transport_stream_id", e.i_transport_stream_id)
-            .u("service_id", e.i_service_id)
-            .u("eutelsat_channel_number", e.i_eutelsat_channel_number);
-    }
+TABRIX_PRIVATE_DESCRIPTOR_FIELDS(eutelsat_channel_number, 0x83, kDvb, kEutelsat, "eutelsat_channel_number",
+                                 tabrix_DecodeEutelsatChannelNumberDr, tabrix_GenEutelsatChannelNumberDr, flat) {
+    d.items_in("entries", x->entry, x->i_number_of_entries, [](auto& e, auto* c) {
+        e.u("original_network_id", c->i_original_network_id, 16)
+            .u("transport_stream_id", c->i_transport_stream_id, 16)
+            .u("service_id", c->i_service_id, 16)
+            .u("eutelsat_channel_number", c->i_eutelsat_channel_number, 12);
+    });
 }
 
 }  // namespace

@@ -363,6 +363,9 @@ TEST(Compile, Errors) {
          pmt_with(R"({"tag":5,"name":"registration","length":4,"raw":"43554549",)",
                   R"({"tag":82,"name":"stream_identifier","length":1,)"),
          "descriptors[0].raw: missing: the stream_identifier descriptor is compiled from its raw bytes"},
+        {"extension descriptor without raw or name",
+         pmt_with(R"({"tag":5,"name":"registration","length":4,"raw":"43554549",)", R"({"tag":127,)"),
+         "descriptors[0].raw: missing: the tag 127 descriptor is compiled from its raw bytes"},
         {"decoded form of the wrong type", pmt_with(R"("raw":"43554549",)", ""),
          "descriptors[0].decoded.format_identifier: expected an unsigned integer, got string"},
         {"decoded form with an unknown key",
@@ -427,6 +430,49 @@ TEST(Compile, Errors) {
     std::remove(out.c_str());
     std::remove(good.c_str());
     std::remove(good_sections.c_str());
+}
+
+// Extension descriptors (tag 0x7f) given by their decoded form alone: the
+// entry is the one of their name (the extension tag is not in the decoded
+// form), and the descriptor is the one its raw bytes give (the same sections).
+TEST(Compile, DecodedExtensionDescriptors) {
+    struct Case {
+        const char* raw;
+        const char* rest;  // name and decoded form
+    };
+    const Case cases[] = {
+        {"069b7274670165689632",
+         R"("name":"supplementary_audio","decoded":{"mix_type":1,"editorial_classification":6,)"
+         R"("language_code_present":true,"iso_639_language_code":"rtg","private_data":"0165689632"})"},
+        {"0606", R"("name":"supplementary_audio","decoded":{"mix_type":0,"editorial_classification":1,)"
+                 R"("language_code_present":false,"private_data":""})"},
+        {"11fafcff010203", R"("name":"T2MI","decoded":{"t2mi_stream_id":2,"num_t2mi_streams_minus_one":4,)"
+                           R"("pcr_iscr_common_clock_flag":true,"reserved":"010203"})"},
+        {"15c02002abcd09", R"("name":"AC-4","decoded":{"ac4_config_flag":true,"ac4_toc_flag":true,)"
+                           R"("ac4_dialog_enhancement_enabled":false,"ac4_channel_mode":1,"ac4_dsi":"abcd",)"
+                           R"("additional_info":"09"})"},
+        {"09676272f9c9", R"("name":"target_region","decoded":{"country_code":"gbr","regions":[{"country_code_flag":false,)"
+                         R"("region_depth":1,"primary_region_code":201}]})"},
+    };
+    const std::string from = R"({"stream_type":134,"pid":500,"descriptors":[])";
+    for (const Case& c : cases) {
+        const std::string with_raw = pmt_with(from, from.substr(0, from.size() - 1) + R"({"tag":127,"raw":")" + c.raw +
+                                                        "\"," + c.rest + "}]");
+        const std::string decoded_only = pmt_with(from, from.substr(0, from.size() - 1) + R"({"tag":127,)" + c.rest + "}]");
+        const std::string in = temp_path("ext.jsonl"), out_raw = temp_path("ext_raw.sections"),
+                          out_decoded = temp_path("ext_decoded.sections");
+        write_bytes(in, with_raw + "\n");
+        const Outcome a = compile({"--sections", out_raw, in});
+        write_bytes(in, decoded_only + "\n");
+        const Outcome b = compile({"--sections", out_decoded, in});
+        EXPECT_EQ(a.status, 0) << c.raw << ": " << a.err;
+        EXPECT_EQ(b.status, 0) << c.raw << ": " << b.err;
+        EXPECT_FALSE(slurp(out_raw).empty()) << c.raw;
+        EXPECT_TRUE(slurp(out_raw) == slurp(out_decoded)) << c.raw;
+        std::remove(in.c_str());
+        std::remove(out_raw.c_str());
+        std::remove(out_decoded.c_str());
+    }
 }
 
 // The forms the output takes: packets on each table's PID with continuity

@@ -186,11 +186,25 @@ tabrix_descriptor_t* from_decoded(JsonReader& d, const registry::Descriptor& ent
     return made;
 }
 
+// The entry that reads a descriptor given by its decoded form alone, in a
+// loop of context ctx with `specifier` in force: an extension descriptor's
+// (tag 0x7f) is named by "name", its extension tag not being in the decoded
+// form; a private-range tag's is the specifier's.
+const registry::Descriptor* decoded_entry(uint8_t tag, uint8_t ctx, uint32_t specifier, const Value* name) {
+    if (tag == registry::kDvbExtensionTag && name && name->is_string()) {
+        const std::string_view want = name->str();
+        for (const registry::Descriptor& e : registry::descriptors())
+            if (e.tag == tag && e.extension != registry::kNoExtension && (e.contexts & ctx) && want == e.name) return &e;
+    }
+    return registry::descriptor(tag, ctx, specifier, nullptr, 0);
+}
+
 }  // namespace
 
 void JsonReader::descriptor_list(std::string_view key, tabrix_descriptor_t** first, uint8_t ctx) {
     const size_t n = open_list(key);
     std::vector<uint8_t> bytes;
+    uint32_t specifier = 0;  // the private_data_specifier in force
     for (size_t i = 0; i < n && !failed(); ++i) {
         JsonReader& d = static_cast<JsonReader&>(item(i));
         uint64_t tag = 0;
@@ -203,11 +217,11 @@ void JsonReader::descriptor_list(std::string_view key, tabrix_descriptor_t** fir
             // Its decoded form alone: read through its entry when the entry
             // describes it for both directions.
             d.known("raw");
-            const registry::Descriptor* entry = registry::descriptor(uint8_t(tag), ctx);
+            const Value* name = d.j_->find("name");
+            const registry::Descriptor* entry = decoded_entry(uint8_t(tag), ctx, specifier, name);
             if (entry && entry->read && entry->generate && d.present("decoded")) {
                 one = from_decoded(d, *entry);
             } else {
-                const Value* name = d.j_->find("name");
                 const std::string what =
                     name && name->is_string() ? std::string(name->str()) : "tag " + std::to_string(tag);
                 d.fail("raw", "missing: the " + what +
@@ -226,6 +240,7 @@ void JsonReader::descriptor_list(std::string_view key, tabrix_descriptor_t** fir
             tabrix_DeleteDescriptors(one);
             break;
         }
+        if (one) specifier = registry::specifier_after(specifier, one->i_tag, one->p_data, one->i_length);
         *first = tabrix_AddDescriptor(*first, one);
     }
 }
