@@ -6,6 +6,7 @@
 // built (the fields the generator writes; for a generator that leaves out
 // what does not fit, a leading part of it) unless the generator reported
 // that it could not carry everything, and generating the same bytes again.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -224,10 +225,16 @@ const Row kRows[] = {
      [](const void* p) {
          auto& t = as<tabrix_eit_t>(p);
          View v{t.i_table_id, t.i_extension, t.i_version, t.b_current_next, t.i_ts_id, t.i_network_id, t.i_last_table_id};
+         // The events in any order: the generator lays a table's events out
+         // by start time, so they come back in the order it wrote them.
+         std::vector<View> events;
          for (auto* e = t.p_first_event; e; e = e->p_next) {
-             v.insert(v.end(), {e->i_event_id, e->i_start_time, e->i_duration, e->i_running_status, e->b_free_ca});
-             add(v, e->p_first_descriptor);
+             View ev{e->i_event_id, e->i_start_time, e->i_duration, e->i_running_status, e->b_free_ca};
+             add(ev, e->p_first_descriptor);
+             events.push_back(std::move(ev));
          }
+         std::sort(events.begin(), events.end());
+         for (const View& ev : events) v.insert(v.end(), ev.begin(), ev.end());
          return v;
      },
      false},
